@@ -1,0 +1,95 @@
+#pragma once
+// Base of every behaviour attached to a scene object.
+//
+// Lifecycle, in the order the runtime calls it (see Scene.h for the frame):
+//   awake      once, when the object is first active in the hierarchy
+//   onEnable   each time the component becomes active and enabled
+//   start      once, before the component's first update
+//   update     every frame; fixedUpdate every fixed step; onGUI in the interface pass
+//   onDisable  each time it stops being active and enabled
+//   onApplicationQuit   when the application quits (not on a kill)
+//   onDestroy  once, when the component or its object is destroyed
+#include <memory>
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace eng {
+
+class GameObject;
+class Component;
+class SceneLoader;
+
+// Visits the object and component pointers a component holds, so that a
+// clone can point into its own copy of the hierarchy.
+class RefVisitor {
+public:
+    virtual ~RefVisitor() = default;
+    virtual void visitObject(GameObject*& ref) = 0;
+    virtual void visitComponent(Component*& ref) = 0;
+
+    void operator()(GameObject*& ref) { visitObject(ref); }
+    template <class T>
+    void operator()(T*& ref) {
+        Component* c = ref;
+        visitComponent(c);
+        ref = static_cast<T*>(c);
+    }
+};
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void onGUI() {}
+    virtual void onDisable() {}
+    virtual void onApplicationQuit() {}
+    virtual void onDestroy() {}
+
+    // Reads the component's fields from scene data.
+    virtual void load(const nlohmann::json& data, SceneLoader& loader);
+    // Copies the component (fields only; the runtime wires the rest).
+    virtual std::unique_ptr<Component> clone() const = 0;
+    // Lists the references that must follow a clone into its own hierarchy.
+    virtual void visitRefs(RefVisitor&) {}
+    virtual const char* typeName() const = 0;
+
+protected:
+    Component() = default;
+    Component(const Component& o) : enabled_(o.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    friend class SceneLoader;
+    friend class Resources;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledNotified_ = false;  // onEnable has run without a matching onDisable
+    bool destroyed_ = false;
+};
+
+// Gives a component its clone and type name: class Foo : public ComponentT<Foo>.
+template <class Derived, class Base = Component>
+class ComponentT : public Base {
+public:
+    std::unique_ptr<Component> clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+    const char* typeName() const override { return Derived::kTypeName; }
+};
+
+}  // namespace eng

@@ -1,0 +1,58 @@
+#pragma once
+// Data of the game found by name under the assets folder: templates
+// ("Prefabs/..."), text assets, images. Templates are built once, kept outside
+// the scene (inactive), and copied into the scene with instantiate.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class GameObject;
+
+// An RGBA image made by the game (generated art) or read from a file.
+struct PixelImage {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, row-major, top row first
+    std::uint64_t version = 0;          // bumped when the pixels change
+};
+
+class Resources {
+public:
+    Resources();
+    ~Resources();
+
+    void setAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
+    const std::filesystem::path& assetsDir() const { return assetsDir_; }
+
+    // "Prefabs/Folder/Name" (the file Prefabs/Folder/Name.json); nullptr when absent.
+    GameObject* loadTemplate(const std::string& name);
+    // Every template of a folder, ordered by file name.
+    std::vector<GameObject*> loadAllTemplates(const std::string& folder);
+
+    // Deep copy of an object with its components and children; references that
+    // point inside the copied tree follow into the copy. The copy is detached.
+    static std::shared_ptr<GameObject> cloneTree(GameObject& original);
+    // A copy placed in the running scene under parent (nullptr: a root).
+    GameObject* instantiate(GameObject& original, GameObject* parent);
+
+    // Text assets: "Folder/Name" (the file Folder/Name.txt or .json).
+    std::optional<std::string> loadText(const std::string& name) const;
+    // Every text asset of a folder as (name without extension, text), ordered by name.
+    std::vector<std::pair<std::string, std::string>> loadAllTexts(const std::string& folder) const;
+
+    void registerImage(const std::string& name, PixelImage img);
+    PixelImage* image(const std::string& name);
+
+private:
+    std::filesystem::path assetsDir_;
+    std::shared_ptr<GameObject> templateRoot_;  // inactive holder of every template
+    std::map<std::string, GameObject*> templates_;
+    std::map<std::string, PixelImage> images_;
+};
+
+}  // namespace eng

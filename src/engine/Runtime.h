@@ -1,0 +1,85 @@
+#pragma once
+// The running game's services, reached by components through Runtime::get():
+// the scene, frame time, input, tweens and delayed calls, random numbers, the
+// injected clock, the main-thread queue, audio, the preference store, resources.
+//
+// One frame (Runtime::frame):
+//   time advances; the clock moves on; the main-thread queue runs (worker
+//   completions, resumed routines); starts; fixed steps; updates; tweens and
+//   delayed calls; audio; the interface pass; the destruction safe point; the
+//   input's one-frame events are cleared.
+#include <cstdint>
+#include <memory>
+
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace eng {
+
+class TweenManager;
+class Random;
+class Clock;
+class MainThreadQueue;
+class AudioSystem;
+class PrefStore;
+class Resources;
+class Haptics;
+class ScreenCapture;
+
+class Runtime {
+public:
+    // clock and prefs stay owned by the caller: they outlive a restart of the game.
+    Runtime(Clock& clock, PrefStore* prefs, std::uint32_t seed);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& get();
+    static bool exists();
+
+    Scene& scene() { return *scene_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    TweenManager& tweens() { return *tweens_; }
+    Random& random() { return *random_; }
+    Clock& clock() { return clock_; }
+    MainThreadQueue& mainThread() { return *mainThread_; }
+    AudioSystem& audio() { return *audio_; }
+    PrefStore& prefs() { return *prefs_; }
+    bool hasPrefs() const { return prefs_ != nullptr; }
+    Resources& resources() { return *resources_; }
+    Haptics& haptics() { return *haptics_; }
+    void setHaptics(std::unique_ptr<Haptics> h);
+
+    // Screen in pixels; the interface lays itself out for it.
+    int screenWidth() const { return screenW_; }
+    int screenHeight() const { return screenH_; }
+    void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+
+    // Runs one frame of dt seconds.
+    void frame(float dt);
+    // The application quits: onApplicationQuit everywhere, then every object is destroyed.
+    void quit();
+    // Asked by the game (a quit button); the front end ends its loop after this frame.
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+private:
+    Clock& clock_;
+    PrefStore* prefs_;
+    std::unique_ptr<Scene> scene_;
+    Time time_;
+    Input input_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<MainThreadQueue> mainThread_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Resources> resources_;
+    std::unique_ptr<Haptics> haptics_;
+    int screenW_ = 1280, screenH_ = 720;
+    bool quitRequested_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+}  // namespace eng

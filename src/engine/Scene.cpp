@@ -1,0 +1,302 @@
+#include "engine/Scene.h"
+
+#include <algorithm>
+
+#include "engine/ui/RectTransform.h"
+
+namespace eng {
+
+Scene::Scene() : root_(std::make_shared<GameObject>("<scene>")) {
+    root_->sceneRoot_ = true;
+    root_->scene_ = this;
+}
+
+Scene::~Scene() {
+    // Unloading destroys every object (onDisable, onDestroy); quitting is separate.
+    destroyAll();
+    root_->setSceneRecursive(nullptr);
+}
+
+GameObject* Scene::createObject(std::string name, GameObject* parent) {
+    auto obj = std::make_shared<GameObject>(std::move(name));
+    return adopt(std::move(obj), parent);
+}
+
+GameObject* Scene::adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
+    GameObject* raw = obj.get();
+    GameObject* p = parent ? parent : root_.get();
+    // setParent needs the object to be owned; give it a temporary owner first.
+    if (!raw->parent_) {
+        raw->parent_ = nullptr;
+        p->children_.push_back(obj);
+        raw->parent_ = p;
+        raw->setSceneRecursive(this);
+        if (raw->activeInHierarchy()) activate(raw);
+    } else {
+        raw->setParent(p);
+    }
+    return raw;
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> r;
+    for (auto& c : root_->children_)
+        if (!c->destroyed_) r.push_back(c.get());
+    return r;
+}
+
+GameObject* Scene::find(std::string_view path) const { return root_->find(path); }
+
+namespace {
+GameObject* findByNameIn(const GameObject* o, std::string_view name) {
+    for (auto& c : o->children()) {
+        if (c->isDestroyed()) continue;
+        if (c->name() == name) return c.get();
+        if (auto* f = findByNameIn(c.get(), name)) return f;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* Scene::findByName(std::string_view name) const { return findByNameIn(root_.get(), name); }
+
+void Scene::registerComponent(Component* c) {
+    if (std::find(live_.begin(), live_.end(), c) != live_.end()) return;
+    live_.push_back(c);
+    pendingStart_.push_back(c);
+    if (loadDepth_ > 0) pendingAwake_.push_back(c);
+}
+
+void Scene::beginLoad() { ++loadDepth_; }
+
+void Scene::endLoad() {
+    if (--loadDepth_ > 0) return;
+    std::vector<Component*> list;
+    list.swap(pendingAwake_);
+    for (Component* c : list) {
+        if (c->destroyed_ || !c->gameObject_->activeInHierarchy()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+    }
+    for (Component* c : list) {
+        if (c->destroyed_ || !c->isActiveAndEnabled() || c->enabledNotified_) continue;
+        c->enabledNotified_ = true;
+        c->onEnable();
+    }
+}
+
+namespace {
+void collect(GameObject* o, std::vector<Component*>& out, bool onlyActive) {
+    if (o->isDestroyed()) return;
+    if (onlyActive && !o->activeSelf()) return;
+    for (auto& c : o->components()) out.push_back(c.get());
+    for (auto& ch : o->children()) collect(ch.get(), out, onlyActive);
+}
+}  // namespace
+
+void Scene::activate(GameObject* obj) {
+    if (loadDepth_ > 0) return;  // endLoad does it in creation order
+    std::vector<Component*> list;
+    collect(obj, list, true);
+    for (Component* c : list) {
+        if (c->destroyed_ || c->awoken_ || !c->gameObject_->activeInHierarchy()) continue;
+        c->awoken_ = true;
+        c->awake();
+    }
+    for (Component* c : list) {
+        if (c->destroyed_ || c->enabledNotified_ || !c->isActiveAndEnabled()) continue;
+        c->enabledNotified_ = true;
+        c->onEnable();
+    }
+}
+
+void Scene::deactivate(GameObject* obj) {
+    std::vector<Component*> list;
+    collect(obj, list, false);
+    for (Component* c : list) {
+        if (!c->enabledNotified_ || c->isActiveAndEnabled()) continue;
+        c->enabledNotified_ = false;
+        c->onDisable();
+    }
+}
+
+void Scene::componentEnabledChanged(Component* c) {
+    if (c->destroyed_ || loadDepth_ > 0) return;
+    if (c->isActiveAndEnabled()) {
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->awake();
+        }
+        if (!c->enabledNotified_) {
+            c->enabledNotified_ = true;
+            c->onEnable();
+        }
+    } else if (c->enabledNotified_) {
+        c->enabledNotified_ = false;
+        c->onDisable();
+    }
+}
+
+void Scene::runStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> list;
+    list.swap(pendingStart_);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c->destroyed_) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart_.push_back(c);  // starts once it is first active and enabled
+            continue;
+        }
+        if (!c->started_) {
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+void Scene::fixedUpdate() {
+    iterating_ = true;
+    std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+    }
+    iterating_ = false;
+}
+
+void Scene::update() {
+    iterating_ = true;
+    std::size_t n = live_.size();  // components added now update from the next frame
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
+    }
+    iterating_ = false;
+}
+
+void Scene::onGUI() {
+    iterating_ = true;
+    std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = live_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->onGUI();
+    }
+    iterating_ = false;
+}
+
+void Scene::destroy(GameObject* obj, float delaySeconds) {
+    if (!obj || obj->destroyed_ || obj->sceneRoot_) return;
+    if (delaySeconds > 0.0f)
+        delayedDestroy_.push_back({obj->weak(), delaySeconds});
+    else
+        destroyQueue_.push_back(obj->weak());
+}
+
+void Scene::destroy(Component* comp) {
+    if (comp && !comp->destroyed_) componentDestroyQueue_.push_back(comp);
+}
+
+void Scene::flushDestroyed(float dt) {
+    for (std::size_t i = 0; i < delayedDestroy_.size();) {
+        auto& d = delayedDestroy_[i];
+        d.remaining -= dt;
+        if (d.remaining <= 0.0f || d.obj.expired()) {
+            destroyQueue_.push_back(d.obj);
+            delayedDestroy_[i] = delayedDestroy_.back();
+            delayedDestroy_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+    // Destroying can ask for more destruction (onDestroy handlers); loop until quiet.
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (Component* c : comps) {
+            if (c->destroyed_) continue;
+            GameObject* owner = c->gameObject_;
+            if (c->enabledNotified_) {
+                c->enabledNotified_ = false;
+                c->onDisable();
+            }
+            if (c->awoken_) c->onDestroy();
+            forget(c);
+            auto& cs = owner->components_;
+            if (static_cast<Component*>(owner->rect_) == c) owner->rect_ = nullptr;
+            cs.erase(std::find_if(cs.begin(), cs.end(), [c](auto& u) { return u.get() == c; }));
+            needsCompact_ = true;
+        }
+        std::vector<std::weak_ptr<GameObject>> objs;
+        objs.swap(destroyQueue_);
+        for (auto& w : objs)
+            if (auto o = w.lock(); o && !o->destroyed_) destroyNow(o.get());
+    }
+    if (needsCompact_) compact();
+}
+
+void Scene::destroyNow(GameObject* obj) {
+    std::shared_ptr<GameObject> keep = obj->shared_from_this();
+    std::vector<Component*> list;
+    collect(obj, list, false);
+    for (Component* c : list) {
+        if (c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            c->onDisable();
+        }
+    }
+    for (Component* c : list)
+        if (c->awoken_ && !c->destroyed_) c->onDestroy();
+    // Mark the whole subtree, then tell listeners (tweens) and detach.
+    std::vector<GameObject*> objs;
+    std::function<void(GameObject*)> mark = [&](GameObject* o) {
+        o->destroyed_ = true;
+        objs.push_back(o);
+        for (auto& ch : o->children_) mark(ch.get());
+    };
+    mark(obj);
+    for (Component* c : list) forget(c);
+    for (GameObject* o : objs)
+        for (auto& fn : destroyListeners_) fn(o);
+    if (obj->parent_) {
+        auto& sib = obj->parent_->children_;
+        sib.erase(std::find(sib.begin(), sib.end(), keep));
+    }
+    obj->parent_ = nullptr;
+    obj->setSceneRecursive(nullptr);
+    needsCompact_ = true;
+}
+
+void Scene::destroyAll() {
+    for (GameObject* r : roots()) destroy(r);
+    flushDestroyed(0.0f);
+    delayedDestroy_.clear();
+}
+
+void Scene::applicationQuit() {
+    std::size_t n = live_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = live_[i]; c && c->awoken_) c->onApplicationQuit();
+}
+
+void Scene::forget(Component* c) {
+    // The component is freed soon after: no list may keep its pointer.
+    c->destroyed_ = true;
+    std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+    std::erase(pendingStart_, c);
+    std::erase(pendingAwake_, c);
+}
+
+void Scene::compact() {
+    if (iterating_) return;
+    std::erase(live_, nullptr);
+    needsCompact_ = false;
+}
+
+std::size_t Scene::liveComponentCount() const {
+    return std::count_if(live_.begin(), live_.end(), [](Component* c) { return c != nullptr; });
+}
+
+}  // namespace eng

@@ -1,0 +1,56 @@
+#pragma once
+// Visible interface elements. Every graphic needs a RectTransform on its object;
+// children draw over their parent, later siblings over earlier ones.
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+class Graphic : public Component {
+public:
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;  // takes part in "is the pointer over the interface"
+
+    void load(const nlohmann::json& data, SceneLoader& loader) override;
+};
+
+enum class ImageType { Simple, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public ComponentT<Image, Graphic> {
+public:
+    static constexpr const char* kTypeName = "Image";
+
+    // A sprite name: a registered generated image or a PNG under assets/Sprites.
+    // Empty draws a plain rectangle of the colour.
+    std::string sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Horizontal;
+    float fillAmount = 1.0f;   // 0..1, for Filled images
+    float cornerRadius = 0.0f; // canvas units; rounded rectangle when > 0 and no sprite
+    bool preserveAspect = false;
+
+    void load(const nlohmann::json& data, SceneLoader& loader) override;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+                        LowerLeft, LowerCenter, LowerRight };
+
+class Text : public ComponentT<Text, Graphic> {
+public:
+    static constexpr const char* kTypeName = "Text";
+
+    std::string text;        // UTF-8
+    float fontSize = 28.0f;  // canvas units
+    bool bold = false;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;        // wrap at the rectangle's width
+    bool shrinkToFit = true; // smaller font rather than overflow the rectangle
+    Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
+
+    void load(const nlohmann::json& data, SceneLoader& loader) override;
+};
+
+}  // namespace eng
