@@ -31,7 +31,8 @@ void Input::endFrame() {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
-    mouseDown_ = mouseUp_ = back_ = false;
+    mouseDown_ = mouseUp_ = back_ = backspace_ = enter_ = false;
+    typed_.clear();
 }
 
 }  // namespace eng

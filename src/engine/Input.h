@@ -2,6 +2,7 @@
 // Input of one frame, filled by a back end (SDL window, headless script) before
 // the frame runs and cleared of its one-frame events after it. Screen points
 // are pixels with the origin at the top-left corner.
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -27,6 +28,9 @@ public:
     bool mouseButtonUp() const { return mouseUp_; }          // went up this frame
     bool backPressed() const { return back_; }               // Escape / device back key
     Vec3 acceleration() const { return acceleration_; }      // in g
+    const std::string& typedText() const { return typed_; }   // UTF-8 typed this frame
+    bool backspacePressed() const { return backspace_; }
+    bool enterPressed() const { return enter_; }
 
     // --- written by back ends
     void setMousePosition(Vec2 p) { mouse_ = p; }
@@ -34,6 +38,9 @@ public:
     void releaseMouse() { mouseHeld_ = false; mouseUp_ = true; }
     void pressBack() { back_ = true; }
     void setAcceleration(Vec3 g) { acceleration_ = g; }
+    void addTypedText(const std::string& utf8) { typed_ += utf8; }
+    void pressBackspace() { backspace_ = true; }
+    void pressEnter() { enter_ = true; }
     // Touches: a touch that begins, moves or ends this frame. Touches that stay
     // down become Stationary in the next frame; ended ones disappear.
     void beginTouch(int finger, Vec2 p);
@@ -47,6 +54,8 @@ private:
     Vec2 mouse_;
     bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
     bool back_ = false;
+    std::string typed_;
+    bool backspace_ = false, enter_ = false;
     Vec3 acceleration_{0, -1, 0};
 };
 
