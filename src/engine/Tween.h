@@ -46,10 +46,12 @@ using TweenId = std::int32_t;
 class TweenManager;
 
 // Fluent settings of a tween just made. Harmless on a tween that has ended.
+// A tween that could not be made (no object, a destroyed one) has id 0.
 class TweenHandle {
 public:
     TweenHandle(TweenManager* m, TweenId id) : manager_(m), id_(id) {}
     TweenId id() const { return id_; }
+    bool valid() const { return id_ != 0; }
     TweenHandle& ease(Ease e);
     TweenHandle& pingPong(int roundTrips = 1);
     TweenHandle& repeat(int times);
