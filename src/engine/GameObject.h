@@ -114,6 +114,7 @@ private:
     friend class Component;
     friend class SceneLoader;
     friend class Resources;
+    friend class RectTransform;  // lays out the local position without the sync callback
     Component* attach(std::unique_ptr<Component> c);
     void setSceneRecursive(Scene* s);
     void propagateActive(bool wasActive);

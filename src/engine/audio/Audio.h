@@ -4,6 +4,7 @@
 // one (which still keeps time, so "is playing" behaves) without an audio device.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -71,6 +72,8 @@ public:
     AudioClip* loadFile(const std::string& path);
 
     VoiceId playOneShot(const AudioClip* clip, float volume = 1.0f);
+    // Every clip loaded so far (cached by name or path), for back ends that reload.
+    std::size_t clipCount() const { return clips_.size(); }
     void step(float dt) { backend_->step(dt); }
 
     int oneShotsPlayed = 0;  // counted, so tests can see sounds being asked for
@@ -91,18 +94,33 @@ public:
     bool loop = false;
     bool playOnAwake = false;
 
+    AudioSource() = default;
+    // A copy has the same settings but is silent: it never shares the original's voice.
+    AudioSource(const AudioSource& o);
+
     void play();
     void stop();
     bool isPlaying() const;
     void playOneShot(const AudioClip* c, float volumeScale = 1.0f);
 
     void awake() override;
+    void onEnable() override;   // plays when playOnAwake (an enabled source starts again)
+    void update() override;     // follows volume and mute changes
     void onDisable() override;
     void onDestroy() override;
     void load(const nlohmann::json& data, SceneLoader& loader) override;
 
+    float effectiveVolume() const { return mute ? 0.0f : volume; }
+
 private:
     VoiceId voice_ = 0;
+    float appliedVolume_ = -1;
 };
+
+// Length in seconds of a WAV file's sound from its header; nullopt when the
+// bytes are not a readable WAV file.
+std::optional<float> wavLength(const std::string& path);
+// "wav", "ogg", "mp3", "flac" by the file's first bytes; empty when not audio.
+std::string sniffAudioFormat(const std::string& path);
 
 }  // namespace eng

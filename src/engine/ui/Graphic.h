@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/ui/RectTransform.h"
 
 namespace eng {
 
@@ -12,8 +13,24 @@ class Graphic : public Component {
 public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;  // takes part in "is the pointer over the interface"
+    // Multiplied into the colour when drawn; widgets use it for their pressed and
+    // disabled looks so that they never overwrite the colour the game sets.
+    Color tint{1, 1, 1, 1};
+
+    Color drawColor() const {
+        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
+    }
 
     void load(const nlohmann::json& data, SceneLoader& loader) override;
+
+    // Screen clip of the last eng::ui::graphicsInDrawOrder (a RectMask2D above it).
+    bool clipped() const { return clipped_; }
+    const Rect& clipRect() const { return clipRect_; }
+
+private:
+    friend struct UiQueryAccess;
+    bool clipped_ = false;
+    Rect clipRect_;  // pixels, top-left origin: x, y of the top-left corner, w, h
 };
 
 enum class ImageType { Simple, Filled };

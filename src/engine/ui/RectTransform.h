@@ -32,12 +32,23 @@ public:
     void applyLayout();
     // The object was moved: the anchored position follows its local position.
     void syncFromLocalPosition();
+    // Lays out every RectTransform below this one (inactive ones too), parents first.
+    void layoutSubtree();
+    // Offsets of the rectangle's edges from the anchors (Unity's offsetMin/offsetMax).
+    Vec2 offsetMin() const;
+    Vec2 offsetMax() const;
+    // Anchors at both corners of the parent, edges inset by the given offsets.
+    void stretchToParent(Vec2 insetMin = {}, Vec2 insetMax = {});
+    // The parent's RectTransform, when the parent has one.
+    RectTransform* parentRect() const;
 
     void load(const nlohmann::json& data, SceneLoader& loader) override;
 
 private:
     Vec2 anchorReference() const;  // the anchors' point in the parent's local space
-    RectTransform* parentRect() const;
+    Vec2 anchorReferenceIn(const Rect& parent) const;
+    Vec2 sizeIn(Vec2 parentSize) const;
+    void layoutIn(const Rect& parent, bool hasParent);
 };
 
 }  // namespace eng
