@@ -1,0 +1,77 @@
+#include "app/CommandLine.h"
+
+#include <random>
+
+#include <CLI/CLI.hpp>
+
+#include "engine/Clock.h"
+
+namespace app {
+
+std::uint32_t chooseSeed(const Options& o) {
+    if (o.seed) return *o.seed;
+    std::random_device rd;
+    return rd();
+}
+
+bool parseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (i != x && !std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    if (x > 5 || text.size() - x - 1 > 5) return false;
+    int ww = std::stoi(text.substr(0, x)), hh = std::stoi(text.substr(x + 1));
+    if (ww < 64 || hh < 64 || ww > 8192 || hh > 8192) return false;
+    w = ww;
+    h = hh;
+    return true;
+}
+
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
+    Options o;
+    o.assetsDir = LP_ASSETS_DIR;
+    CLI::App cli{"Lintar Paruvel: sing on a city bus, and the passengers pay in gold.", "lintarparuvel"};
+    cli.set_version_flag("--version", std::string("lintarparuvel ") + LP_VERSION);
+    std::string dataDir, assetsDir, size, clockText;
+    std::uint32_t seed = 0;
+    cli.add_option("--data-dir", dataDir,
+                   "Folder of the saved game and the log (default: $XDG_DATA_HOME/lintarparuvel or "
+                   "~/.local/share/lintarparuvel)");
+    cli.add_option("--assets", assetsDir, "Folder of the game's data (default: " LP_ASSETS_DIR ")");
+    cli.add_flag("--headless", o.headless, "No window and no sound: run a script at a fixed step");
+    cli.add_option("--script", o.script, "Scenario script to run (implies --headless; '-' reads standard input)");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random numbers");
+    cli.add_option("--clock", clockText,
+                   "Start value of the local clock, e.g. 2026-03-05T10:00:00 (the clock then runs with the game)");
+    cli.add_option("--fps", o.fps, "Frame cap of the window; fixed step 1/N when headless")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--size", size, "Window or screenshot size WxH (default 1280x720)");
+    cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+    cli.add_option("--scene", o.scene, "Scene to start (an asset name)");
+
+    ParsedCommandLine r;
+    try {
+        cli.parse(argc, argv);
+        if (!size.empty() && !parseSize(size, o.width, o.height))
+            throw CLI::ValidationError("--size", "expected WxH between 64 and 8192, like 1280x720, not " + size);
+        if (!clockText.empty()) {
+            o.clockTicks = eng::Clock::parseIso(clockText);
+            if (!o.clockTicks)
+                throw CLI::ValidationError("--clock", "expected a local time like 2026-03-05T10:00:00, not " + clockText);
+            o.clockText = clockText;
+        }
+    } catch (const CLI::ParseError& e) {
+        int code = cli.exit(e);
+        r.exitCode = code == 0 ? 0 : 2;
+        return r;
+    }
+    if (*seedOpt) o.seed = seed;
+    if (!o.script.empty()) o.headless = true;
+    o.dataDir = dataDir;
+    if (!assetsDir.empty()) o.assetsDir = assetsDir;
+    r.options = std::move(o);
+    return r;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The command line of lintarparuvel (CLI11). See the README for every option.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::string script;                     // a file; "-" or empty with --headless: standard input
+    std::optional<std::uint32_t> seed;      // none: a seed drawn at start (and logged)
+    std::optional<std::int64_t> clockTicks; // --clock, local ticks
+    std::string clockText;
+    int fps = 60;
+    std::filesystem::path dataDir;          // empty: the user's XDG data folder
+    std::filesystem::path assetsDir;        // the compiled-in assets folder unless given
+    int width = 1280, height = 720;
+    std::string logLevel;                   // empty: info (warn on stderr when headless)
+    std::string scene = "Scenes/FirstScene";
+};
+
+struct ParsedCommandLine {
+    std::optional<Options> options;  // nullopt: exit with exitCode (help, version, error)
+    int exitCode = 0;
+};
+
+// Prints help, version or the error itself.
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The --seed, or one drawn from the system when none was given.
+std::uint32_t chooseSeed(const Options& o);
+
+// "1280x720" → width, height; false when malformed or out of 64..8192.
+bool parseSize(const std::string& text, int& w, int& h);
+
+}  // namespace app

@@ -1,0 +1,81 @@
+#include "app/GameApp.h"
+
+#include <exception>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/PrefStore.h"
+#include "engine/Probe.h"
+#include "engine/Registry.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/SceneLoader.h"
+#include "game/GameRegistry.h"
+
+namespace app {
+
+GameApp::GameApp(GameConfig config, eng::Clock clock, BackendSetup backends)
+    : config_(std::move(config)), clock_(clock), backends_(std::move(backends)) {
+    eng::registerEngineComponents();
+    game::registerGameComponents();
+    auto& probes = eng::Probes::instance();
+    probes.add("frame", this, [this] {
+        return running() ? std::to_string(runtime_->time().frameCount) : std::string("0");
+    });
+    probes.add("time", this, [this] {
+        return running() ? fmt::format("{:.3f}", runtime_->time().time) : std::string("0.000");
+    });
+    probes.add("clock", this, [this] { return eng::Clock::formatIso(clock_.nowLocalTicks()); });
+}
+
+GameApp::~GameApp() {
+    if (running()) quit();
+    auto& probes = eng::Probes::instance();
+    for (const char* n : {"frame", "time", "clock"}) probes.remove(n, this);
+}
+
+bool GameApp::start() {
+    if (running()) quit();
+    ++launches_;
+    lastError_.clear();
+    prefs_ = eng::PrefStore::open(storePath());
+    if (!prefs_->lastOpenProblem().empty()) spdlog::warn("Preference store: {}", prefs_->lastOpenProblem());
+    runtime_ = std::make_unique<eng::Runtime>(clock_, prefs_.get(), config_.seed);
+    runtime_->resources().setAssetsDir(config_.assetsDir);
+    runtime_->setScreenSize(config_.width, config_.height);
+    if (backends_) backends_(*runtime_);
+    try {
+        eng::SceneLoader loader(runtime_->resources());
+        loader.loadSceneFile(runtime_->scene(), config_.scene);
+    } catch (const std::exception& e) {
+        lastError_ = fmt::format("cannot load the scene \"{}\": {}", config_.scene, e.what());
+        spdlog::error("{}", lastError_);
+        runtime_.reset();
+        prefs_.reset();
+        return false;
+    }
+    spdlog::info("Started \"{}\" (launch {}, seed {}, clock {}, data {})", config_.scene, launches_, config_.seed,
+                 eng::Clock::formatIso(clock_.nowLocalTicks()), config_.dataDir.string());
+    return true;
+}
+
+void GameApp::quit() {
+    if (!running()) return;
+    runtime_->quit();
+    if (prefs_ && !prefs_->flush()) spdlog::error("The preference store could not be written on quit");
+    runtime_.reset();
+    prefs_.reset();
+    spdlog::info("Quit");
+}
+
+void GameApp::kill() {
+    if (!running()) return;
+    // Objects still go away (memory must be freed), but nothing they write is kept.
+    runtime_.reset();
+    if (prefs_) prefs_->abandon();
+    prefs_.reset();
+    spdlog::info("Killed: unflushed preferences dropped");
+}
+
+}  // namespace app

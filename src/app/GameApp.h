@@ -1,0 +1,67 @@
+#pragma once
+// One run of the game, shared by the window and the headless driver: the clock
+// and the preference store that outlive a restart, and the Runtime with its
+// scene. start() is what a launch does, quit() what the application does when
+// it ends, kill() what a crash does.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Clock.h"
+
+namespace eng {
+class Runtime;
+class PrefStore;
+}  // namespace eng
+
+namespace app {
+
+struct GameConfig {
+    std::filesystem::path dataDir;    // holds the store and the log
+    std::filesystem::path assetsDir;
+    std::string scene = "Scenes/FirstScene";
+    std::uint32_t seed = 1;
+    int width = 1280, height = 720;   // screen size the interface lays out for
+};
+
+class GameApp {
+public:
+    // Gives a new Runtime its audio back end and vibrator (the window's real
+    // ones, or the silent ones of a headless run).
+    using BackendSetup = std::function<void(eng::Runtime&)>;
+
+    GameApp(GameConfig config, eng::Clock clock, BackendSetup backends = {});
+    ~GameApp();  // quits like the application when still running
+    GameApp(const GameApp&) = delete;
+    GameApp& operator=(const GameApp&) = delete;
+
+    // Opens the store, makes the Runtime and loads the scene. False (logged,
+    // lastError says why) when the scene cannot be loaded; nothing is left running.
+    bool start();
+    // The application quits: onApplicationQuit everywhere, every object
+    // destroyed, the store flushed and closed.
+    void quit();
+    // Stops at once: no quit handling, the store's unflushed changes are lost.
+    void kill();
+
+    bool running() const { return runtime_ != nullptr; }
+    eng::Runtime& runtime() { return *runtime_; }
+    eng::Clock& clock() { return clock_; }
+    const GameConfig& config() const { return config_; }
+    std::filesystem::path storePath() const { return config_.dataDir / "preferences.sqlite"; }
+    int launches() const { return launches_; }
+    const std::string& lastError() const { return lastError_; }
+
+private:
+    GameConfig config_;
+    eng::Clock clock_;
+    BackendSetup backends_;
+    std::unique_ptr<eng::PrefStore> prefs_;
+    std::unique_ptr<eng::Runtime> runtime_;
+    int launches_ = 0;
+    std::string lastError_;
+};
+
+}  // namespace app

@@ -1,0 +1,140 @@
+#include "app/HeadlessDriver.h"
+
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "app/GameApp.h"
+#include "app/Signals.h"
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Probe.h"
+#include "engine/Runtime.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+
+namespace app {
+
+namespace {
+constexpr eng::Vec3 kRest{0, -1, 0};  // lying still: gravity only
+constexpr eng::Vec3 kJolt{2.0f, -1, 0};  // 2 g sideways: a squared deviation of about 4 g²
+}  // namespace
+
+HeadlessDriver::HeadlessDriver(GameApp& app, int fps) : app_(app), fps_(fps), dt_(1.0f / static_cast<float>(fps)) {}
+
+HeadlessDriver::~HeadlessDriver() = default;
+
+eng::Runtime& HeadlessDriver::runtime() { return app_.runtime(); }
+int HeadlessDriver::screenWidth() const { return app_.config().width; }
+int HeadlessDriver::screenHeight() const { return app_.config().height; }
+
+void HeadlessDriver::oneFrame() {
+    if (int sig = quitSignal()) throw Interrupted(sig);
+    auto& rt = app_.runtime();
+    rt.input().setAcceleration(acceleration_);
+    rt.frame(dt_);
+}
+
+void HeadlessDriver::frames(long long n) {
+    for (long long i = 0; i < n; ++i) oneFrame();
+}
+
+void HeadlessDriver::waitSeconds(double seconds) { frames(std::llround(seconds * fps_)); }
+
+void HeadlessDriver::tap(std::optional<eng::Vec2> point) {
+    eng::Vec2 p = point.value_or(eng::Vec2{screenWidth() * 0.5f, screenHeight() * 0.5f});
+    auto& in = app_.runtime().input();
+    in.setMousePosition(p);
+    in.beginTouch(0, p);
+    in.pressMouse();
+    oneFrame();
+    auto& in2 = app_.runtime().input();
+    in2.endTouch(0, p);
+    in2.releaseMouse();
+    oneFrame();
+}
+
+void HeadlessDriver::shake(int count) {
+    // Long enough at any frame rate: 50 ms of jolt, 200 ms of rest after it.
+    long long jolt = std::max(1L, std::lround(0.05 * fps_));
+    long long rest = std::max(2L, std::lround(0.2 * fps_));
+    for (int i = 0; i < count; ++i) {
+        acceleration_ = kJolt;
+        frames(jolt);
+        acceleration_ = kRest;
+        frames(rest);
+    }
+}
+
+void HeadlessDriver::back() {
+    app_.runtime().input().pressBack();
+    oneFrame();
+}
+
+void HeadlessDriver::press(const std::string& path) {
+    eng::GameObject* obj = app_.runtime().scene().find(path);
+    if (!obj) throw DriverError("no object at \"" + path + "\"");
+    auto* button = obj->getComponent<eng::Button>();
+    if (!button) throw DriverError("\"" + path + "\" has no Button");
+    if (!obj->activeInHierarchy()) throw DriverError("the button \"" + path + "\" is not active");
+    if (!button->enabled()) throw DriverError("the Button of \"" + path + "\" is disabled");
+    if (!button->interactable) throw DriverError("the button \"" + path + "\" is not interactable");
+    button->press();
+    oneFrame();
+}
+
+void HeadlessDriver::moveClock(double seconds) { app_.clock().shift(seconds); }
+
+void HeadlessDriver::relaunch() {
+    if (capture_) capture_->forgetRuntime();
+    acceleration_ = kRest;
+    if (!app_.start()) throw std::runtime_error(app_.lastError());
+}
+
+void HeadlessDriver::restart() {
+    if (capture_) capture_->forgetRuntime();
+    app_.quit();
+    relaunch();
+}
+
+void HeadlessDriver::kill() {
+    if (capture_) capture_->forgetRuntime();
+    app_.kill();
+    relaunch();
+}
+
+void HeadlessDriver::screenshot(const std::filesystem::path& png) {
+    std::error_code ec;
+    if (png.has_parent_path()) std::filesystem::create_directories(png.parent_path(), ec);
+    if (!capture_) capture_ = captureFactory_(screenWidth(), screenHeight());
+    if (!capture_) throw DriverError("no off-screen renderer");
+    std::string error;
+    if (!capture_->capture(app_.runtime(), png, error))
+        throw DriverError("cannot write the screenshot \"" + png.string() + "\": " + error);
+}
+
+std::string HeadlessDriver::textAt(const std::string& path) {
+    eng::GameObject* obj = app_.runtime().scene().find(path);
+    if (!obj) throw DriverError("no object at \"" + path + "\"");
+    auto* text = obj->getComponent<eng::Text>();
+    if (!text) text = obj->getComponentInChildren<eng::Text>(true);
+    if (!text) throw DriverError("\"" + path + "\" has no Text");
+    return text->text;
+}
+
+bool HeadlessDriver::activeAt(const std::string& path) {
+    eng::GameObject* obj = app_.runtime().scene().find(path);
+    if (!obj) throw DriverError("no object at \"" + path + "\"");
+    return obj->activeInHierarchy();
+}
+
+std::string HeadlessDriver::query(const std::string& name) {
+    if (name.rfind("text:", 0) == 0) return textAt(name.substr(5));
+    if (name.rfind("active:", 0) == 0) return activeAt(name.substr(7)) ? "true" : "false";
+    auto& probes = eng::Probes::instance();
+    if (auto v = probes.value(name)) return *v;
+    throw DriverError("unknown name \"" + name + "\" (known: " + probes.namesText() +
+                      ", text:PATH, active:PATH)");
+}
+
+}  // namespace app

@@ -1,0 +1,89 @@
+#pragma once
+// Runs the game without window or sound at a fixed step, as fast as the machine
+// allows, and gives scripts their verbs: frames, taps, shakes, the back key,
+// button presses, clock moves, restarts, kills, state queries and screenshots.
+// Rendering happens only for a screenshot, into an off-screen target made on
+// the first one.
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/Math.h"
+
+namespace eng {
+class Runtime;
+}
+
+namespace app {
+
+class GameApp;
+
+// Renders the current frame of a Runtime into a PNG file.
+class FrameCapture {
+public:
+    virtual ~FrameCapture() = default;
+    virtual bool capture(eng::Runtime& rt, const std::filesystem::path& png, std::string& error) = 0;
+    // The Runtime it drew is gone (restart, kill): drop what was made for it.
+    virtual void forgetRuntime() = 0;
+};
+// The SDL off-screen renderer (OffscreenCapture.cpp).
+std::unique_ptr<FrameCapture> makeOffscreenCapture(int width, int height);
+
+// A verb that cannot be carried out (a missing button, an unknown name).
+class DriverError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+// SIGINT or SIGTERM arrived during the run.
+class Interrupted : public std::runtime_error {
+public:
+    explicit Interrupted(int sig) : std::runtime_error("interrupted"), signal(sig) {}
+    int signal;
+};
+
+class HeadlessDriver {
+public:
+    // app must be started already.
+    HeadlessDriver(GameApp& app, int fps);
+    ~HeadlessDriver();
+
+    eng::Runtime& runtime();
+    float step() const { return dt_; }
+    int screenWidth() const;
+    int screenHeight() const;
+
+    void frames(long long n);
+    void waitSeconds(double seconds);     // round(seconds × fps) frames
+    // A touch (and the mouse) that begins at the point, one frame, ends there, one frame.
+    void tap(std::optional<eng::Vec2> screenPoint);
+    // Jolts of the accelerometer, each a rising edge for the shake detector.
+    void shake(int count);
+    void back();                           // the back key, one frame
+    void press(const std::string& path);   // the Button at the path, then one frame
+    void moveClock(double seconds);
+    void restart();                        // quit as the application quits, start again
+    void kill();                           // stop at once, then a fresh start
+    void screenshot(const std::filesystem::path& png);
+
+    // A probe name, "text:PATH" or "active:PATH". Throws DriverError.
+    std::string query(const std::string& name);
+    std::string textAt(const std::string& path);
+    bool activeAt(const std::string& path);
+
+    void setCaptureFactory(std::unique_ptr<FrameCapture> (*factory)(int, int)) { captureFactory_ = factory; }
+
+private:
+    void oneFrame();
+    void relaunch();
+
+    GameApp& app_;
+    int fps_;
+    float dt_;
+    eng::Vec3 acceleration_{0, -1, 0};
+    std::unique_ptr<FrameCapture> capture_;
+    std::unique_ptr<FrameCapture> (*captureFactory_)(int, int) = &makeOffscreenCapture;
+};
+
+}  // namespace app

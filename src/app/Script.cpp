@@ -1,0 +1,225 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+std::vector<std::string> splitWords(std::string_view s) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        std::size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t') ++i;
+        if (i > start) out.emplace_back(s.substr(start, i - start));
+    }
+    return out;
+}
+
+// A finite decimal number that uses the whole text.
+std::optional<double> parseNumber(std::string_view s) {
+    if (s.empty()) return std::nullopt;
+    std::string str(s);
+    char* end = nullptr;
+    double v = std::strtod(str.c_str(), &end);
+    if (end != str.c_str() + str.size() || !std::isfinite(v)) return std::nullopt;
+    // strtod also reads hex, "inf" and "nan"; the script only knows decimals.
+    for (char c : str)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
+              c == 'E'))
+            return std::nullopt;
+    return v;
+}
+
+std::optional<long long> parseCount(std::string_view s) {
+    long long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size() || v < 0) return std::nullopt;
+    return v;
+}
+
+const std::vector<std::pair<std::string_view, CompareOp>> kOps = {
+    {"==", CompareOp::Eq}, {"!=", CompareOp::Ne}, {"<=", CompareOp::Le},
+    {">=", CompareOp::Ge}, {"<", CompareOp::Lt},  {">", CompareOp::Gt},
+};
+
+void checkArgCount(int line, const std::string& cmd, const std::vector<std::string>& w, std::size_t min,
+                   std::size_t max, const char* usage) {
+    std::size_t n = w.size() - 1;
+    if (n < min || n > max) throw ScriptError(line, "usage: " + cmd + (usage[0] ? " " : "") + usage);
+}
+
+}  // namespace
+
+std::optional<double> parseDuration(std::string_view text) {
+    text = trim(text);
+    if (text.empty()) return std::nullopt;
+    if (auto plain = parseNumber(text)) {
+        if (*plain < 0) return std::nullopt;
+        return plain;
+    }
+    double total = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t start = i;
+        while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '.')) ++i;
+        if (i == start) return std::nullopt;
+        auto number = parseNumber(text.substr(start, i - start));
+        if (!number) return std::nullopt;
+        std::size_t unitStart = i;
+        while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i]))) ++i;
+        std::string_view unit = text.substr(unitStart, i - unitStart);
+        double scale;
+        if (unit == "ms") scale = 0.001;
+        else if (unit == "s") scale = 1;
+        else if (unit == "m") scale = 60;
+        else if (unit == "h") scale = 3600;
+        else if (unit == "d") scale = 86400;
+        else return std::nullopt;
+        total += *number * scale;
+    }
+    return total;
+}
+
+const char* compareOpText(CompareOp op) {
+    for (auto& [t, o] : kOps)
+        if (o == op) return t.data();
+    return "?";
+}
+
+bool compareValues(const std::string& actual, CompareOp op, const std::string& expected) {
+    auto a = parseNumber(trim(actual));
+    auto e = parseNumber(trim(expected));
+    int c;
+    if (a && e) c = *a < *e ? -1 : (*a > *e ? 1 : 0);
+    else c = actual.compare(expected) < 0 ? -1 : (actual.compare(expected) > 0 ? 1 : 0);
+    switch (op) {
+        case CompareOp::Eq: return c == 0;
+        case CompareOp::Ne: return c != 0;
+        case CompareOp::Lt: return c < 0;
+        case CompareOp::Le: return c <= 0;
+        case CompareOp::Gt: return c > 0;
+        case CompareOp::Ge: return c >= 0;
+    }
+    return false;
+}
+
+std::vector<ScriptCommand> parseScript(std::string_view text) {
+    std::vector<ScriptCommand> out;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
+        std::string_view line = trim(raw);
+        if (line.empty()) continue;
+
+        auto w = splitWords(line);
+        const std::string& cmd = w[0];
+        ScriptCommand c;
+        c.line = lineNo;
+        c.source = std::string(line);
+
+        if (cmd == "frames") {
+            checkArgCount(lineNo, cmd, w, 1, 1, "N");
+            auto n = parseCount(w[1]);
+            if (!n) throw ScriptError(lineNo, "frames needs a whole number of frames, not \"" + w[1] + "\"");
+            c.kind = CommandKind::Frames;
+            c.count = *n;
+        } else if (cmd == "wait") {
+            checkArgCount(lineNo, cmd, w, 1, 1, "SECONDS");
+            auto d = parseDuration(w[1]);
+            if (!d) throw ScriptError(lineNo, "wait needs a duration like 2, 1.5s, 90m, not \"" + w[1] + "\"");
+            c.kind = CommandKind::Wait;
+            c.seconds = *d;
+        } else if (cmd == "tap") {
+            if (w.size() != 1 && w.size() != 3) throw ScriptError(lineNo, "usage: tap [X Y]");
+            c.kind = CommandKind::Tap;
+            if (w.size() == 3) {
+                auto x = parseNumber(w[1]);
+                auto y = parseNumber(w[2]);
+                if (!x || !y) throw ScriptError(lineNo, "tap needs two numbers, the screen point X Y");
+                c.hasPoint = true;
+                c.x = static_cast<float>(*x);
+                c.y = static_cast<float>(*y);
+            }
+        } else if (cmd == "shake") {
+            checkArgCount(lineNo, cmd, w, 0, 1, "[N]");
+            c.kind = CommandKind::Shake;
+            c.count = 1;
+            if (w.size() == 2) {
+                auto n = parseCount(w[1]);
+                if (!n || *n < 1) throw ScriptError(lineNo, "shake needs a count of at least 1, not \"" + w[1] + "\"");
+                c.count = *n;
+            }
+        } else if (cmd == "back" || cmd == "restart" || cmd == "kill") {
+            checkArgCount(lineNo, cmd, w, 0, 0, "");
+            c.kind = cmd == "back" ? CommandKind::Back : cmd == "restart" ? CommandKind::Restart : CommandKind::Kill;
+        } else if (cmd == "press" || cmd == "text" || cmd == "active" || cmd == "screenshot") {
+            checkArgCount(lineNo, cmd, w, 1, 1, cmd == "screenshot" ? "FILE.png" : "PATH");
+            c.kind = cmd == "press"  ? CommandKind::Press
+                     : cmd == "text" ? CommandKind::Text
+                     : cmd == "active" ? CommandKind::Active
+                                       : CommandKind::Screenshot;
+            c.path = w[1];
+            if (c.kind == CommandKind::Screenshot && (c.path.size() < 5 || c.path.substr(c.path.size() - 4) != ".png"))
+                throw ScriptError(lineNo, "screenshot needs a file name ending in .png, not \"" + c.path + "\"");
+        } else if (cmd == "clock") {
+            checkArgCount(lineNo, cmd, w, 1, 1, "+D | -D");
+            const std::string& a = w[1];
+            auto d = a.size() > 1 && (a[0] == '+' || a[0] == '-') ? parseDuration(a.substr(1)) : std::nullopt;
+            if (!d) throw ScriptError(lineNo, "clock needs a signed duration like +90m or -30h, not \"" + a + "\"");
+            c.kind = CommandKind::Clock;
+            c.seconds = a[0] == '-' ? -*d : *d;
+        } else if (cmd == "print") {
+            if (w.size() < 2) throw ScriptError(lineNo, "usage: print NAME...");
+            c.kind = CommandKind::Print;
+            c.names.assign(w.begin() + 1, w.end());
+        } else if (cmd == "expect") {
+            // expect NAME OP VALUE: the value is the rest of the line, quotes optional.
+            if (w.size() < 3) throw ScriptError(lineNo, "usage: expect NAME OP VALUE");
+            c.kind = CommandKind::Expect;
+            c.names = {w[1]};
+            bool found = false;
+            for (auto& [t, o] : kOps)
+                if (w[2] == t) {
+                    c.op = o;
+                    found = true;
+                }
+            if (!found) throw ScriptError(lineNo, "unknown comparison \"" + w[2] + "\" (use == != < <= > >=)");
+            std::string_view rest = line;
+            for (int k = 0; k < 3; ++k) {
+                rest = trim(rest);
+                std::size_t sp = rest.find_first_of(" \t");
+                rest = sp == std::string_view::npos ? std::string_view{} : rest.substr(sp);
+            }
+            rest = trim(rest);
+            if (rest.empty()) throw ScriptError(lineNo, "usage: expect NAME OP VALUE");
+            if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+            c.value = std::string(rest);
+        } else {
+            throw ScriptError(lineNo,
+                              "unknown command \"" + cmd +
+                                  "\" (known: frames wait tap shake back press clock restart kill print expect "
+                                  "text active screenshot)");
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+}  // namespace app

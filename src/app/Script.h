@@ -1,0 +1,56 @@
+#pragma once
+// The scenario script language of the headless driver: one command per line,
+// '#' starts a comment, blank lines are ignored. The README lists every command.
+// Parsing checks the whole script before anything runs, so a typo on the last
+// line stops the run before the first frame.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+enum class CommandKind {
+    Frames, Wait, Tap, Shake, Back, Press, Clock, Restart, Kill, Print, Expect, Text, Active, Screenshot,
+};
+
+enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
+
+struct ScriptCommand {
+    CommandKind kind = CommandKind::Frames;
+    int line = 0;              // 1-based line in the script
+    std::string source;        // the line as written, without comment
+    long long count = 0;       // frames N, shake N
+    double seconds = 0;        // wait, clock (signed)
+    bool hasPoint = false;     // tap X Y
+    float x = 0, y = 0;
+    std::string path;          // press, text, active, screenshot
+    std::vector<std::string> names;  // print; expect: names[0]
+    CompareOp op = CompareOp::Eq;
+    std::string value;         // expect
+};
+
+// A fault in the script: its line and a message (printed as "line N: message").
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& message)
+        : std::runtime_error("line " + std::to_string(line) + ": " + message), line_(line) {}
+    int line() const { return line_; }
+
+private:
+    int line_;
+};
+
+// Throws ScriptError for the first bad line.
+std::vector<ScriptCommand> parseScript(std::string_view text);
+
+// "90m", "30h", "20s", "1.5s", "2d", "250ms", "1h30m" and plain seconds "12.5";
+// nullopt when it is none of these or negative. No sign here.
+std::optional<double> parseDuration(std::string_view text);
+
+const char* compareOpText(CompareOp op);
+// Numeric when both sides read fully as numbers, otherwise text comparison.
+bool compareValues(const std::string& actual, CompareOp op, const std::string& expected);
+
+}  // namespace app

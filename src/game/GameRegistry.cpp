@@ -1,0 +1,16 @@
+#include "game/GameRegistry.h"
+
+#include "engine/Registry.h"
+#include "game/demo/TapDemo.h"
+
+namespace game {
+
+void registerGameComponents() {
+    auto& r = eng::ComponentRegistry::instance();
+    r.add<TapDemo>();
+    r.method<TapDemo>("resetTaps", &TapDemo::resetTaps);
+    r.method<TapDemo>("tap", &TapDemo::tap);
+    r.method<TapDemo>("shake", &TapDemo::shake);
+}
+
+}  // namespace game
