@@ -1,0 +1,179 @@
+// The scenario script language: durations, commands, comparisons, errors with lines.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+#include "app/Script.h"
+#include "engine/Clock.h"
+
+namespace {
+
+using app::CommandKind;
+using app::CompareOp;
+
+TEST(ScriptDuration, ReadsUnitsAndPlainSeconds) {
+    struct Case {
+        const char* text;
+        double seconds;
+    } cases[] = {
+        {"90m", 5400}, {"30h", 108000}, {"20s", 20}, {"1.5s", 1.5}, {"2d", 172800},
+        {"250ms", 0.25}, {"1h30m", 5400}, {"12.5", 12.5}, {"0", 0}, {".5s", 0.5},
+    };
+    for (auto& c : cases) {
+        auto d = app::parseDuration(c.text);
+        ASSERT_TRUE(d.has_value()) << c.text;
+        EXPECT_DOUBLE_EQ(*d, c.seconds) << c.text;
+    }
+}
+
+TEST(ScriptDuration, RejectsWhatIsNotADuration) {
+    for (const char* bad : {"", "m", "5x", "-5", "5 m", "1..2s", "inf", "nan", "0x10", "5sm", "+5s"})
+        EXPECT_FALSE(app::parseDuration(bad).has_value()) << '"' << bad << '"';
+}
+
+TEST(ScriptParse, ReadsEveryCommand) {
+    auto s = app::parseScript(
+        "# a scenario\n"
+        "\n"
+        "frames 10\n"
+        "wait 1.5s   # trailing comment\n"
+        "tap\n"
+        "tap 100 200.5\n"
+        "shake\n"
+        "shake 3\n"
+        "back\n"
+        "press HUD/btnReset\n"
+        "clock +90m\n"
+        "clock -30h\n"
+        "restart\n"
+        "kill\n"
+        "print taps frame\n"
+        "expect taps >= 10\n"
+        "text HUD/txtTaps\n"
+        "active HUD/btnReset\n"
+        "screenshot out/first.png\n"
+        "\texpect text:HUD/txtTaps == \"3 songs\"\r\n");
+    ASSERT_EQ(s.size(), 18u);
+    EXPECT_EQ(s[0].kind, CommandKind::Frames);
+    EXPECT_EQ(s[0].count, 10);
+    EXPECT_EQ(s[0].line, 3);
+    EXPECT_EQ(s[1].kind, CommandKind::Wait);
+    EXPECT_DOUBLE_EQ(s[1].seconds, 1.5);
+    EXPECT_FALSE(s[2].hasPoint);
+    EXPECT_TRUE(s[3].hasPoint);
+    EXPECT_FLOAT_EQ(s[3].x, 100);
+    EXPECT_FLOAT_EQ(s[3].y, 200.5f);
+    EXPECT_EQ(s[4].count, 1);
+    EXPECT_EQ(s[5].count, 3);
+    EXPECT_EQ(s[6].kind, CommandKind::Back);
+    EXPECT_EQ(s[7].kind, CommandKind::Press);
+    EXPECT_EQ(s[7].path, "HUD/btnReset");
+    EXPECT_DOUBLE_EQ(s[8].seconds, 5400);
+    EXPECT_DOUBLE_EQ(s[9].seconds, -108000);
+    EXPECT_EQ(s[10].kind, CommandKind::Restart);
+    EXPECT_EQ(s[11].kind, CommandKind::Kill);
+    EXPECT_EQ(s[12].names, (std::vector<std::string>{"taps", "frame"}));
+    EXPECT_EQ(s[13].kind, CommandKind::Expect);
+    EXPECT_EQ(s[13].names[0], "taps");
+    EXPECT_EQ(s[13].op, CompareOp::Ge);
+    EXPECT_EQ(s[13].value, "10");
+    EXPECT_EQ(s[13].source, "expect taps >= 10");
+    EXPECT_EQ(s[14].kind, CommandKind::Text);
+    EXPECT_EQ(s[15].kind, CommandKind::Active);
+    EXPECT_EQ(s[16].path, "out/first.png");
+    EXPECT_EQ(s[17].names[0], "text:HUD/txtTaps");
+    EXPECT_EQ(s[17].value, "3 songs");  // quotes dropped, inner space kept
+    EXPECT_EQ(s[17].line, 20);
+}
+
+TEST(ScriptParse, ErrorsNameTheLine) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* says;
+    } cases[] = {
+        {"frames 1\njump\n", 2, "unknown command \"jump\""},
+        {"frames\n", 1, "usage: frames N"},
+        {"frames -3\n", 1, "whole number"},
+        {"frames 2.5\n", 1, "whole number"},
+        {"\n\nwait soon\n", 3, "duration"},
+        {"tap 10\n", 1, "usage: tap [X Y]"},
+        {"tap a b\n", 1, "two numbers"},
+        {"shake 0\n", 1, "at least 1"},
+        {"back now\n", 1, "usage: back"},
+        {"press\n", 1, "usage: press PATH"},
+        {"clock 90m\n", 1, "signed duration"},
+        {"clock +later\n", 1, "signed duration"},
+        {"print\n", 1, "usage: print NAME"},
+        {"expect taps\n", 1, "usage: expect"},
+        {"expect taps =< 3\n", 1, "unknown comparison"},
+        {"expect taps ==\n", 1, "usage: expect"},
+        {"screenshot shot.jpg\n", 1, ".png"},
+    };
+    for (auto& c : cases) {
+        try {
+            app::parseScript(c.script);
+            ADD_FAILURE() << "no error for: " << c.script;
+        } catch (const app::ScriptError& e) {
+            EXPECT_EQ(e.line(), c.line) << c.script;
+            std::string what = e.what();
+            EXPECT_EQ(what.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << what;
+            EXPECT_NE(what.find(c.says), std::string::npos) << what;
+        }
+    }
+}
+
+TEST(ScriptCompare, NumbersWhenBothAreNumbersElseText) {
+    struct Case {
+        const char* actual;
+        CompareOp op;
+        const char* expected;
+        bool holds;
+    } cases[] = {
+        {"10", CompareOp::Ge, "9", true},     // numeric: "10" < "9" as text
+        {"10", CompareOp::Lt, "9", false},
+        {"3.0", CompareOp::Eq, "3", true},
+        {"-2", CompareOp::Lt, "1", true},
+        {"3", CompareOp::Ne, "3", false},
+        {"7", CompareOp::Le, "7", true},
+        {"7", CompareOp::Gt, "7", false},
+        {"abc", CompareOp::Lt, "abd", true},   // text
+        {"10 songs", CompareOp::Lt, "9 songs", true},
+        {"true", CompareOp::Eq, "true", true},
+        {"true", CompareOp::Eq, "false", false},
+        {"", CompareOp::Eq, "", true},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(app::compareValues(c.actual, c.op, c.expected), c.holds)
+            << c.actual << ' ' << app::compareOpText(c.op) << ' ' << c.expected;
+}
+
+TEST(CommandLineSize, ReadsWidthTimesHeight) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(app::parseSize("1920x1080", w, h));
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(h, 1080);
+    for (const char* bad : {"1920", "x1080", "1920x", "19a0x1080", "10x10", "99999x720", "-5x720"})
+        EXPECT_FALSE(app::parseSize(bad, w, h)) << bad;
+}
+
+TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {
+    const char* ok[] = {"lintarparuvel", "--script", "s.lps", "--seed", "7", "--clock", "2026-03-05T10:00:00",
+                        "--fps", "30", "--size", "800x600", "--data-dir", "/tmp/x"};
+    auto r = app::parseCommandLine(13, ok);
+    ASSERT_TRUE(r.options.has_value());
+    EXPECT_TRUE(r.options->headless);  // a script implies headless
+    EXPECT_EQ(r.options->seed, 7u);
+    EXPECT_EQ(r.options->fps, 30);
+    EXPECT_EQ(r.options->width, 800);
+    ASSERT_TRUE(r.options->clockTicks.has_value());
+    EXPECT_EQ(eng::Clock::formatIso(*r.options->clockTicks), "2026-03-05T10:00:00");
+
+    const char* badClock[] = {"lintarparuvel", "--clock", "yesterday"};
+    EXPECT_EQ(app::parseCommandLine(3, badClock).exitCode, 2);
+    const char* badFps[] = {"lintarparuvel", "--fps", "0"};
+    EXPECT_EQ(app::parseCommandLine(3, badFps).exitCode, 2);
+    const char* unknown[] = {"lintarparuvel", "--fly"};
+    EXPECT_EQ(app::parseCommandLine(2, unknown).exitCode, 2);
+}
+
+}  // namespace
