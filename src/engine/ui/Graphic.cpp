@@ -49,7 +49,8 @@ void Graphic::load(const Json& d, SceneLoader&) {
 void Image::load(const Json& d, SceneLoader& loader) {
     Graphic::load(d, loader);
     read(d, "sprite", sprite);
-    readEnum(d, "type", type, kImageTypes, *this);
+    // "type" names the component in scene data; the image's own type is "imageType".
+    readEnum(d, "imageType", type, kImageTypes, *this);
     readEnum(d, "fillMethod", fillMethod, kFillMethods, *this);
     read(d, "fillAmount", fillAmount);
     if (fillAmount < 0) fillAmount = 0;

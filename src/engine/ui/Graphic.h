@@ -43,7 +43,7 @@ public:
     // A sprite name: a registered generated image or a PNG under assets/Sprites.
     // Empty draws a plain rectangle of the colour.
     std::string sprite;
-    ImageType type = ImageType::Simple;
+    ImageType type = ImageType::Simple;  // scene data: "imageType": "Simple" | "Filled"
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.0f;   // 0..1, for Filled images
     float cornerRadius = 0.0f; // canvas units; rounded rectangle when > 0 and no sprite
