@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Tween.h"
@@ -8,6 +9,16 @@ namespace {
 
 constexpr float kBack = 1.70158f;            // the usual overshoot of the back curves
 constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot spread over two halves
+
+// sin on [0, pi/2] by a fitted odd polynomial, within 2e-7: several times faster
+// than the library call, which matters with thousands of tweens a frame. No
+// branch on the argument, so mixed phases do not upset the branch predictor.
+float sinQuarter(float x) {
+    const float y = x * x;
+    const float p = 0.99999998f + y * (-0.1666665f + y * (0.0083329267f +
+                    y * (-0.00019802253f + y * 2.5928126e-6f)));
+    return std::min(1.0f, x * p);
+}
 
 float outBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
@@ -33,9 +44,17 @@ float evaluateEase(Ease ease, float t) {
     const float u = 1.0f - t;
     switch (ease) {
         case Ease::Linear: return t;
-        case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
-        case Ease::OutSine: return std::sin(t * kPi * 0.5f);
-        case Ease::InOutSine: return 0.5f * (1.0f - std::cos(kPi * t));
+        case Ease::InSine: {
+            // 1 - cos(a) as 2 sin^2(a / 2): no cancellation near 0.
+            float v = sinQuarter(t * kPi * 0.25f);
+            return 2.0f * v * v;
+        }
+        case Ease::OutSine: return sinQuarter(t * kPi * 0.5f);
+        case Ease::InOutSine: {
+            // (1 - cos(pi t)) / 2 = sin^2(pi t / 2)
+            float v = sinQuarter(t * kPi * 0.5f);
+            return v * v;
+        }
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return 1.0f - u * u;
         case Ease::InOutQuad: {

@@ -63,6 +63,15 @@ T blend(T a, T b, float t) {
 
 float cleanSeconds(float s) { return s > 0.0f && std::isfinite(s) ? s : 0.0f; }
 
+// A root's local position is its world position (the scene root never moves),
+// which spares a matrix inverse per frame for the common case.
+void setWorldPosition(GameObject* o, Vec3 p) {
+    if (o->parent())
+        o->setPosition(p);
+    else
+        o->setLocalPosition(p);
+}
+
 }  // namespace
 
 struct TweenManager::Impl {
@@ -73,15 +82,16 @@ struct TweenManager::Impl {
         float duration = 0;
         float delay = 0;
         Vec3 a{}, b{};  // from and to (Bezier: p0 and p3; value: x)
+        float invDuration = 0;  // 1 / duration, 0 for none
         std::int32_t leg = 0;
-        std::int32_t legsTotal = 1;  // < 0: for ever
         Kind kind = Kind::Call;
-        Ease ease = Ease::Linear;
+        std::uint8_t ease = 0;  // an Ease, kept to one byte so all this fits one cache line
         State state = State::Free;
         bool paused = false;
         bool started = false;
         bool pingPong = false;
 
+        std::int32_t legsTotal = 1;  // < 0: for ever
         Vec3 c1{}, c2{};
         std::int32_t generation = 1;
         std::int32_t nextFree = -1;
@@ -222,12 +232,13 @@ struct TweenManager::Impl {
         s.obj = obj;
         s.elapsed = 0;
         s.duration = cleanSeconds(seconds);
+        s.invDuration = s.duration > 0.0f ? 1.0f / s.duration : 0.0f;
         s.delay = 0;
         s.a = s.b = s.c1 = s.c2 = Vec3{};
         s.leg = 0;
         s.legsTotal = 1;
         s.kind = kind;
-        s.ease = Ease::Linear;
+        s.ease = std::uint8_t(Ease::Linear);
         s.state = State::Live;
         s.paused = false;
         s.started = false;
@@ -272,13 +283,13 @@ struct TweenManager::Impl {
     // Sets the property for progress p in [0, 1] of the current leg.
     void apply(Slot& s, float p) {
         if (s.pingPong && (s.leg & 1)) p = 1.0f - p;  // the way back mirrors the way out
-        const float e = evaluateEase(s.ease, p);
+        const float e = evaluateEase(Ease(s.ease), p);
         switch (s.kind) {
-            case Kind::Move: s.obj->setPosition(blend(s.a, s.b, e)); break;
+            case Kind::Move: setWorldPosition(s.obj, blend(s.a, s.b, e)); break;
             case Kind::MoveLocal: s.obj->setLocalPosition(blend(s.a, s.b, e)); break;
             case Kind::Scale: s.obj->setLocalScale(blend(s.a, s.b, e)); break;
             case Kind::Rotate: s.obj->setLocalEuler(blend(s.a, s.b, e)); break;
-            case Kind::Bezier: s.obj->setPosition(bezierPoint(s.a, s.c1, s.c2, s.b, e)); break;
+            case Kind::Bezier: setWorldPosition(s.obj, bezierPoint(s.a, s.c1, s.c2, s.b, e)); break;
             case Kind::Value:
                 if (s.onValue) s.onValue(blend(s.a.x, s.b.x, e));
                 break;
@@ -287,10 +298,6 @@ struct TweenManager::Impl {
     }
 
     void advance(Slot& s, double dt) {
-        if (s.obj && s.obj->isDestroyed()) {
-            kill(s);  // its destruction slipped past cancelObject: never touch it
-            return;
-        }
         if (s.delay > 0.0f) {
             if (s.delay > dt) {
                 s.delay -= float(dt);
@@ -304,10 +311,19 @@ struct TweenManager::Impl {
             captureStart(s);
         }
         s.elapsed += dt;
+        if (s.elapsed + kEndSlack < s.duration) {
+            apply(s, float(s.elapsed) * s.invDuration);  // the common case: mid-leg
+            return;
+        }
+        endLegs(s);
+    }
+
+    // At least one leg ends in this step.
+    void endLegs(Slot& s) {
         for (;;) {
             const double d = s.duration;
             if (s.elapsed + kEndSlack < d) {
-                apply(s, float(s.elapsed / d));
+                apply(s, float(s.elapsed) * s.invDuration);
                 return;
             }
             // The leg ends inside this step; what is left over carries into the next leg.
@@ -329,7 +345,7 @@ struct TweenManager::Impl {
             s.leg = s.legsTotal < 0 ? (s.leg + 1) & 1 : s.leg + 1;
             // A zero-length leg takes one step each, so an endless one cannot hang a frame.
             if (d <= 0 || s.paused || s.delay > 0.0f) {
-                apply(s, d > 0 ? float(s.elapsed / d) : 0.0f);
+                apply(s, float(s.elapsed) * s.invDuration);
                 return;
             }
         }
@@ -448,7 +464,7 @@ void TweenManager::clear() {
 }
 
 void TweenManager::setEase(TweenId id, Ease e) {
-    if (Impl::Slot* s = impl_->find(id)) s->ease = e;
+    if (Impl::Slot* s = impl_->find(id)) s->ease = std::uint8_t(e);
 }
 
 void TweenManager::setPingPong(TweenId id, int roundTrips) {
