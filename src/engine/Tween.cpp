@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -154,20 +155,23 @@ struct TweenManager::Impl {
         running.reserve(std::size_t(capacity));
     }
 
-    // Reopens retired slots once the whole id space has been used.
-    void recycleRetired() {
-        if (!wrapWarned) {
-            spdlog::warn("Tweens: all {} ids of the run are used up; old ids are reused", 1u << 31);
-            wrapWarned = true;
-        }
+    // Reopens retired slots once the whole id space has been used; false if none.
+    bool recycleRetired() {
+        bool any = false;
         for (int i = 0; i < capacity; ++i) {
             Slot& s = at(i);
             if (s.state == State::Retired) {
                 s.state = State::Free;
                 s.generation = 1;
                 pushFree(i);
+                any = true;
             }
         }
+        if (any && !wrapWarned) {
+            spdlog::warn("Tweens: every id of the run has been used; old ids come back");
+            wrapWarned = true;
+        }
+        return any;
     }
 
     std::int32_t acquire() {
@@ -177,8 +181,8 @@ struct TweenManager::Impl {
             grow(capacity + std::max(kChunkSize, capacity / 2));
             if (capacity > before)
                 spdlog::info("Tweens: pool grown from {} to {} slots", before, capacity);
-            else
-                recycleRetired();
+            else if (!recycleRetired())
+                spdlog::error("Tweens: all {} slots are in use; tween ignored", capacity);
         }
         return popFree();
     }
@@ -265,7 +269,8 @@ struct TweenManager::Impl {
         if (s.repeat < 0 || (s.pingPong && s.roundTrips < 0))
             s.legsTotal = -1;
         else
-            s.legsTotal = (s.pingPong ? 2 * s.roundTrips : 1) * s.repeat;
+            s.legsTotal = std::int32_t(std::min<std::int64_t>(
+                (s.pingPong ? 2 * std::int64_t(s.roundTrips) : 1) * s.repeat, INT32_MAX));
     }
 
     void captureStart(Slot& s) {

@@ -11,9 +11,14 @@
 // Start values are taken when the tween starts (after its delay). A ping-pong
 // tween plays forward, then the same leg mirrored in time back to the start
 // value; pingPong(n) makes n round trips (n < 0: for ever). repeat(n) plays the
-// tween n times in all, from the start value each time; for a delayed call the
-// function runs at the end of every cycle. onComplete runs once, after the
+// tween n times in all, from the start value each time (n < 0: for ever; 0 counts
+// as 1; pingPong(0) turns ping-pong off); for a delayed call the function runs at
+// the end of every cycle (every leg of a ping-pong). onComplete runs once, after the
 // last cycle, and not for a cancelled tween.
+//
+// Callbacks may make, pause and cancel tweens (their own too) during step();
+// tweens made then begin with the next step. A leg that ends inside a step
+// lands exactly on its end value and hands the time left over to the next leg.
 //
 // Storage is a pool sized for 10,000 tweens; stepping allocates nothing.
 #include <cstdint>
