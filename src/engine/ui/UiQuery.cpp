@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -29,17 +30,6 @@ struct Projector {
     Mat4 view;
     float focal = 1, cx = 0, cy = 0;
 
-    Projector() {
-        auto& rt = Runtime::get();
-        cx = 0.5f * static_cast<float>(rt.screenWidth());
-        cy = 0.5f * static_cast<float>(rt.screenHeight());
-        if (Camera* cam = Camera::main()) {
-            camera = true;
-            const GameObject* o = cam->gameObject();
-            view = Mat4::trs(o->position(), o->eulerAngles(), Vec3::one()).inverse();
-            focal = cam->focalPixels();
-        }
-    }
     Vec3 operator()(Vec3 w) const {
         if (!camera) return {cx + w.x, cy - w.y, 1.0f};
         Vec3 v = view.transformPoint(w);
@@ -47,6 +37,58 @@ struct Projector {
         return {cx + v.x * focal / z, cy - v.y * focal / z, v.z};
     }
 };
+
+// The renderer asks for hundreds of quads a frame: the projection is rebuilt only
+// when one of its inputs changed (camera, its transform chain, field of view, screen).
+struct ProjectorCache {
+    const Camera* cam = nullptr;
+    int w = -1, h = -1;
+    float fov = 0;
+    std::vector<Vec3> chain;  // local position, Euler angles and scale up the camera's chain
+    Projector proj;
+    bool valid = false;
+};
+
+bool sameChain(const GameObject* o, const std::vector<Vec3>& chain) {
+    std::size_t i = 0;
+    for (; o; o = o->parent(), i += 3) {
+        if (i + 3 > chain.size()) return false;
+        if (!(o->localPosition() == chain[i] && o->localEuler() == chain[i + 1] &&
+              o->localScale() == chain[i + 2]))
+            return false;
+    }
+    return i == chain.size();
+}
+
+const Projector& currentProjector() {
+    thread_local ProjectorCache cache;
+    auto& rt = Runtime::get();
+    const Camera* cam = Camera::main();
+    const GameObject* co = cam ? cam->gameObject() : nullptr;
+    if (cache.valid && cache.cam == cam && cache.w == rt.screenWidth() && cache.h == rt.screenHeight() &&
+        (!cam || (cache.fov == cam->fieldOfView && sameChain(co, cache.chain))))
+        return cache.proj;
+    cache = {};
+    cache.cam = cam;
+    cache.w = rt.screenWidth();
+    cache.h = rt.screenHeight();
+    Projector& p = cache.proj;
+    p.cx = 0.5f * static_cast<float>(cache.w);
+    p.cy = 0.5f * static_cast<float>(cache.h);
+    if (cam) {
+        cache.fov = cam->fieldOfView;
+        for (const GameObject* o = co; o; o = o->parent()) {
+            cache.chain.push_back(o->localPosition());
+            cache.chain.push_back(o->localEuler());
+            cache.chain.push_back(o->localScale());
+        }
+        p.camera = true;
+        p.view = Mat4::trs(co->position(), co->eulerAngles(), Vec3::one()).inverse();
+        p.focal = cam->focalPixels();
+    }
+    cache.valid = true;
+    return cache.proj;
+}
 
 // Most interface objects are unrotated: skip the trigonometry for them.
 Mat4 localOf(const GameObject* o) {
@@ -132,22 +174,24 @@ struct Collector {
 
     void visit(GameObject* o, Clip clip) {
         if (!o->activeSelf() || o->isDestroyed()) return;
+        std::size_t first = out.size();
+        bool hasRect = o->rect() != nullptr;
         for (auto& c : o->components()) {
-            if (auto* m = dynamic_cast<RectMask2D*>(c.get()); m && m->enabled() && o->rect()) {
-                Vec2 q[4];
-                quadOf(*o->rect(), proj, q);
-                Rect r = boundsOf(q);
-                clip = {true, clip.on ? intersect(clip.rect, r) : r};
-                break;
+            Component* comp = c.get();
+            if (typeid(*comp) == typeid(RectMask2D)) {
+                if (comp->enabled() && hasRect) {
+                    Vec2 q[4];
+                    quadOf(*o->rect(), proj, q);
+                    Rect r = boundsOf(q);
+                    clip = {true, clip.on ? intersect(clip.rect, r) : r};
+                }
+            } else if (auto* g = dynamic_cast<Graphic*>(comp); g && g->enabled() && hasRect) {
+                out.push_back(g);
+                if (owners) owners->push_back(canvas);
             }
         }
-        for (auto& c : o->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->enabled() || !o->rect()) continue;
-            UiQueryAccess::setClip(*g, clip.on, clip.rect);
-            out.push_back(g);
-            if (owners) owners->push_back(canvas);
-        }
+        // Set after the loop: a mask clips the graphics of its own object too.
+        for (std::size_t i = first; i < out.size(); ++i) UiQueryAccess::setClip(*out[i], clip.on, clip.rect);
         for (auto& ch : o->children()) visit(ch.get(), clip);
     }
 };
@@ -168,7 +212,7 @@ void collect(Scene& scene, std::vector<Graphic*>& out, std::vector<Canvas*>* own
             roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    Projector proj;
+    const Projector& proj = currentProjector();
     Collector col{proj, out, owners};
     for (Canvas* c : roots) {
         col.canvas = c;
@@ -186,8 +230,7 @@ bool raycasterOn(const Canvas* c) {
 void graphicsInDrawOrder(Scene& scene, std::vector<Graphic*>& out) { collect(scene, out, nullptr); }
 
 bool screenQuad(const RectTransform& r, Vec2 out[4]) {
-    Projector proj;
-    return quadOf(r, proj, out);
+    return quadOf(r, currentProjector(), out);
 }
 
 bool screenQuad(const Graphic& g, Vec2 out[4]) {
@@ -200,17 +243,17 @@ bool screenQuad(const Graphic& g, Vec2 out[4]) {
 }
 
 Vec3 projectToScreen(Vec3 world) {
-    Projector proj;
-    return proj(world);
+    return currentProjector()(world);
 }
 
-void raycastAll(Vec2 screen, std::vector<Graphic*>& out) {
+namespace {
+void raycastInto(Vec2 screen, std::vector<Graphic*>& out, bool firstOnly) {
     out.clear();
     if (!Runtime::exists()) return;
     thread_local std::vector<Graphic*> list;
     thread_local std::vector<Canvas*> owners;
     collect(Runtime::get().scene(), list, &owners);
-    Projector proj;
+    const Projector& proj = currentProjector();
     const Canvas* lastCanvas = nullptr;
     bool lastOn = true;
     for (std::size_t i = list.size(); i-- > 0;) {
@@ -224,9 +267,15 @@ void raycastAll(Vec2 screen, std::vector<Graphic*>& out) {
         if (g->clipped() && !g->clipRect().contains(screen)) continue;
         Vec2 q[4];
         if (!quadOf(*g->gameObject()->rect(), proj, q)) continue;
-        if (insideQuad(q, screen)) out.push_back(g);
+        if (insideQuad(q, screen)) {
+            out.push_back(g);
+            if (firstOnly) return;
+        }
     }
 }
+}  // namespace
+
+void raycastAll(Vec2 screen, std::vector<Graphic*>& out) { raycastInto(screen, out, false); }
 
 std::vector<Graphic*> raycastAll(Vec2 screen) {
     std::vector<Graphic*> out;
@@ -236,7 +285,7 @@ std::vector<Graphic*> raycastAll(Vec2 screen) {
 
 Graphic* raycastTop(Vec2 screen) {
     thread_local std::vector<Graphic*> hits;
-    raycastAll(screen, hits);
+    raycastInto(screen, hits, true);
     return hits.empty() ? nullptr : hits.front();
 }
 
