@@ -244,6 +244,18 @@ TEST_F(UiEventTest, TouchPressAndReleaseOverTheButtonClicksOnce) {
     EXPECT_EQ(ok->gameObject()->localScale(), eng::Vec3::one());
 }
 
+TEST_F(UiEventTest, TwoFingersOnOneButtonShrinkItOnce) {
+    rt.input().beginTouch(0, {600, 360});
+    rt.input().beginTouch(1, {620, 360});
+    rt.frame(0.016f);
+    EXPECT_NEAR(ok->gameObject()->localScale().x, ok->pressedScale, 1e-6f);
+    rt.input().endTouch(0, {600, 360});
+    rt.input().endTouch(1, {620, 360});
+    rt.frame(0.016f);
+    EXPECT_EQ(ok->gameObject()->localScale(), eng::Vec3::one());
+    EXPECT_EQ(counter->total, 22);  // each finger's release over the button is a click
+}
+
 TEST_F(UiEventTest, ReleaseElsewhereOrOnAnotherHandlerDoesNotClick) {
     rt.input().beginTouch(0, {600, 360});
     rt.frame(0.016f);

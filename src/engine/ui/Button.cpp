@@ -102,7 +102,8 @@ void Button::refreshLook() {
 void Button::onPointerDown(const PointerEvent&) {
     if (!canPress()) return;
     held_ = true;
-    if (transition == ButtonTransition::Scale || transition == ButtonTransition::ColorTintAndScale) {
+    bool scales = transition == ButtonTransition::Scale || transition == ButtonTransition::ColorTintAndScale;
+    if (scales && !scaled_) {  // a second finger on a held button must not shrink it twice
         GameObject* o = gameObject();
         scaleBefore_ = o->localScale();
         scaleApplied_ = scaleBefore_ * pressedScale;
