@@ -62,6 +62,19 @@ void RectTransform::syncFromLocalPosition() {
     anchoredPosition = {o->localPosition_.x - ref.x, o->localPosition_.y - ref.y};
 }
 
+namespace {
+// Children of an object: those with a rect sit in parentRect (when there is one);
+// an object without a rect passes "no parent rectangle" on to its own children.
+void layoutChildren(GameObject* o, const Rect* parentRect, void (*place)(RectTransform*, const Rect*)) {
+    for (auto& ch : o->children()) {
+        if (RectTransform* r = ch->rect())
+            place(r, parentRect);
+        else
+            layoutChildren(ch.get(), nullptr, place);
+    }
+}
+}  // namespace
+
 void RectTransform::layoutIn(const Rect& parent, bool hasParent) {
     GameObject* o = gameObject();
     Vec2 ref = hasParent ? anchorReferenceIn(parent) : Vec2{};
@@ -69,17 +82,14 @@ void RectTransform::layoutIn(const Rect& parent, bool hasParent) {
     o->localPosition_.y = ref.y + anchoredPosition.y;
     Vec2 s = sizeIn(hasParent ? Vec2{parent.w, parent.h} : Vec2{});
     Rect mine{-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-    for (auto& ch : o->children())
-        if (RectTransform* r = ch->rect()) r->layoutIn(mine, true);
+    layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr); });
 }
 
 void RectTransform::layoutSubtree() {
     GameObject* o = gameObject();
     if (!o) return;
     Rect mine = rect();
-    for (auto& ch : o->children()) {
-        if (RectTransform* r = ch->rect()) r->layoutIn(mine, true);
-    }
+    layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr); });
 }
 
 Vec2 RectTransform::offsetMin() const {
