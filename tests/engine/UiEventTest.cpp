@@ -18,6 +18,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/PagedScroller.h"
 #include "engine/ui/PointerReceiver.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiQuery.h"
 
 namespace {
@@ -367,6 +368,75 @@ TEST_F(UiEventTest, InputFieldTakesTypingWhileFocused) {
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended.size(), 2u);
     EXPECT_EQ(counter->total, 11);
+}
+
+// A list of ten 50-unit entries in a 200-unit viewport (screen y 260..460).
+TEST(UiScrollViewTest, DragScrollsTheListWithinItsEnds) {
+    eng::Clock clock = eng::Clock::simulated(0);
+    eng::Runtime rt(clock, nullptr, 1);
+    eng::registerEngineComponents();
+    Json entries = Json::array();
+    for (int i = 0; i < 10; ++i)
+        entries.push_back({{"name", "Entry" + std::to_string(i)},
+                           {"components", {{{"type", "RectTransform"}, {"sizeDelta", {280, 50}}},
+                                           {{"type", "Image"}}, {{"type", "Button"}}}}});
+    Json scene = {{"objects", Json::array({
+        {{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}},
+        {{"name", "HUD"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
+         {"children", {{{"name", "List"},
+                        {"components", {{{"type", "RectTransform"}, {"sizeDelta", {300, 200}}},
+                                        {{"type", "RectMask2D"}}, {{"type", "Image"}}, {{"type", "ScrollView"}}}},
+                        {"children", {{{"name", "Content"},
+                                       {"components", {{{"type", "RectTransform"}, {"sizeDelta", {300, 0}}},
+                                                       {{"type", "VerticalLayout"}, {"spacing", 10}}}},
+                                       {"children", entries}}}}}}}}})}};
+    eng::SceneLoader(rt.resources()).loadScene(rt.scene(), scene);
+    rt.frame(0.016f);
+    auto* list = rt.scene().find("HUD/List")->getComponent<eng::ScrollView>();
+    EXPECT_FLOAT_EQ(rt.scene().find("HUD/List/Content")->rect()->size().y, 10 * 50 + 9 * 10);
+    EXPECT_FLOAT_EQ(list->maxScroll().y, 590 - 200);
+    auto topName = [](Vec2 p) {
+        eng::Graphic* g = eng::ui::raycastTop(p);
+        return g ? g->gameObject()->name() : std::string("none");
+    };
+    EXPECT_EQ(topName({640, 285}), "Entry0");
+    EXPECT_EQ(topName({640, 345}), "Entry1");
+
+    // Drag up by 120 pixels, slowly enough not to glide.
+    rt.input().beginTouch(0, {640, 400});
+    rt.frame(0.016f);
+    for (int i = 1; i <= 12; ++i) {
+        rt.input().moveTouch(0, {640, 400.0f - 10 * i});
+        rt.frame(0.016f);
+    }
+    for (int i = 0; i < 5; ++i) rt.frame(0.016f);  // held still: the speed dies down
+    rt.input().endTouch(0, {640, 280});
+    rt.frame(0.016f);
+    EXPECT_NEAR(list->scroll().y, 120, 2.0f);
+    EXPECT_EQ(topName({640, 285}), "Entry2");  // entry 2 spans 120..170 of the content
+
+    // A flick glides on after the finger leaves, then stops.
+    list->setScroll({0, 0});
+    rt.input().beginTouch(0, {640, 420});
+    rt.frame(0.016f);
+    for (int i = 1; i <= 3; ++i) {
+        rt.input().moveTouch(0, {640, 420.0f - 30 * i});
+        rt.frame(0.016f);
+    }
+    rt.input().endTouch(0, {640, 330});
+    rt.frame(0.016f);
+    float released = list->scroll().y;
+    for (int i = 0; i < 200; ++i) rt.frame(0.016f);
+    EXPECT_GT(list->scroll().y, released + 50);
+    float settled = list->scroll().y;
+    rt.frame(0.016f);
+    EXPECT_EQ(list->scroll().y, settled);
+
+    list->setScroll({0, 10000});
+    EXPECT_FLOAT_EQ(list->scroll().y, 390);
+    EXPECT_FLOAT_EQ(list->verticalNormalized(), 1.0f);
+    EXPECT_EQ(topName({640, 455}), "Entry9");
+    EXPECT_EQ(topName({640, 470}), "none");  // below the viewport: masked
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/ui/PagedScroller.h"
 #include "engine/ui/PointerReceiver.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/UiQuery.h"
 
 namespace eng {
@@ -23,6 +24,8 @@ void registerUiComponents(ComponentRegistry& r) {
     r.add<PointerArea>();
     r.add<EventSystem>();
     r.add<RectMask2D>();
+    r.add<ScrollView>();
+    r.add<VerticalLayout>();
     r.method<Button>("press", &Button::press);
     r.method<PagedScroller>("next", &PagedScroller::next);
     r.method<PagedScroller>("previous", &PagedScroller::previous);
