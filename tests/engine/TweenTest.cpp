@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <vector>
 
@@ -42,10 +43,10 @@ struct EasePoint {
 
 TEST(EaseTest, NamedCurvesAtKnownPoints) {
     const double r = std::sqrt(0.75);
-    const double s45 = std::sin(M_PI / 4);
+    const double s45 = std::sin(std::numbers::pi / 4);
     const EasePoint cases[] = {
         {Ease::Linear, 0.3f, 0.3},
-        {Ease::InSine, 0.5f, 1 - std::cos(M_PI / 4)},
+        {Ease::InSine, 0.5f, 1 - std::cos(std::numbers::pi / 4)},
         {Ease::OutSine, 0.5f, s45},
         {Ease::InOutSine, 0.25f, (1 - s45) / 2},
         {Ease::InOutSine, 0.5f, 0.5},
