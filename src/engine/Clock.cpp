@@ -68,10 +68,11 @@ std::int64_t Clock::nowLocalTicks() const {
 
 void Clock::advance(double seconds) {
     if (!simulated_) return;
-    pendingSeconds_ += seconds * kTicksPerSecond;
-    double whole = std::floor(pendingSeconds_);
-    simulatedTicks_ += static_cast<std::int64_t>(whole);
-    pendingSeconds_ -= whole;
+    // Ticks follow the summed game time, so sixty 1/60 s frames make exactly one second.
+    advancedSeconds_ += seconds;
+    std::int64_t target = std::llround(advancedSeconds_ * kTicksPerSecond);
+    simulatedTicks_ += target - advancedTicks_;
+    advancedTicks_ = target;
 }
 
 void Clock::shift(double seconds) { shiftTicks_ += static_cast<std::int64_t>(std::llround(seconds * kTicksPerSecond)); }
@@ -116,9 +117,12 @@ std::optional<std::int64_t> Clock::parseIso(const std::string& text) {
         while (frac.size() < 3) frac += '0';
         d.millisecond = std::stoi(frac);
     }
-    if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 || d.minute > 59 ||
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.hour > 23 || d.minute > 59 ||
         d.second > 59)
         return std::nullopt;
+    // A day that does not exist in its month (2026-02-30) would roll into the next one.
+    DateTime back = fromTicks(toTicks(d));
+    if (back.day != d.day || back.month != d.month) return std::nullopt;
     return toTicks(d);
 }
 

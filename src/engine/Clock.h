@@ -43,7 +43,8 @@ private:
 
     bool simulated_ = false;
     std::int64_t simulatedTicks_ = 0;
-    double pendingSeconds_ = 0;  // fraction of a tick not yet applied
+    double advancedSeconds_ = 0;     // game time fed to advance()
+    std::int64_t advancedTicks_ = 0;  // the part of it already in simulatedTicks_
     std::int64_t shiftTicks_ = 0;
     int utcOffsetMinutes_ = 0;
 };

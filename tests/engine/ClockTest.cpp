@@ -71,7 +71,7 @@ TEST(Clock, ParseIsoReadsLocalTimesAndRejectsTheRest) {
         "",  "garbage", "2026-03-05", "2026-13-05T10:00:00", "2026-00-05T10:00:00", "2026-03-32T10:00:00",
         "2026-03-00T10:00:00", "2026-03-05T24:00:00", "2026-03-05T10:60:00", "2026-03-05T10:00:60",
         "2026-03-05X10:00:00", "2026-03-05T10:00:00Z", "2026-03-05T10:00:00+07:00", "2026-03-05T10:00:00.",
-        "2026-03-05T10:00:00.5x",
+        "2026-03-05T10:00:00.5x", "2026-02-30T00:00:00", "2025-02-29T00:00:00", "0000-01-01T00:00:00",
     };
     for (const char* text : bad) EXPECT_EQ(Clock::parseIso(text), std::nullopt) << text;
 }
@@ -98,7 +98,7 @@ TEST(Clock, SimulatedClockAdvancesWithGameTimeAndCanBeShifted) {
     // Frame-sized steps add up; fractions of a tick are carried, not lost each step.
     Clock frames = Clock::simulated(0);
     for (int i = 0; i < 600; ++i) frames.advance(1.0 / 60.0);
-    EXPECT_NEAR(static_cast<double>(frames.nowLocalTicks()), 10.0 * kSecond, 1.0);
+    EXPECT_EQ(frames.nowLocalTicks(), 10 * kSecond);
 }
 
 TEST(Clock, SystemClockFollowsTheMachineAndCanBeShifted) {

@@ -21,6 +21,7 @@ std::vector<std::string>* gLog = nullptr;
 struct Recorder : eng::ComponentT<Recorder> {
     static constexpr const char* kTypeName = "Recorder";
     std::string tag = "r";
+    explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
     GameObject* buddy = nullptr;
     Recorder* peer = nullptr;
     std::function<void()> onUpdate;
@@ -51,13 +52,14 @@ protected:
     eng::Clock clock = eng::Clock::simulated(0);
     eng::Runtime rt{clock, nullptr, 1};
     std::vector<std::string> log;
-    void SetUp() override { gLog = &log; }
+    void SetUp() override {
+        gLog = &log;
+        rt.time().fixedDeltaTime = 1000.0f;  // no fixed steps unless a test asks for them
+    }
     void TearDown() override { gLog = nullptr; }
     eng::Scene& scene() { return rt.scene(); }
     Recorder* recorder(GameObject* o, std::string tag) {
-        auto* r = o->addComponent<Recorder>();
-        r->tag = std::move(tag);
-        return r;
+        return o->addComponent<Recorder>(std::move(tag));
     }
 };
 
@@ -101,8 +103,10 @@ TEST_F(SceneTest, InactiveObjectAwakesOnlyWhenActivated) {
 TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {
     GameObject* a = scene().createObject("A");
     Recorder* r = recorder(a, "a");
+    bool added = false;
     r->onUpdate = [&] {
-        r->onUpdate = nullptr;
+        if (added) return;
+        added = true;
         recorder(scene().createObject("B"), "b");
     };
     rt.frame(0.01f);
@@ -129,8 +133,10 @@ TEST_F(SceneTest, DestructionWaitsForTheSafePoint) {
     GameObject* a = scene().createObject("A");
     recorder(scene().createObject("Child", a), "child");
     Recorder* killer = recorder(scene().createObject("K"), "k");
+    bool asked = false;
     killer->onUpdate = [&] {
-        killer->onUpdate = nullptr;
+        if (asked) return;
+        asked = true;
         scene().destroy(a);
         // Still there for the rest of the frame.
         EXPECT_EQ(scene().find("A/Child"), a->find("Child"));
@@ -237,6 +243,7 @@ TEST_F(SceneTest, CloneIsDeepAndRemapsInnerReferences) {
     Recorder* inner = recorder(label, "inner");
     r->peer = inner;
     inner->buddy = outside;
+    rt.frame(0.01f);  // the original has started: what follows is the copy's own life
 
     log.clear();
     GameObject* copy = rt.resources().instantiate(*tpl, nullptr);
