@@ -20,7 +20,8 @@ constexpr eng::Vec3 kRest{0, -1, 0};  // lying still: gravity only
 constexpr eng::Vec3 kJolt{2.0f, -1, 0};  // 2 g sideways: a squared deviation of about 4 g²
 }  // namespace
 
-HeadlessDriver::HeadlessDriver(GameApp& app, int fps) : app_(app), fps_(fps), dt_(1.0f / static_cast<float>(fps)) {}
+HeadlessDriver::HeadlessDriver(GameApp& app, int fps)
+    : app_(app), fps_(fps), dt_(1.0f / static_cast<float>(fps)), exactDt_(1.0 / fps) {}
 
 HeadlessDriver::~HeadlessDriver() = default;
 
@@ -33,6 +34,9 @@ void HeadlessDriver::oneFrame() {
     auto& rt = app_.runtime();
     rt.input().setAcceleration(acceleration_);
     rt.frame(dt_);
+    // The frame moved the clock by the float step; keep it on exact multiples of 1/fps,
+    // so that "wait 2" moves the clock by two seconds at any rate.
+    app_.clock().advance(exactDt_ - static_cast<double>(dt_));
 }
 
 void HeadlessDriver::frames(long long n) {

@@ -81,6 +81,7 @@ private:
     GameApp& app_;
     int fps_;
     float dt_;
+    double exactDt_;
     eng::Vec3 acceleration_{0, -1, 0};
     std::unique_ptr<FrameCapture> capture_;
     std::unique_ptr<FrameCapture> (*captureFactory_)(int, int) = &makeOffscreenCapture;
