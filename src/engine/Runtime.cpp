@@ -8,6 +8,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Tween.h"
+#include "engine/WebRequest.h"
 #include "engine/audio/Audio.h"
 
 namespace eng {
@@ -23,6 +24,7 @@ Runtime::Runtime(Clock& clock, PrefStore* prefs, std::uint32_t seed)
       tweens_(std::make_unique<TweenManager>()),
       random_(std::make_unique<Random>(seed)),
       mainThread_(std::make_unique<MainThreadQueue>()),
+      web_(std::make_unique<WebClient>(*mainThread_)),
       audio_(std::make_unique<AudioSystem>()),
       resources_(std::make_unique<Resources>()),
       haptics_(std::make_unique<NullHaptics>()),
@@ -35,6 +37,7 @@ Runtime::~Runtime() {
     // Objects go before the services their components may still reach.
     tweens_->clear();
     scene_.reset();
+    web_.reset();  // stops its worker before the queue goes
     current = previous_;
 }
 

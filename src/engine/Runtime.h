@@ -21,6 +21,7 @@ class TweenManager;
 class Random;
 class Clock;
 class MainThreadQueue;
+class WebClient;
 class AudioSystem;
 class PrefStore;
 class Resources;
@@ -45,6 +46,7 @@ public:
     Random& random() { return *random_; }
     Clock& clock() { return clock_; }
     MainThreadQueue& mainThread() { return *mainThread_; }
+    WebClient& web() { return *web_; }
     AudioSystem& audio() { return *audio_; }
     PrefStore& prefs() { return *prefs_; }
     bool hasPrefs() const { return prefs_ != nullptr; }
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<TweenManager> tweens_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<MainThreadQueue> mainThread_;
+    std::unique_ptr<WebClient> web_;  // after the queue it posts to
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Haptics> haptics_;
