@@ -1,15 +1,82 @@
 #include "app/WindowedLoop.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include <spdlog/spdlog.h>
 
 #include "app/CommandLine.h"
+#include "app/GameApp.h"
+#include "app/Signals.h"
+#include "engine/Runtime.h"
+#include "engine/Haptics.h"
+#include "engine/audio/Audio.h"
+#include "engine/sdl/SdlBackend.h"
 
 namespace app {
 
-// Until the SDL back end is in the tree the window cannot open.
-int runWindowed(const Options&, const std::filesystem::path&) {
-    spdlog::error("This build has no window back end yet; use --headless --script FILE");
-    return 3;
+int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
+    if (!eng::sdl::initSdl(false)) {
+        spdlog::error("Cannot start the window system: {}", SDL_GetError());
+        return 3;
+    }
+    int code = 0;
+    {
+        eng::sdl::Window window("Lintar Paruvel", o.width, o.height);
+        if (!window.ok()) {
+            spdlog::error("Cannot open the window: {}", SDL_GetError());
+            eng::sdl::shutdownSdl();
+            return 3;
+        }
+        eng::Clock clock = o.clockTicks ? eng::Clock::simulated(*o.clockTicks, eng::Clock::system().utcOffsetMinutes())
+                                        : eng::Clock::system();
+        GameConfig cfg;
+        cfg.dataDir = dataDir;
+        cfg.assetsDir = o.assetsDir;
+        cfg.scene = o.scene;
+        cfg.seed = chooseSeed(o);
+        window.size(cfg.width, cfg.height);
+        GameApp game(cfg, clock, [](eng::Runtime& rt) {
+            rt.audio().setBackend(eng::sdl::makeAudioBackend());
+            rt.setHaptics(eng::sdl::makeHaptics());
+        });
+        installQuitSignals();
+        if (!game.start()) return 3;
+        {
+            eng::sdl::SceneRenderer renderer(window.renderer(), game.runtime().resources());
+            eng::sdl::EventPump pump(&window);
+            using Clock = std::chrono::steady_clock;
+            const auto frameBudget = std::chrono::duration<double>(1.0 / o.fps);
+            auto last = Clock::now();
+            eng::Runtime& rt = game.runtime();
+            for (;;) {
+                auto frameStart = Clock::now();
+                // A long stall (a dragged window, a debugger) must not become one giant step.
+                float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, 0.1f);
+                last = frameStart;
+                int w = 0, h = 0;
+                window.size(w, h);
+                if (w > 0 && h > 0) rt.setScreenSize(w, h);
+                if (!pump.pump(rt, dt)) break;
+                if (int sig = quitSignal()) {
+                    spdlog::info("Signal {}: quitting", sig);
+                    break;
+                }
+                rt.frame(dt);
+                renderer.render(rt);
+                window.present();
+                if (rt.quitRequested()) break;
+                auto spent = Clock::now() - frameStart;
+                if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+            }
+        }
+        game.quit();
+    }
+    eng::sdl::shutdownSdl();
+    return code;
 }
 
 }  // namespace app

@@ -41,7 +41,7 @@ void DemoArt::awake() {
     res.registerImage("demo/sidewalk", gen::checker(64, 64, Color::rgb(0xd9d2c5), Color::rgb(0xcbc3b5), 16));
     res.registerImage("demo/seat", gen::stripes(32, 32, Color::rgb(0x2f8f9d), Color::rgb(0x287c89), 4, 0));
     res.registerImage("demo/glass",
-                      gen::verticalGradient(8, 64, Color::rgb(0xbfe9ff, 0.9f), Color::rgb(0x8fd0f0, 0.9f)));
+                      gen::verticalGradient(8, 64, Color::rgb(0xd8f3ff, 0.55f), Color::rgb(0x9fd8f2, 0.45f)));
     res.registerImage("demo/facade1", facade(Color::rgb(0xf4a9a0), Color::rgb(0x7a6e8f), Color::rgb(0xffe9a8), 3));
     res.registerImage("demo/facade2", facade(Color::rgb(0xa8d5ba), Color::rgb(0x5f7d8c), Color::rgb(0xfff2c2), 5));
     res.registerImage("demo/facade3", facade(Color::rgb(0xf6d58e), Color::rgb(0x8a6f5c), Color::rgb(0xfff7dd), 9));

@@ -1,0 +1,173 @@
+// The real game binary, run headless: exit codes, messages, the screenshot file.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class GameProcess : public ::testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("lp-process-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    // Runs the game in dir with the script text and extra arguments.
+    RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
+        std::ofstream(dir / "test.lps") << script;
+        std::vector<std::string> args = {LP_GAME_BINARY, "--seed", "3", "--clock", "2026-03-05T10:00:00",
+                                         "--data-dir", (dir / "data").string(), "--script",
+                                         (dir / "test.lps").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return exec(args);
+    }
+
+    RunResult exec(const std::vector<std::string>& args) {
+        RunResult r;
+        fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
+        pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(dir.c_str()) != 0) _exit(126);
+            if (!freopen(outFile.c_str(), "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(126);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = readFile(outFile);
+        r.err = readFile(errFile);
+        return r;
+    }
+};
+
+TEST_F(GameProcess, ScriptThatHoldsExitsZeroAndPrintsValues) {
+    auto r = run("tap\ntap\nprint taps\ntext HUD/TapBox/txtTaps\nactive HUD/btnReset\nexpect taps == 2\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "taps=2\nHUD/TapBox/txtTaps=2 songs\nHUD/btnReset=true\n");
+}
+
+TEST_F(GameProcess, FalseExpectExitsOneWithTheValue) {
+    auto r = run("tap\n# the count is 1, not 5\nexpect taps >= 5\nprint taps\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("line 3: expect taps >= 5 failed: taps=1"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");  // stopped at the failure
+}
+
+TEST_F(GameProcess, ScriptErrorsExitTwoWithTheLine) {
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"frames 1\n\nsing loudly\n", "line 3: unknown command \"sing\""},
+        {"frames 1\npress HUD/btnMissing\n", "line 2: no object at \"HUD/btnMissing\""},
+        {"press HUD/GoldBox\n", "line 1: \"HUD/GoldBox\" has no Button"},
+        {"tap\nprint gold\n", "line 2: unknown name \"gold\" (known: "},
+        {"text Stage/Nowhere\n", "line 1: no object at \"Stage/Nowhere\""},
+    };
+    for (auto& c : cases) {
+        auto r = run(c.script);
+        EXPECT_EQ(r.exitCode, 2) << c.script;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << "\n" << r.err;
+    }
+    auto r = run("tap\nprint gold\n");
+    EXPECT_NE(r.err.find("taps"), std::string::npos) << "the known names are listed: " << r.err;
+}
+
+TEST_F(GameProcess, ScreenshotIsAPngOfTheFrame) {
+    auto r = run("tap\nscreenshot shots/first.png\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    fs::path png = dir / "shots/first.png";  // relative to the working directory
+    std::string bytes = readFile(png);
+    ASSERT_GE(bytes.size(), 33u);
+    EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+    auto be32 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(bytes[at])) << 24 | std::uint32_t(std::uint8_t(bytes[at + 1])) << 16 |
+               std::uint32_t(std::uint8_t(bytes[at + 2])) << 8 | std::uint32_t(std::uint8_t(bytes[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 1280u);
+    EXPECT_EQ(be32(20), 720u);
+
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < s->h; y += 7)
+        for (int x = 0; x < s->w; x += 7)
+            colours.insert(static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x]);
+    SDL_FreeSurface(s);
+    EXPECT_GT(colours.size(), 20u) << "a drawn scene, not a blank frame";
+}
+
+TEST_F(GameProcess, SizeOptionSetsTheScreenshotSize) {
+    auto r = run("screenshot small.png\n", {"--size", "640x360"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string bytes = readFile(dir / "small.png");
+    ASSERT_GE(bytes.size(), 24u);
+    EXPECT_EQ(std::uint8_t(bytes[18]) << 8 | std::uint8_t(bytes[19]), 640);
+    EXPECT_EQ(std::uint8_t(bytes[22]) << 8 | std::uint8_t(bytes[23]), 360);
+}
+
+TEST_F(GameProcess, VersionHelpAndBadOptions) {
+    auto v = exec({LP_GAME_BINARY, "--version"});
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_NE(v.out.find(LP_VERSION), std::string::npos) << v.out;
+    auto h = exec({LP_GAME_BINARY, "--help"});
+    EXPECT_EQ(h.exitCode, 0);
+    EXPECT_NE(h.out.find("--script"), std::string::npos);
+    auto bad = exec({LP_GAME_BINARY, "--clock", "someday", "--headless"});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.err.find("--clock"), std::string::npos) << bad.err;
+    auto missing = exec({LP_GAME_BINARY, "--script", (dir / "none.lps").string(), "--data-dir",
+                         (dir / "data").string()});
+    EXPECT_EQ(missing.exitCode, 2);
+}
+
+TEST_F(GameProcess, DataFolderIsCreatedWithStoreAndLog) {
+    auto r = run("tap\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::is_regular_file(dir / "data/lintarparuvel.log"));
+    EXPECT_TRUE(fs::is_regular_file(dir / "data/preferences.sqlite"));
+    EXPECT_NE(readFile(dir / "data/lintarparuvel.log").find("Started"), std::string::npos);
+}
+
+}  // namespace
