@@ -4,6 +4,8 @@
 // swapped at run time, and its offset scrolled.
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -17,7 +19,20 @@ struct Material {
     Vec2 textureOffset{};
     Vec2 textureScale{1, 1};
     bool unlit = false;       // no shading (screens, emissive lights)
+    // A cartoon outline drawn around the shape (world units; 0: none).
+    float outline = 0.0f;
+    Color outlineColor{0.16f, 0.12f, 0.18f, 1};
 };
+
+// Drawing layers back to front: "Background", "Default", "Foreground", then
+// "UILayer", which draws over the interface. Unknown names draw as "Default".
+int sortingLayerRank(const std::string& layer);
+constexpr int kUiSortingLayerRank = 3;
+
+// Reads a material from scene data: "color", "mainTexture", "textureOffset",
+// "textureScale", "unlit", "outline", "outlineColor".
+void readMaterial(const nlohmann::json& data, Material& m);
+bool parseMeshShape(const std::string& name, MeshShape& out);
 
 class MeshRenderer : public ComponentT<MeshRenderer> {
 public:
@@ -26,7 +41,8 @@ public:
     MeshShape shape = MeshShape::Box;
     Material material;
     std::string sortingLayer = "Default";
-    int segments = 12;  // round shapes
+    int sortingOrder = 0;  // within a layer, higher draws later (over nearer shapes)
+    int segments = 12;     // round shapes
 
     void load(const nlohmann::json& data, SceneLoader& loader) override;
 };

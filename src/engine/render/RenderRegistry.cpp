@@ -1,0 +1,16 @@
+#include "engine/Registry.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace eng {
+
+void registerRenderComponents(ComponentRegistry& r) {
+    r.add<Camera>();
+    r.add<MeshRenderer>();
+    r.add<ParticleSystem>();
+    r.method<ParticleSystem>("play", &ParticleSystem::play);
+    r.method<ParticleSystem>("clear", &ParticleSystem::clear);
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+// Draws a Runtime's scene with an SDL_Renderer: the world seen by the main
+// camera (shapes and particles, lit by a warm sun and sorted back to front),
+// then the interface, then world renderers of the "UILayer" over it. The same
+// code draws into a window and into an OffscreenTarget (headless screenshots).
+//
+// Coordinates: the Runtime's screen size is in points; when the renderer's
+// output has more pixels (a high-density display) everything is scaled up and
+// text is rendered at the output's pixel size.
+#include <memory>
+#include <string>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+
+namespace eng {
+class Runtime;
+class Resources;
+}  // namespace eng
+
+namespace eng::sdl {
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, Resources& resources);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears with the camera's background and draws the frame. Does not present.
+    void render(Runtime& rt);
+    // Writes the pixels of the last render (read back before present) to a PNG.
+    bool saveScreenshot(const std::string& pngPath);
+
+    struct Stats {
+        int triangles = 0;        // world triangles drawn, particles included
+        int graphics = 0;         // interface graphics drawn
+        int textCacheHits = 0;
+        int textCacheMisses = 0;
+        int drawCalls = 0;
+    };
+    Stats lastStats() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng::sdl

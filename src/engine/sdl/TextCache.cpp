@@ -1,0 +1,316 @@
+#include "engine/sdl/TextCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+namespace eng::sdl {
+
+namespace {
+
+constexpr long long kEvictAfterFrames = 120;
+constexpr std::size_t kMaxEntries = 600;
+constexpr int kMinShrinkPixels = 8;
+
+std::string findFont(bool bold) {
+    const char* fallback = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                                : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string found;
+    if (FcConfig* cfg = FcInitLoadConfigAndFonts()) {
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(bold ? "DejaVu Sans:bold" : "DejaVu Sans"));
+        if (pat) {
+            FcConfigSubstitute(cfg, pat, FcMatchPattern);
+            FcDefaultSubstitute(pat);
+            FcResult res;
+            if (FcPattern* match = FcFontMatch(cfg, pat, &res)) {
+                FcChar8* family = nullptr;
+                FcChar8* file = nullptr;
+                int weight = 0;
+                // Fontconfig always answers; only take the answer when it is the family asked for.
+                if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+                    FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                    std::string(reinterpret_cast<const char*>(family)) == "DejaVu Sans") {
+                    FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+                    if (!bold || weight >= FC_WEIGHT_BOLD) found = reinterpret_cast<const char*>(file);
+                }
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pat);
+        }
+        FcConfigDestroy(cfg);
+    }
+    std::error_code ec;
+    if (found.empty() || !std::filesystem::is_regular_file(found, ec)) {
+        if (std::filesystem::is_regular_file(fallback, ec)) {
+            found = fallback;
+        } else {
+            spdlog::error("text: no DejaVu Sans{} font found (install fonts-dejavu-core); texts are not drawn",
+                          bold ? " Bold" : "");
+            found.clear();
+        }
+    }
+    return found;
+}
+
+// Straight-alpha "over" of src onto dst at (ox, oy); both ARGB8888.
+void compositeOver(SDL_Surface* dst, SDL_Surface* src, int ox, int oy) {
+    for (int y = 0; y < src->h; ++y) {
+        int dy = y + oy;
+        if (dy < 0 || dy >= dst->h) continue;
+        auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
+        auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) + dy * dst->pitch);
+        for (int x = 0; x < src->w; ++x) {
+            int dx = x + ox;
+            if (dx < 0 || dx >= dst->w) continue;
+            std::uint32_t sp = s[x];
+            std::uint32_t sa = sp >> 24;
+            if (sa == 0) continue;
+            std::uint32_t dp = d[dx];
+            std::uint32_t da = dp >> 24;
+            if (sa == 255 || da == 0) {
+                d[dx] = sp;
+                continue;
+            }
+            // a = sa + da (1 - sa); c = (cs sa + cd da (1 - sa)) / a, in 0..255 fixed point.
+            std::uint32_t dw = da * (255 - sa);  // 0..65025
+            std::uint32_t a = sa * 255 + dw;     // alpha * 255
+            auto ch = [&](int shift) {
+                std::uint32_t cs = (sp >> shift) & 0xff, cd = (dp >> shift) & 0xff;
+                return ((cs * sa * 255 + cd * dw) / a) & 0xff;
+            };
+            d[dx] = ((a / 255) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+        }
+    }
+}
+
+SDL_Surface* toArgb(SDL_Surface* s) {
+    if (!s) return nullptr;
+    if (s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return c;
+}
+
+// Length in bytes of the UTF-8 sequence starting with byte c.
+int utf8Length(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c >> 5) == 0x6) return 2;
+    if ((c >> 4) == 0xe) return 3;
+    if ((c >> 3) == 0x1e) return 4;
+    return 1;
+}
+
+}  // namespace
+
+const std::string& TextCache::fontPath(bool bold) {
+    static const std::string regular = findFont(false);
+    static const std::string boldPath = findFont(true);
+    return bold ? boldPath : regular;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (!TTF_WasInit() && TTF_Init() != 0) {
+        spdlog::error("text: SDL_ttf cannot start: {}", TTF_GetError());
+        return;
+    }
+    for (int b = 0; b < 2; ++b) {
+        const std::string& path = fontPath(b == 1);
+        if (path.empty()) continue;
+        fonts_[b] = TTF_OpenFont(path.c_str(), 16);
+        if (!fonts_[b]) spdlog::error("text: cannot open {}: {}", path, TTF_GetError());
+        fontSize_[b] = 16;
+    }
+}
+
+TextCache::~TextCache() {
+    for (auto& [k, e] : entries_)
+        if (e.t.texture) SDL_DestroyTexture(e.t.texture);
+    if (TTF_WasInit())
+        for (TTF_Font* f : fonts_)
+            if (f) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::font(bool bold, int px) {
+    int i = bold && fonts_[1] ? 1 : 0;
+    TTF_Font* f = fonts_[i];
+    if (!f) return nullptr;
+    if (fontSize_[i] != px) {
+        TTF_SetFontSize(f, px);
+        fontSize_[i] = px;
+    }
+    return f;
+}
+
+int TextCache::measure(TTF_Font* f, const std::string& s) {
+    if (s.empty()) return 0;
+    int w = 0, h = 0;
+    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    return w;
+}
+
+void TextCache::layout(TTF_Font* f, const std::string& text, int maxWidth, std::vector<Line>& out) {
+    out.clear();
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t nl = text.find('\n', start);
+        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!para.empty() && para.back() == '\r') para.pop_back();
+        if (maxWidth <= 0) {
+            out.push_back({para, measure(f, para)});
+        } else {
+            // Greedy word wrap; a word wider than the box is broken between characters.
+            std::string line;
+            std::size_t i = 0;
+            bool any = false;
+            while (i < para.size()) {
+                std::size_t j = para.find(' ', i);
+                std::string word = para.substr(i, j == std::string::npos ? std::string::npos : j - i);
+                i = j == std::string::npos ? para.size() : j + 1;
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (measure(f, candidate) <= maxWidth || (line.empty() && word.empty())) {
+                    line = std::move(candidate);
+                    continue;
+                }
+                if (!line.empty()) {
+                    out.push_back({line, measure(f, line)});
+                    any = true;
+                    line.clear();
+                }
+                // The word alone: break it if it is still too wide.
+                while (measure(f, word) > maxWidth && word.size() > 1) {
+                    std::size_t cut = 0, next = 0;
+                    while (next < word.size()) {
+                        std::size_t step = static_cast<std::size_t>(utf8Length(static_cast<unsigned char>(word[next])));
+                        if (cut > 0 && measure(f, word.substr(0, next + step)) > maxWidth) break;
+                        next += step;
+                        cut = next;
+                    }
+                    if (cut == 0 || cut >= word.size()) break;
+                    out.push_back({word.substr(0, cut), measure(f, word.substr(0, cut))});
+                    any = true;
+                    word.erase(0, cut);
+                }
+                line = word;
+            }
+            if (!line.empty() || !any) out.push_back({line, measure(f, line)});
+        }
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+}
+
+SDL_Surface* TextCache::renderLines(TTF_Font* f, const std::vector<Line>& lines, const TextRequest& r,
+                                    int o) {
+    int maxW = 0;
+    for (const Line& l : lines) maxW = std::max(maxW, l.width);
+    int skip = TTF_FontLineSkip(f), height = TTF_FontHeight(f);
+    int w = maxW + 2 * o, h = skip * static_cast<int>(lines.size() - 1) + height + 2 * o;
+    if (maxW <= 0 || h <= 0) return nullptr;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    SDL_Color fill = r.color;
+    fill.a = 255;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.text.empty()) continue;
+        int x = r.align == 1 ? (maxW - l.width) / 2 : (r.align == 2 ? maxW - l.width : 0);
+        int y = static_cast<int>(i) * skip;
+        if (o > 0) {
+            TTF_SetFontOutline(f, o);
+            SDL_Surface* os = toArgb(TTF_RenderUTF8_Blended(f, l.text.c_str(), r.outline));
+            TTF_SetFontOutline(f, 0);
+            if (os) {
+                compositeOver(out, os, x, y);
+                SDL_FreeSurface(os);
+            }
+        }
+        if (SDL_Surface* fs = toArgb(TTF_RenderUTF8_Blended(f, l.text.c_str(), fill))) {
+            compositeOver(out, fs, x + o, y + o);
+            SDL_FreeSurface(fs);
+        }
+    }
+    return out;
+}
+
+const TextTexture* TextCache::get(const TextRequest& r) {
+    if (!r.text || r.text->empty() || !fonts_[0] || r.pixelSize <= 0) return nullptr;
+    int px = std::clamp(r.pixelSize, 1, 512);
+    bool outline = r.outline.a > 0;
+    int wrapW = r.wrap ? r.boxWidth : 0;
+    key_.clear();
+    fmt::format_to(std::back_inserter(key_), "{}|{}|{}|{:08x}|{:08x}|{}|{}|{}|{}", px, r.bold ? 1 : 0, r.align,
+                   (r.color.r << 16) | (r.color.g << 8) | r.color.b,
+                   outline ? (static_cast<unsigned>(r.outline.a) << 24) | (r.outline.r << 16) | (r.outline.g << 8) | r.outline.b : 0u,
+                   wrapW, r.shrinkToFit ? r.boxWidth : 0, r.shrinkToFit ? r.boxHeight : 0, *r.text);
+    if (auto it = entries_.find(key_); it != entries_.end()) {
+        ++hits;
+        it->second.lastUsed = frame_;
+        return it->second.t.texture ? &it->second.t : nullptr;
+    }
+    ++misses;
+    auto outlineOf = [outline](int size) { return outline ? std::max(1, static_cast<int>(std::lround(size / 14.0))) : 0; };
+    auto fits = [&](int size) {
+        TTF_Font* f = font(r.bold, size);
+        layout(f, *r.text, wrapW, lines_);
+        int o = outlineOf(size);
+        int maxW = 0;
+        for (const Line& l : lines_) maxW = std::max(maxW, l.width);
+        int h = TTF_FontLineSkip(f) * static_cast<int>(lines_.size() - 1) + TTF_FontHeight(f);
+        return h + 2 * o <= std::max(1, r.boxHeight) && (wrapW > 0 || maxW + 2 * o <= std::max(1, r.boxWidth));
+    };
+    int size = px;
+    if (r.shrinkToFit && r.boxHeight > 0 && !fits(px)) {
+        // The largest size that fits, by bisection.
+        int lo = std::min(kMinShrinkPixels, px), hi = px - 1;
+        size = lo;
+        while (lo <= hi) {
+            int mid = (lo + hi) / 2;
+            if (fits(mid)) {
+                size = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+    }
+    TTF_Font* f = font(r.bold, size);
+    layout(f, *r.text, wrapW, lines_);
+    Entry e;
+    e.lastUsed = frame_;
+    e.t.pixelSize = size;
+    if (SDL_Surface* s = renderLines(f, lines_, r, outlineOf(size))) {
+        e.t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+        if (e.t.texture) {
+            SDL_SetTextureBlendMode(e.t.texture, SDL_BLENDMODE_BLEND);
+            e.t.width = s->w;
+            e.t.height = s->h;
+        }
+        SDL_FreeSurface(s);
+    }
+    auto& slot = entries_[key_] = e;
+    return slot.t.texture ? &slot.t : nullptr;
+}
+
+void TextCache::endFrame() {
+    ++frame_;
+    bool over = entries_.size() > kMaxEntries;
+    long long horizon = frame_ - (over ? 2 : kEvictAfterFrames);
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.lastUsed < horizon) {
+            if (it->second.t.texture) SDL_DestroyTexture(it->second.t.texture);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace eng::sdl
