@@ -144,7 +144,7 @@ TEST_F(HeadlessDriverTest, TapsOnTheInterfaceReachButtonsNotTheStage) {
     EXPECT_EQ(d.query("taps"), "1");
     d.tap(eng::Vec2{100, 58});  // the gold counter
     EXPECT_EQ(d.query("taps"), "1");
-    d.tap(eng::Vec2{1280 - 24 - 85, 720 - 22 - 32});  // the middle of the Reset button
+    d.tap(eng::Vec2{1280 - 24 - 75, 108 + 28});  // the middle of the Reset button
     EXPECT_EQ(d.query("taps"), "0");
     EXPECT_EQ(d.query("active:HUD/btnReset"), "true");
     EXPECT_THROW(d.query("active:HUD/nothing"), app::DriverError);
