@@ -69,7 +69,8 @@ Vec3 around(int i, int n) {
 }
 
 void buildSphere(Builder& b, int seg) {
-    int rings = std::max(3, seg / 2 + 1);
+    int rings = std::max(2, (seg + 1) / 2);
+    rings += rings & 1;  // an even count puts a ring on the equator: the full width
     std::uint16_t first = static_cast<std::uint16_t>(b.m.vertices.size());
     for (int r = 0; r <= rings; ++r) {
         float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);

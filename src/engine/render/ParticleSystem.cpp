@@ -104,8 +104,8 @@ void ParticleSystem::simulate(float dt) {
             emitting_ = false;
         }
         emitDebt_ += std::max(0.0f, emissionRate) * active;
-        int n = static_cast<int>(emitDebt_);
-        emitDebt_ -= static_cast<float>(n);
+        int n = static_cast<int>(emitDebt_ + 1e-4f);  // 0.1 + 0.1 + ... should reach 1
+        emitDebt_ = std::max(0.0f, emitDebt_ - static_cast<float>(n));
         emit(n);
         // Particles that could not be born are not owed later.
         if (static_cast<int>(particles_.size()) >= maxParticles) emitDebt_ = 0;

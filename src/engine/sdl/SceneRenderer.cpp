@@ -399,13 +399,18 @@ struct SceneRenderer::Impl {
             Color oc = mat.outlineColor;
             oc.a *= mat.color.a;
             hs.blend = oc.a < 0.999f;
-            if (flat) {
-                // Same plane as the shape: keep it just behind by its depth.
-                Vec3 c = (view * world).transformPoint({0, 0, 0});
-                hs.fixedDepth = true;
-                hs.depth = c.z + 0.5f * (s.x + s.y) + 1e-3f;
+            // Sorted as one piece just behind the shape's farthest point:
+            // triangle by triangle, the shell's sides would poke through the
+            // shape's own faces near its silhouette.
+            Mat4 hullView = view * hullWorld;
+            float far = -1e30f;
+            for (int k = 0; k < 8; ++k) {
+                Vec3 corner{(k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, flat ? 0.0f : ((k & 4) ? 0.5f : -0.5f)};
+                far = std::max(far, hullView.transformPoint(corner).z);
             }
-            emitMesh(mesh, view * hullWorld, hullWorld, oc, true, !flat, hs);
+            hs.fixedDepth = true;
+            hs.depth = far + 1e-4f;
+            emitMesh(mesh, hullView, hullWorld, oc, true, !flat, hs);
         }
         emitMesh(mesh, view * world, world, mat.color, mat.unlit, false, st);
     }
