@@ -44,36 +44,39 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
             rt.setHaptics(eng::sdl::makeHaptics());
         });
         installQuitSignals();
-        if (!game.start()) return 3;
-        {
-            eng::sdl::SceneRenderer renderer(window.renderer(), game.runtime().resources());
-            eng::sdl::EventPump pump(&window);
-            using Clock = std::chrono::steady_clock;
-            const auto frameBudget = std::chrono::duration<double>(1.0 / o.fps);
-            auto last = Clock::now();
-            eng::Runtime& rt = game.runtime();
-            for (;;) {
-                auto frameStart = Clock::now();
-                // A long stall (a dragged window, a debugger) must not become one giant step.
-                float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, 0.1f);
-                last = frameStart;
-                int w = 0, h = 0;
-                window.size(w, h);
-                if (w > 0 && h > 0) rt.setScreenSize(w, h);
-                if (!pump.pump(rt, dt)) break;
-                if (int sig = quitSignal()) {
-                    spdlog::info("Signal {}: quitting", sig);
-                    break;
+        if (game.start()) {
+            {  // the renderer holds the game's resources: it goes first
+                eng::sdl::SceneRenderer renderer(window.renderer(), game.runtime().resources());
+                eng::sdl::EventPump pump(&window);
+                using SteadyClock = std::chrono::steady_clock;
+                const auto frameBudget = std::chrono::duration<double>(1.0 / o.fps);
+                auto last = SteadyClock::now();
+                eng::Runtime& rt = game.runtime();
+                for (;;) {
+                    auto frameStart = SteadyClock::now();
+                    // A long stall (a dragged window, a debugger) must not become one giant step.
+                    float dt = std::clamp(std::chrono::duration<float>(frameStart - last).count(), 0.0f, 0.1f);
+                    last = frameStart;
+                    int w = 0, h = 0;
+                    window.size(w, h);
+                    if (w > 0 && h > 0) rt.setScreenSize(w, h);
+                    if (!pump.pump(rt, dt)) break;
+                    if (int sig = quitSignal()) {
+                        spdlog::info("Signal {}: quitting", sig);
+                        break;
+                    }
+                    rt.frame(dt);
+                    renderer.render(rt);
+                    window.present();
+                    if (rt.quitRequested()) break;
+                    auto spent = SteadyClock::now() - frameStart;
+                    if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
                 }
-                rt.frame(dt);
-                renderer.render(rt);
-                window.present();
-                if (rt.quitRequested()) break;
-                auto spent = Clock::now() - frameStart;
-                if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
             }
+            game.quit();
+        } else {
+            code = 3;
         }
-        game.quit();
     }
     eng::sdl::shutdownSdl();
     return code;
