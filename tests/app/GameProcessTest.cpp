@@ -162,6 +162,17 @@ TEST_F(GameProcess, VersionHelpAndBadOptions) {
     EXPECT_EQ(missing.exitCode, 2);
 }
 
+TEST_F(GameProcess, UnreadableSceneExitsThreeWithAMessage) {
+    fs::create_directories(dir / "assets/Scenes");
+    std::ofstream(dir / "assets/Scenes/FirstScene.json") << "{\"objects\": [ {\"name\": ";
+    auto broken = run("tap\n", {"--assets", (dir / "assets").string()});
+    EXPECT_EQ(broken.exitCode, 3);
+    EXPECT_NE(broken.err.find("cannot load the scene \"Scenes/FirstScene\""), std::string::npos) << broken.err;
+    auto missing = run("tap\n", {"--scene", "Scenes/Nowhere"});
+    EXPECT_EQ(missing.exitCode, 3);
+    EXPECT_NE(missing.err.find("not found"), std::string::npos) << missing.err;
+}
+
 TEST_F(GameProcess, DataFolderIsCreatedWithStoreAndLog) {
     auto r = run("tap\n");
     ASSERT_EQ(r.exitCode, 0) << r.err;
