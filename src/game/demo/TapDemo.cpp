@@ -98,7 +98,7 @@ void TapDemo::tap() {
 
 void TapDemo::shake() {
     ++shakes;
-    jump(jumpHeight * 2.0f);
+    jump(jumpHeight * 1.5f);
     auto& rt = Runtime::get();
     rt.haptics().vibrate(50);
     if (auto* clip = rt.audio().clip("sing")) rt.audio().playOneShot(clip, 1.0f);

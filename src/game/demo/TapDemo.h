@@ -25,7 +25,7 @@ public:
     eng::GameObject* note = nullptr;       // shown while singing (optional)
     eng::Text* tapsText = nullptr;         // the counter on screen
     eng::Text* goldText = nullptr;         // the gold counter of the HUD (optional)
-    float jumpHeight = 0.45f;              // world units for a tap; a shake jumps twice as high
+    float jumpHeight = 0.3f;               // world units for a tap; a shake jumps half as high again
     float jumpSeconds = 0.16f;             // up; as long again down
     float shakeThreshold = 0.7f;           // squared deviation in g²
     float meanRate = 0.2f;                 // of the running mean, per second
