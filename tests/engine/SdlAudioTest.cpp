@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include "engine/Haptics.h"
@@ -49,6 +50,9 @@ void writeWav(const fs::path& p, float seconds) {
 
 class SdlAudioTest : public ::testing::Test {
 protected:
+    // Never a real sound card in tests; the dummy driver keeps real time.
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+
     fs::path dir = fs::temp_directory_path() / ("lp-sdlaudio-" + std::to_string(getpid()));
     std::unique_ptr<eng::AudioBackend> backend;
 
@@ -64,7 +68,7 @@ protected:
 };
 
 TEST_F(SdlAudioTest, ClipsLoadPlayStopAndFinish) {
-    if (!mixer()) GTEST_SKIP() << "no audio device here (set SDL_AUDIODRIVER=dummy)";
+    if (!mixer()) GTEST_SKIP() << "SDL_mixer cannot open even the dummy audio driver";
     eng::AudioClip clip;
     clip.path = (dir / "tap.wav").string();
     writeWav(clip.path, 0.05f);
@@ -93,7 +97,7 @@ TEST_F(SdlAudioTest, ClipsLoadPlayStopAndFinish) {
 }
 
 TEST_F(SdlAudioTest, FilesThatAreNotSoundFailToLoad) {
-    if (!mixer()) GTEST_SKIP() << "no audio device here (set SDL_AUDIODRIVER=dummy)";
+    if (!mixer()) GTEST_SKIP() << "SDL_mixer cannot open even the dummy audio driver";
     struct Case {
         const char* name;
         std::string_view bytes;

@@ -18,6 +18,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/sdl/SoftRaster.h"
+#include "engine/sdl/Targets.h"
 #include "engine/sdl/TextCache.h"
 #include "engine/sdl/TextureCache.h"
 #include "engine/ui/Canvas.h"
@@ -42,6 +44,7 @@ constexpr float kGuardBand = 4.0f;    // clip only what reaches this far outside
 constexpr float kDepthSplit = 0.3f;   // split triangles deeper than this share of their distance
 constexpr int kMaxSplitLevel = 3;
 constexpr int kMaxTiles = 16;         // a texture repeated more often than this is not tiled
+constexpr float kAffineErrorPixels = 6.0f;  // SDL's own filler maps textures without perspective
 
 SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -88,8 +91,15 @@ float dist2(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 struct SceneRenderer::Impl {
     SDL_Renderer* r;
     Resources& res;
+    // Software renderers are filled by our own rasterizer; the others draw
+    // the same list with SDL_RenderGeometry.
+    bool soft = false;
     TextureCache textures;
     TextCache text;
+    std::unique_ptr<SoftRaster> raster;
+    std::vector<std::uint32_t> buffer;  // soft drawing for a renderer that is not off-screen
+    SDL_Texture* stream = nullptr;
+    int streamW = 0, streamH = 0;
     Stats stats;
 
     // --- this frame
@@ -115,53 +125,80 @@ struct SceneRenderer::Impl {
         float depth;
         int layer, order;
         std::uint32_t seq;
-        SDL_Texture* tex;
-        bool blend;
+        const DrawImage* tex;
+        bool blend, wrap;
         std::uint32_t first;
     };
     struct Style {
         int layer = 1, order = 0;
-        SDL_Texture* tex = nullptr;
+        const DrawImage* tex = nullptr;
         bool blend = false;
         Vec2 uvScale{1, 1}, uvOffset{};
         bool fixedDepth = false;
         float depth = 0;
     };
     std::vector<VVert> scratch;
-    std::vector<SDL_Vertex> triVerts;
+    std::vector<RasterVertex> triVerts;
     std::vector<Tri> tris;
-    std::vector<SDL_Vertex> batch;
     std::vector<GameObject*> stack;
     std::vector<MeshRenderer*> meshes;
     std::vector<ParticleSystem*> systems;
     std::vector<Graphic*> graphics;
     std::uint32_t seq = 0;
 
-    // --- interface batch
-    SDL_Texture* batchTex = nullptr;
-    bool batchBlend = true;
+    // --- the frame's draw list
+    std::vector<RasterVertex> verts;
+    std::vector<RasterCommand> cmds;
+    std::vector<SDL_Texture*> cmdTextures;
+    std::vector<SDL_Vertex> sdlVerts;
+    bool clipOn = false;
+    SDL_Rect clip{};
+
+    static bool isSoftware(SDL_Renderer* renderer) {
+        SDL_RendererInfo info;
+        return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
 
     Impl(SDL_Renderer* renderer, Resources& resources)
-        : r(renderer), res(resources), textures(renderer, resources), text(renderer) {}
-
-    // ---------------------------------------------------------------- batches
-    void flush() {
-        if (batch.empty()) return;
-        SDL_BlendMode mode = batchBlend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-        if (batchTex)
-            SDL_SetTextureBlendMode(batchTex, mode);
-        else
-            SDL_SetRenderDrawBlendMode(r, mode);
-        SDL_RenderGeometry(r, batchTex, batch.data(), static_cast<int>(batch.size()), nullptr, 0);
-        ++stats.drawCalls;
-        batch.clear();
+        : r(renderer),
+          res(resources),
+          soft(isSoftware(renderer)),
+          textures(renderer, resources, !soft),
+          text(renderer, !soft) {
+        if (soft) raster = std::make_unique<SoftRaster>();
     }
-    void use(SDL_Texture* tex, bool blend) {
-        if (tex != batchTex || blend != batchBlend) {
-            flush();
-            batchTex = tex;
-            batchBlend = blend;
+    ~Impl() {
+        if (stream) SDL_DestroyTexture(stream);
+    }
+
+    // ---------------------------------------------------------------- draw list
+    void use(const DrawImage* img, bool blend, bool filter, bool wrap) {
+        if (img && !img->ready()) img = nullptr;
+        if (!cmds.empty()) {
+            const RasterCommand& c = cmds.back();
+            bool sameClip = c.clipped == clipOn &&
+                            (!clipOn || (c.clipX == clip.x && c.clipY == clip.y && c.clipW == clip.w && c.clipH == clip.h));
+            if (sameClip && c.texture.pixels == (img ? img->pixels.data() : nullptr) && c.blend == blend &&
+                c.filter == filter && c.wrap == wrap)
+                return;
         }
+        RasterCommand c;
+        if (img) c.texture = img->raster();
+        c.blend = blend;
+        c.filter = filter;
+        c.wrap = wrap;
+        c.clipped = clipOn;
+        c.clipX = clip.x;
+        c.clipY = clip.y;
+        c.clipW = clip.w;
+        c.clipH = clip.h;
+        c.first = static_cast<std::uint32_t>(verts.size());
+        cmds.push_back(c);
+        cmdTextures.push_back(img ? img->texture : nullptr);
+    }
+    void put(const RasterVertex& v) {
+        verts.push_back(v);
+        ++cmds.back().count;
     }
 
     // ---------------------------------------------------------------- world
@@ -195,8 +232,12 @@ struct SceneRenderer::Impl {
         t.seq = seq++;
         t.tex = st.tex;
         t.blend = st.blend;
+        t.wrap = false;
         t.first = static_cast<std::uint32_t>(triVerts.size());
-        for (const SVert* s : {&a, &b, &c}) triVerts.push_back({{s->x, s->y}, s->c, {s->u, s->v}});
+        for (const SVert* s : {&a, &b, &c}) {
+            if (st.tex && (s->u < -1e-4f || s->u > 1.0001f || s->v < -1e-4f || s->v > 1.0001f)) t.wrap = true;
+            triVerts.push_back({s->x, s->y, 1.0f / std::max(s->z, 1e-6f), s->u, s->v, s->c.r, s->c.g, s->c.b, s->c.a});
+        }
         tris.push_back(t);
     }
 
@@ -255,7 +296,8 @@ struct SceneRenderer::Impl {
             s[i] = {p.x, p.y, v[i]->p.z, toSdl(v[i]->c), v[i]->uv.x * st.uvScale.x + st.uvOffset.x,
                     v[i]->uv.y * st.uvScale.y + st.uvOffset.y};
         }
-        if (st.tex) {
+        if (st.tex && !soft) {
+            // SDL clamps texture coordinates: repeat by cutting.
             float umin = std::min({s[0].u, s[1].u, s[2].u}), umax = std::max({s[0].u, s[1].u, s[2].u});
             float vmin = std::min({s[0].v, s[1].v, s[2].v}), vmax = std::max({s[0].v, s[1].v, s[2].v});
             bool inside = umin >= -1e-4f && umax <= 1.0001f && vmin >= -1e-4f && vmax <= 1.0001f;
@@ -278,7 +320,15 @@ struct SceneRenderer::Impl {
     // texture follows the perspective.
     void subdivide(const VVert& a, const VVert& b, const VVert& c, const Style& st, int level) {
         float zmin = std::min({a.p.z, b.p.z, c.p.z}), zmax = std::max({a.p.z, b.p.z, c.p.z});
-        if (level < kMaxSplitLevel && zmax - zmin > kDepthSplit * zmin + 0.05f) {
+        bool split = zmax - zmin > kDepthSplit * zmin + 0.05f;
+        if (!split && st.tex && !soft && level < kMaxSplitLevel + 1) {
+            // Without perspective correction the texture bends by about the
+            // depth ratio times the size on screen.
+            float edge = std::max({length(a.p - b.p), length(b.p - c.p), length(c.p - a.p)});
+            split = (zmax - zmin) / zmin * edge * focal / zmin > kAffineErrorPixels;
+            if (split && level >= kMaxSplitLevel + 1) split = false;
+        }
+        if (split && level < kMaxSplitLevel + (st.tex && !soft ? 1 : 0)) {
             VVert ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
             subdivide(a, ab, ca, st, level + 1);
             subdivide(ab, b, bc, st, level + 1);
@@ -382,7 +432,7 @@ struct SceneRenderer::Impl {
         st.layer = sortingLayerRank(mr.sortingLayer);
         st.order = mr.sortingOrder;
         const TextureInfo* ti = mat.mainTexture.empty() ? nullptr : textures.get(mat.mainTexture, "Textures");
-        st.tex = ti ? ti->texture : nullptr;
+        st.tex = ti;
         st.blend = mat.color.a < 0.999f || (ti && !ti->opaque);
         st.uvScale = mat.textureScale;
         st.uvOffset = mat.textureOffset;
@@ -423,7 +473,7 @@ struct SceneRenderer::Impl {
         st.blend = true;
         const TextureInfo* ti =
             ps.material.mainTexture.empty() ? nullptr : textures.get(ps.material.mainTexture, "Textures");
-        st.tex = ti ? ti->texture : textures.softDot().texture;
+        st.tex = ti ? static_cast<const DrawImage*>(ti) : &textures.softDot();
         Mat4 toView = ps.worldSpace ? view : view * ps.gameObject()->worldMatrix();
         for (const Particle& p : ps.particles()) {
             Vec3 c = toView.transformPoint(p.position);
@@ -479,10 +529,9 @@ struct SceneRenderer::Impl {
         for (const Tri& t : tris) {
             bool ui = t.layer >= kUiSortingLayerRank;
             if (ui != over) continue;
-            use(t.tex, t.blend);
-            batch.insert(batch.end(), triVerts.begin() + t.first, triVerts.begin() + t.first + 3);
+            use(t.tex, t.blend, true, t.wrap);
+            for (int k = 0; k < 3; ++k) put(triVerts[t.first + k]);
         }
-        flush();
     }
 
     // ---------------------------------------------------------------- interface
@@ -494,7 +543,7 @@ struct SceneRenderer::Impl {
 
     void vertex(const QuadMap& q, float u, float t, SDL_Color c, float tu, float tv) {
         Vec2 p = q.at(u, t);
-        batch.push_back({{p.x, p.y}, c, {tu, tv}});
+        put({p.x, p.y, 1.0f, tu, tv, c.r, c.g, c.b, c.a});
     }
 
     // A grid of slices (nine for rounded corners), clipped to [cu0,cu1]x[ct0,ct1].
@@ -522,14 +571,17 @@ struct SceneRenderer::Impl {
         }
     }
 
-    // The pie of a radial fill: from the bottom, clockwise, over fill of a turn.
-    void radial(const QuadMap& q, float u0, float u1, float t0, float t1, float fill, SDL_Color c) {
+    // The pie of a radial fill: from the bottom, clockwise, over fill of a
+    // turn. Each slice of the pie is cut along the grid (the nine slices of a
+    // rounded image), where the texture mapping is linear.
+    void radial(const QuadMap& q, float u0, float u1, float t0, float t1, float fill, SDL_Color c, const float* xs,
+                const float* tu, int nx, const float* ys, const float* tv, int ny) {
         if (fill <= 0) return;
-        auto boundary = [](float theta, float& x, float& y) {
+        auto boundary = [&](float theta) {
             float dx = -std::sin(theta), dy = -std::cos(theta);  // y up, 0 pointing down
             float k = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
-            x = 0.5f + dx * k;
-            y = 0.5f + dy * k;
+            // To (u, t): u across, t from the top.
+            return Vec2{u0 + (u1 - u0) * (0.5f + dx * k), t0 + (t1 - t0) * (0.5f - dy * k)};
         };
         float sweep = std::min(fill, 1.0f) * 2 * kPi;
         float angles[8];
@@ -540,17 +592,45 @@ struct SceneRenderer::Impl {
             if (corner < sweep) angles[n++] = corner;
         }
         angles[n++] = sweep;
-        auto put = [&](float x, float y) {
-            float u = u0 + (u1 - u0) * x, t = t0 + (t1 - t0) * (1 - y);
-            vertex(q, u, t, c, x, 1 - y);
+        auto interp = [](const float* pos, const float* tex, int cells, float x) {
+            int i = 0;
+            while (i + 2 < cells + 1 && x > pos[i + 1]) ++i;
+            float w = pos[i + 1] - pos[i];
+            return w > 1e-6f ? tex[i] + (tex[i + 1] - tex[i]) * (x - pos[i]) / w : tex[i];
         };
+        Vec2 centre{0.5f * (u0 + u1), 0.5f * (t0 + t1)};
         for (int i = 0; i + 1 < n; ++i) {
-            float ax, ay, bx, by;
-            boundary(angles[i], ax, ay);
-            boundary(angles[i + 1], bx, by);
-            put(0.5f, 0.5f);
-            put(ax, ay);
-            put(bx, by);
+            Vec2 tri[3] = {centre, boundary(angles[i]), boundary(angles[i + 1])};
+            for (int cj = 0; cj + 1 < ny; ++cj)
+                for (int ci = 0; ci + 1 < nx; ++ci) {
+                    // The slice clipped to the cell, edge by edge.
+                    Vec2 poly[10], next[10];
+                    int m = 3;
+                    std::copy(tri, tri + 3, poly);
+                    const float lim[4] = {xs[ci], xs[ci + 1], ys[cj], ys[cj + 1]};
+                    for (int e = 0; e < 4 && m >= 3; ++e) {
+                        auto d = [&](Vec2 p) {
+                            switch (e) {
+                                case 0: return p.x - lim[0];
+                                case 1: return lim[1] - p.x;
+                                case 2: return p.y - lim[2];
+                                default: return lim[3] - p.y;
+                            }
+                        };
+                        int k = 0;
+                        for (int a = 0; a < m && k < 9; ++a) {
+                            Vec2 p = poly[a], r2 = poly[(a + 1) % m];
+                            float dp = d(p), dr = d(r2);
+                            if (dp >= 0) next[k++] = p;
+                            if ((dp >= 0) != (dr >= 0)) next[k++] = lerp2(p, r2, dp / (dp - dr));
+                        }
+                        std::copy(next, next + k, poly);
+                        m = k;
+                    }
+                    for (int a = 1; a + 1 < m; ++a)
+                        for (Vec2 p : {poly[0], poly[a], poly[a + 1]})
+                            vertex(q, p.x, p.y, c, interp(xs, tu, nx - 1, p.x), interp(ys, tv, ny - 1, p.y));
+                }
         }
     }
 
@@ -595,12 +675,13 @@ struct SceneRenderer::Impl {
         }
         float xs[4] = {u0, u1}, tu[4] = {0, 1}, ys[4] = {t0, t1}, tv[4] = {0, 1};
         int nx = 2, ny = 2;
-        SDL_Texture* tex = ti ? ti->texture : nullptr;
+        const DrawImage* tex = ti;
+        bool filter = ti != nullptr;
         if (!ti && img.cornerRadius > 0) {
             float rpx = std::min(img.cornerRadius * pixelsPerUnit(img, w, h), 0.5f * std::min(w, h));
             int ri = std::max(1, static_cast<int>(std::lround(rpx)));
             const TextureInfo& mask = textures.roundedMask(ri);
-            if (mask.texture) {
+            if (mask.ready()) {
                 ri = (mask.width - 2) / 2;
                 float S = static_cast<float>(mask.width);
                 float a = std::min(0.5f, ri / w), b = std::min(0.5f, ri / h);
@@ -612,10 +693,10 @@ struct SceneRenderer::Impl {
                 std::copy(ys9, ys9 + 4, ys);
                 std::copy(ts9, ts9 + 4, tv);
                 nx = ny = 4;
-                tex = mask.texture;
+                tex = &mask;
             }
         }
-        use(tex, true);
+        use(tex, true, filter, false);
         float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
         if (img.type == ImageType::Filled) {
             switch (img.fillMethod) {
@@ -626,8 +707,7 @@ struct SceneRenderer::Impl {
                     grid(q, xs, tu, nx, ys, tv, ny, u0, u1, t1 - (t1 - t0) * fill, t1, c);
                     break;
                 case FillMethod::Radial360:
-                    if (tex && !ti) use(nullptr, true);  // the pie has square corners
-                    radial(q, u0, u1, t0, t1, fill, c);
+                    radial(q, u0, u1, t0, t1, fill, c, xs, tu, nx, ys, tv, ny);
                     break;
             }
         } else {
@@ -669,45 +749,95 @@ struct SceneRenderer::Impl {
         float tw = static_cast<float>(tt->width), th = static_cast<float>(tt->height);
         Vec2 p00 = o, p10{o.x + ex.x * tw, o.y + ex.y * tw}, p01{o.x + ey.x * th, o.y + ey.y * th},
              p11{p10.x + ey.x * th, p10.y + ey.y * th};
-        SDL_Color c{255, 255, 255, toSdl(col).a};
-        use(tt->texture, true);
-        batch.push_back({{p00.x, p00.y}, c, {0, 0}});
-        batch.push_back({{p10.x, p10.y}, c, {1, 0}});
-        batch.push_back({{p11.x, p11.y}, c, {1, 1}});
-        batch.push_back({{p00.x, p00.y}, c, {0, 0}});
-        batch.push_back({{p11.x, p11.y}, c, {1, 1}});
-        batch.push_back({{p01.x, p01.y}, c, {0, 1}});
+        Uint8 alpha = toSdl(col).a;
+        use(tt, true, !upright, false);
+        auto v = [&](Vec2 p, float u, float t) { put({p.x, p.y, 1.0f, u, t, 255, 255, 255, alpha}); };
+        v(p00, 0, 0);
+        v(p10, 1, 0);
+        v(p11, 1, 1);
+        v(p00, 0, 0);
+        v(p11, 1, 1);
+        v(p01, 0, 1);
         ++stats.graphics;
     }
 
     void drawInterface(Runtime& rt) {
         ui::graphicsInDrawOrder(rt.scene(), graphics);
-        bool clipping = false;
-        SDL_Rect clip{};
         for (Graphic* g : graphics) {
-            if (g->clipped()) {
+            clipOn = g->clipped();
+            if (clipOn) {
                 const Rect& cr = g->clipRect();
-                SDL_Rect want{static_cast<int>(std::floor(cr.x * sx)), static_cast<int>(std::floor(cr.y * sy)),
-                              static_cast<int>(std::ceil(cr.w * sx)), static_cast<int>(std::ceil(cr.h * sy))};
-                if (want.w <= 0 || want.h <= 0) continue;
-                if (!clipping || want.x != clip.x || want.y != clip.y || want.w != clip.w || want.h != clip.h) {
-                    flush();
-                    clip = want;
-                    clipping = true;
-                    SDL_RenderSetClipRect(r, &clip);
-                }
-            } else if (clipping) {
-                flush();
-                clipping = false;
-                SDL_RenderSetClipRect(r, nullptr);
+                clip = {static_cast<int>(std::floor(cr.x * sx)), static_cast<int>(std::floor(cr.y * sy)),
+                        static_cast<int>(std::ceil(cr.w * sx)), static_cast<int>(std::ceil(cr.h * sy))};
+                if (clip.w <= 0 || clip.h <= 0) continue;
             }
             if (auto* img = dynamic_cast<Image*>(g))
                 drawImage(*img);
             else if (auto* txt = dynamic_cast<Text*>(g))
                 drawText(*txt);
         }
-        flush();
-        if (clipping) SDL_RenderSetClipRect(r, nullptr);
+        clipOn = false;
+    }
+
+    // ---------------------------------------------------------------- back ends
+    void submitSdl(Color bg) {
+        SDL_Color b = toSdl(bg);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r, b.r, b.g, b.b, 255);
+        SDL_RenderClear(r);
+        bool clipped = false;
+        for (std::size_t i = 0; i < cmds.size(); ++i) {
+            const RasterCommand& c = cmds[i];
+            if (c.count == 0) continue;
+            if (c.clipped) {
+                SDL_Rect rc{c.clipX, c.clipY, c.clipW, c.clipH};
+                SDL_RenderSetClipRect(r, &rc);
+                clipped = true;
+            } else if (clipped) {
+                SDL_RenderSetClipRect(r, nullptr);
+                clipped = false;
+            }
+            SDL_Texture* tex = cmdTextures[i];
+            SDL_BlendMode mode = c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+            if (tex)
+                SDL_SetTextureBlendMode(tex, mode);
+            else
+                SDL_SetRenderDrawBlendMode(r, mode);
+            sdlVerts.clear();
+            for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
+                const RasterVertex& v = verts[k];
+                sdlVerts.push_back({{v.x, v.y}, {v.r, v.g, v.b, v.a}, {v.u, v.v}});
+            }
+            SDL_RenderGeometry(r, tex, sdlVerts.data(), static_cast<int>(sdlVerts.size()), nullptr, 0);
+        }
+        if (clipped) SDL_RenderSetClipRect(r, nullptr);
+    }
+
+    void submitSoft(Color bg, int ow, int oh) {
+        SDL_Color b = toSdl(bg);
+        std::uint32_t background = 0xff000000u | (b.r << 16) | (b.g << 8) | b.b;
+        SDL_Surface* target = offscreenSurfaceOf(r);
+        if (target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && target->w == ow && target->h == oh) {
+            SDL_LockSurface(target);
+            raster->draw(static_cast<std::uint32_t*>(target->pixels), ow, oh, target->pitch, background, verts, cmds);
+            SDL_UnlockSurface(target);
+            return;
+        }
+        // A software window: fill our own image and copy it over.
+        buffer.resize(static_cast<std::size_t>(ow) * oh);
+        raster->draw(buffer.data(), ow, oh, ow * 4, background, verts, cmds);
+        if (!stream || streamW != ow || streamH != oh) {
+            if (stream) SDL_DestroyTexture(stream);
+            stream = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ow, oh);
+            streamW = ow;
+            streamH = oh;
+        }
+        if (!stream) return;
+        SDL_UpdateTexture(stream, nullptr, buffer.data(), ow * 4);
+        SDL_RenderSetClipRect(r, nullptr);
+        SDL_SetTextureBlendMode(stream, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r, stream, nullptr, nullptr);
     }
 
     void render(Runtime& rt) {
@@ -715,24 +845,26 @@ struct SceneRenderer::Impl {
         stats = {};
         int ow = 0, oh = 0;
         SDL_GetRendererOutputSize(r, &ow, &oh);
+        if (ow <= 0 || oh <= 0) return;
         int w = std::max(1, rt.screenWidth()), h = std::max(1, rt.screenHeight());
         sx = static_cast<float>(ow) / w;
         sy = static_cast<float>(oh) / h;
         cx = 0.5f * w;
         cy = 0.5f * h;
-        SDL_RenderSetClipRect(r, nullptr);
+        verts.clear();
+        cmds.clear();
+        cmdTextures.clear();
+        clipOn = false;
         buildWorld(rt);
-        Color bg = kNoCameraBackground;
-        if (haveCamera) bg = Camera::main()->background;
-        SDL_Color b = toSdl(bg);
-        SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(r, b.r, b.g, b.b, 255);
-        SDL_RenderClear(r);
-        batchTex = nullptr;
-        batchBlend = true;
         drawWorld(false);
         drawInterface(rt);
         drawWorld(true);
+        Color bg = haveCamera ? Camera::main()->background : kNoCameraBackground;
+        if (soft)
+            submitSoft(bg, ow, oh);
+        else
+            submitSdl(bg);
+        stats.drawCalls = static_cast<int>(cmds.size());
         text.endFrame();
         stats.textCacheHits = text.hits - hitsBefore;
         stats.textCacheMisses = text.misses - missesBefore;

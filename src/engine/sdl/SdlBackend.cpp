@@ -5,13 +5,39 @@
 #include <SDL_ttf.h>
 
 #include <cstdlib>
+#include <map>
+#include <mutex>
 
 #include <spdlog/spdlog.h>
+
+#include "engine/sdl/Targets.h"
 
 namespace eng::sdl {
 
 namespace {
 bool g_started = false;
+
+std::mutex g_targetsLock;
+std::map<SDL_Renderer*, SDL_Surface*>& targets() {
+    static std::map<SDL_Renderer*, SDL_Surface*> m;
+    return m;
+}
+}  // namespace
+
+void registerOffscreenSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+    std::lock_guard<std::mutex> lock(g_targetsLock);
+    targets()[renderer] = surface;
+}
+
+void forgetOffscreenSurface(SDL_Renderer* renderer) {
+    std::lock_guard<std::mutex> lock(g_targetsLock);
+    targets().erase(renderer);
+}
+
+SDL_Surface* offscreenSurfaceOf(SDL_Renderer* renderer) {
+    std::lock_guard<std::mutex> lock(g_targetsLock);
+    auto it = targets().find(renderer);
+    return it == targets().end() ? nullptr : it->second;
 }
 
 bool initSdl(bool headless) {
@@ -104,11 +130,18 @@ OffscreenTarget::OffscreenTarget(int w, int h) : w_(w), h_(h) {
         return;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) spdlog::error("cannot make an off-screen renderer: {}", SDL_GetError());
+    if (!renderer_) {
+        spdlog::error("cannot make an off-screen renderer: {}", SDL_GetError());
+        return;
+    }
+    registerOffscreenSurface(renderer_, surface_);
 }
 
 OffscreenTarget::~OffscreenTarget() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (renderer_) {
+        forgetOffscreenSurface(renderer_);
+        SDL_DestroyRenderer(renderer_);
+    }
     if (surface_) SDL_FreeSurface(surface_);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -115,7 +116,7 @@ const std::string& TextCache::fontPath(bool bold) {
     return bold ? boldPath : regular;
 }
 
-TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, bool sdlTextures) : renderer_(renderer), sdlTextures_(sdlTextures) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         spdlog::error("text: SDL_ttf cannot start: {}", TTF_GetError());
         return;
@@ -253,7 +254,7 @@ const TextTexture* TextCache::get(const TextRequest& r) {
     if (auto it = entries_.find(key_); it != entries_.end()) {
         ++hits;
         it->second.lastUsed = frame_;
-        return it->second.t.texture ? &it->second.t : nullptr;
+        return it->second.t.ready() ? &it->second.t : nullptr;
     }
     ++misses;
     auto outlineOf = [outline](int size) { return outline ? std::max(1, static_cast<int>(std::lround(size / 14.0))) : 0; };
@@ -287,16 +288,21 @@ const TextTexture* TextCache::get(const TextRequest& r) {
     e.lastUsed = frame_;
     e.t.pixelSize = size;
     if (SDL_Surface* s = renderLines(f, lines_, r, outlineOf(size))) {
-        e.t.texture = SDL_CreateTextureFromSurface(renderer_, s);
-        if (e.t.texture) {
-            SDL_SetTextureBlendMode(e.t.texture, SDL_BLENDMODE_BLEND);
-            e.t.width = s->w;
-            e.t.height = s->h;
+        e.t.width = s->w;
+        e.t.height = s->h;
+        e.t.pixels.resize(static_cast<std::size_t>(s->w) * s->h);
+        for (int y = 0; y < s->h; ++y) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+            std::transform(src, src + s->w, &e.t.pixels[static_cast<std::size_t>(y) * s->w], premultiply);
+        }
+        if (sdlTextures_) {
+            e.t.texture = SDL_CreateTextureFromSurface(renderer_, s);
+            if (e.t.texture) SDL_SetTextureBlendMode(e.t.texture, SDL_BLENDMODE_BLEND);
         }
         SDL_FreeSurface(s);
     }
-    auto& slot = entries_[key_] = e;
-    return slot.t.texture ? &slot.t : nullptr;
+    auto& slot = entries_[key_] = std::move(e);
+    return slot.t.ready() ? &slot.t : nullptr;
 }
 
 void TextCache::endFrame() {

@@ -10,6 +10,8 @@
 
 #include <SDL_pixels.h>
 
+#include "engine/sdl/TextureCache.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -29,15 +31,14 @@ struct TextRequest {
     int align = 0;                        // lines: 0 left, 1 centre, 2 right
 };
 
-struct TextTexture {
-    SDL_Texture* texture = nullptr;
-    int width = 0, height = 0;  // pixels
-    int pixelSize = 0;          // size used after shrinking
+struct TextTexture : DrawImage {
+    int pixelSize = 0;  // size used after shrinking
 };
 
 class TextCache {
 public:
-    explicit TextCache(SDL_Renderer* renderer);
+    // sdlTextures: make SDL textures too (renderers that draw themselves).
+    TextCache(SDL_Renderer* renderer, bool sdlTextures);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
@@ -68,6 +69,7 @@ private:
     SDL_Surface* renderLines(TTF_Font* f, const std::vector<Line>& lines, const TextRequest& r, int outlinePx);
 
     SDL_Renderer* renderer_;
+    bool sdlTextures_;
     TTF_Font* fonts_[2] = {nullptr, nullptr};
     int fontSize_[2] = {0, 0};
     std::unordered_map<std::string, Entry> entries_;

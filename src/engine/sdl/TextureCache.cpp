@@ -21,8 +21,8 @@ namespace {
 constexpr int kMinTextureSide = 32;
 }
 
-TextureCache::TextureCache(SDL_Renderer* renderer, Resources& resources)
-    : renderer_(renderer), resources_(resources) {}
+TextureCache::TextureCache(SDL_Renderer* renderer, Resources& resources, bool sdlTextures)
+    : renderer_(renderer), sdlTextures_(sdlTextures), resources_(resources) {}
 
 TextureCache::~TextureCache() {
     for (auto& [k, e] : entries_) release(e.info);
@@ -32,7 +32,7 @@ TextureCache::~TextureCache() {
 
 void TextureCache::release(TextureInfo& t) {
     if (t.texture) SDL_DestroyTexture(t.texture);
-    t = {};
+    t = TextureInfo{};
 }
 
 TextureInfo TextureCache::upload(const PixelImage& source) {
@@ -40,6 +40,12 @@ TextureInfo TextureCache::upload(const PixelImage& source) {
     if (source.width <= 0 || source.height <= 0 ||
         source.pixels.size() < static_cast<std::size_t>(source.width) * source.height)
         return t;
+    t.width = source.width;
+    t.height = source.height;
+    t.pixels.resize(static_cast<std::size_t>(t.width) * t.height);
+    std::transform(source.pixels.begin(), source.pixels.begin() + t.pixels.size(), t.pixels.begin(), premultiply);
+    t.opaque = std::all_of(t.pixels.begin(), t.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xff; });
+    if (!sdlTextures_) return t;
     // SDL's software triangle filler samples tiny textures wrongly (a 2x2
     // checker comes out as one colour): blow them up, texel for texel.
     const PixelImage* src = &source;
@@ -65,9 +71,6 @@ TextureInfo TextureCache::upload(const PixelImage& source) {
     }
     SDL_UpdateTexture(t.texture, nullptr, img.pixels.data(), img.width * 4);
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-    t.width = source.width;
-    t.height = source.height;
-    t.opaque = std::all_of(img.pixels.begin(), img.pixels.end(), [](std::uint32_t p) { return (p >> 24) == 0xff; });
     return t;
 }
 
@@ -87,7 +90,7 @@ const TextureInfo* TextureCache::get(const std::string& name, const char* folder
                 e.version = now->version;
             }
         }
-        return e.missing || !e.info.texture ? nullptr : &e.info;
+        return e.missing || !e.info.ready() ? nullptr : &e.info;
     }
     Entry e;
     if (PixelImage* img = resources_.image(name)) {
@@ -123,15 +126,15 @@ const TextureInfo* TextureCache::get(const std::string& name, const char* folder
                 SDL_FreeSurface(argb);
                 e.info = upload(img);
             }
-            e.missing = !e.info.texture;
+            e.missing = !e.info.ready();
         } else {
             spdlog::warn("render: \"{}\" is not a readable PNG ({}); drawing without it", file.string(),
                          IMG_GetError());
             e.missing = true;
         }
     }
-    auto& slot = entries_[key_] = e;
-    return slot.missing || !slot.info.texture ? nullptr : &slot.info;
+    auto& slot = entries_[key_] = std::move(e);
+    return slot.missing || !slot.info.ready() ? nullptr : &slot.info;
 }
 
 const TextureInfo& TextureCache::roundedMask(int r) {
@@ -157,7 +160,7 @@ const TextureInfo& TextureCache::roundedMask(int r) {
 }
 
 const TextureInfo& TextureCache::softDot() {
-    if (!dot_.texture) dot_ = upload(gen::softDot(32, {1, 1, 1, 1}));
+    if (!dot_.ready()) dot_ = upload(gen::softDot(32, {1, 1, 1, 1}));
     return dot_;
 }
 

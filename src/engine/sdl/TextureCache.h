@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/sdl/SoftRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -18,15 +21,24 @@ struct PixelImage;
 
 namespace eng::sdl {
 
-struct TextureInfo {
+// An image ready to draw: its pixels (for our own filler) and, on renderers
+// that draw themselves, the SDL texture made from them.
+struct DrawImage {
     SDL_Texture* texture = nullptr;
+    std::vector<std::uint32_t> pixels;  // 0xAARRGGBB, premultiplied (for our own filler)
     int width = 0, height = 0;
+    RasterTexture raster() const { return {pixels.data(), width, height}; }
+    bool ready() const { return width > 0 && height > 0; }
+};
+
+struct TextureInfo : DrawImage {
     bool opaque = false;  // every pixel fully opaque
 };
 
 class TextureCache {
 public:
-    TextureCache(SDL_Renderer* renderer, Resources& resources);
+    // sdlTextures: make SDL textures too (renderers that draw themselves).
+    TextureCache(SDL_Renderer* renderer, Resources& resources, bool sdlTextures);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -51,6 +63,7 @@ private:
     void release(TextureInfo& t);
 
     SDL_Renderer* renderer_;
+    bool sdlTextures_;
     Resources& resources_;
     std::unordered_map<std::string, Entry> entries_;
     std::unordered_map<int, TextureInfo> masks_;

@@ -1,0 +1,380 @@
+#include "engine/sdl/SoftRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace eng::sdl {
+
+namespace {
+
+constexpr int kMaxThreads = 8;
+constexpr int kMinBandRows = 24;
+constexpr int kBandsPerThread = 3;  // more bands than threads even out busy and quiet rows
+
+struct Box {
+    int x0, y0, x1, y1;  // pixels, end exclusive
+};
+
+struct Gradient {
+    float base, dx, dy;  // value at the first vertex and its steps
+};
+
+struct Setup {
+    float ax, ay;
+    float e1x, e1y, e2x, e2y;
+    float inv;
+    Gradient plane(float a0, float a1, float a2) const {
+        float d1 = a1 - a0, d2 = a2 - a0;
+        return {a0, (d1 * e2y - d2 * e1y) * inv, (d2 * e1x - d1 * e2x) * inv};
+    }
+};
+
+inline std::uint32_t texel(const RasterTexture& t, int x, int y) {
+    return t.pixels[static_cast<std::size_t>(y) * t.width + x];
+}
+
+// floor() without the library call (the build does not assume SSE4.1).
+[[gnu::always_inline]] inline int floorInt(float f) {
+    int i = static_cast<int>(f);
+    return i - (f < static_cast<float>(i) ? 1 : 0);
+}
+
+inline int wrapIndex(int i, int n) {
+    i %= n;
+    return i < 0 ? i + n : i;
+}
+
+// Two channels at a time: lanes of 16 bits hold 0x00XX each.
+[[gnu::always_inline]] inline std::uint32_t lerpPixel(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
+    std::uint32_t iw = 256 - w;
+    std::uint32_t rb = (((a & 0x00ff00ffu) * iw + (b & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    std::uint32_t ag = ((((a >> 8) & 0x00ff00ffu) * iw + ((b >> 8) & 0x00ff00ffu) * w) >> 8) & 0x00ff00ffu;
+    return rb | (ag << 8);
+}
+
+// x * k / 255 for both 16-bit lanes, k in 0..255.
+[[gnu::always_inline]] inline std::uint32_t scaleLanes(std::uint32_t lanes, std::uint32_t k) {
+    std::uint32_t x = lanes * k + 0x00800080u;
+    return ((x + ((x >> 8) & 0x00ff00ffu)) >> 8) & 0x00ff00ffu;
+}
+
+// Rounding can carry a lane to 256: keep it at 255.
+[[gnu::always_inline]] inline std::uint32_t saturateLanes(std::uint32_t x) {
+    if (x & 0x00000100u) x = (x & 0xffff0000u) | 0x000000ffu;
+    if (x & 0x01000000u) x = (x & 0x0000ffffu) | 0x00ff0000u;
+    return x;
+}
+
+// A premultiplied texel at fixed-point coordinates (16.16, in texels; for
+// filtering already moved by half a texel).
+template <bool Filter, bool Wrap>
+[[gnu::always_inline]] inline std::uint32_t sampleFixed(const RasterTexture& t, std::int32_t U, std::int32_t V,
+                                                      bool pow2) {
+    const int w = t.width, h = t.height;
+    int x0 = U >> 16, y0 = V >> 16;
+    auto fixX = [&](int x) {
+        if constexpr (Wrap) return pow2 ? (x & (w - 1)) : wrapIndex(x, w);
+        return x < 0 ? 0 : (x >= w ? w - 1 : x);
+    };
+    auto fixY = [&](int y) {
+        if constexpr (Wrap) return pow2 ? (y & (h - 1)) : wrapIndex(y, h);
+        return y < 0 ? 0 : (y >= h ? h - 1 : y);
+    };
+    if constexpr (!Filter) {
+        return texel(t, fixX(x0), fixY(y0));
+    } else {
+        auto wx = static_cast<std::uint32_t>((U >> 8) & 0xff), wy = static_cast<std::uint32_t>((V >> 8) & 0xff);
+        int xa = fixX(x0), xb = fixX(x0 + 1), ya = fixY(y0), yb = fixY(y0 + 1);
+        return lerpPixel(lerpPixel(texel(t, xa, ya), texel(t, xb, ya), wx),
+                         lerpPixel(texel(t, xa, yb), texel(t, xb, yb), wx), wy);
+    }
+}
+
+// Texture coordinate (0..1 across the image) to 16.16 texels, kept in range.
+[[gnu::always_inline]] inline std::int32_t toFixed(float coord, float size, float shift) {
+    float f = coord * size - shift;
+    f = std::clamp(f, -30000.0f, 30000.0f);
+    return static_cast<std::int32_t>(f * 65536.0f);
+}
+
+template <bool Tex, bool Blend, bool Persp, bool Filter, bool Wrap>
+void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, const RasterTexture* tex,
+          const Box& clip, std::uint32_t* pixels, int pitchPx) {
+    Setup s;
+    s.ax = A.x;
+    s.ay = A.y;
+    s.e1x = B.x - A.x;
+    s.e1y = B.y - A.y;
+    s.e2x = C.x - A.x;
+    s.e2y = C.y - A.y;
+    float det = s.e1x * s.e2y - s.e2x * s.e1y;
+    if (std::fabs(det) < 1e-6f) return;
+    s.inv = 1.0f / det;
+
+    float ymin = std::min({A.y, B.y, C.y}), ymax = std::max({A.y, B.y, C.y});
+    int row0 = std::max(clip.y0, static_cast<int>(std::ceil(ymin - 0.5f)));
+    int row1 = std::min(clip.y1, static_cast<int>(std::ceil(ymax - 0.5f)));
+    if (row0 >= row1) return;
+
+    // One colour over the whole triangle (the usual case for textures and
+    // flat interface panels) needs no per-pixel colour steps.
+    const bool uniform = A.r == B.r && A.r == C.r && A.g == B.g && A.g == C.g && A.b == B.b && A.b == C.b &&
+                         A.a == B.a && A.a == C.a;
+    const bool white = uniform && A.r == 255 && A.g == 255 && A.b == 255 && A.a == 255;
+    Gradient gr = s.plane(A.r, B.r, C.r), gg = s.plane(A.g, B.g, C.g), gb = s.plane(A.b, B.b, C.b),
+             ga = s.plane(A.a, B.a, C.a);
+    Gradient gq{}, gu{}, gv{};
+    float tw = 1, th = 1, shift = 0;
+    bool pow2 = false;
+    if constexpr (Tex) {
+        if constexpr (Persp) {
+            gq = s.plane(A.q, B.q, C.q);
+            gu = s.plane(A.u * A.q, B.u * B.q, C.u * C.q);
+            gv = s.plane(A.v * A.q, B.v * B.q, C.v * C.q);
+        } else {
+            gu = s.plane(A.u, B.u, C.u);
+            gv = s.plane(A.v, B.v, C.v);
+        }
+        tw = static_cast<float>(tex->width);
+        th = static_cast<float>(tex->height);
+        shift = Filter ? 0.5f : 0.0f;
+        pow2 = (tex->width & (tex->width - 1)) == 0 && (tex->height & (tex->height - 1)) == 0;
+    }
+    const RasterVertex* vs[3] = {&A, &B, &C};
+    constexpr int kSpan = 16;
+    for (int y = row0; y < row1; ++y) {
+        float yc = static_cast<float>(y) + 0.5f;
+        float xl = 1e30f, xr = -1e30f;
+        for (int e = 0; e < 3; ++e) {
+            const RasterVertex& p = *vs[e];
+            const RasterVertex& q = *vs[(e + 1) % 3];
+            float lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
+            if (yc < lo || yc >= hi) continue;
+            float x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+            xl = std::min(xl, x);
+            xr = std::max(xr, x);
+        }
+        if (xl > xr) continue;
+        int x0 = std::max(clip.x0, static_cast<int>(std::ceil(xl - 0.5f)));
+        int x1 = std::min(clip.x1, static_cast<int>(std::ceil(xr - 0.5f)));
+        if (x0 >= x1) continue;
+        float px = static_cast<float>(x0) + 0.5f - s.ax, py = yc - s.ay;
+        // Colours in 16.16 fixed point.
+        auto fix = [](float v) { return static_cast<std::int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
+        std::int32_t R = fix(gr.base + gr.dx * px + gr.dy * py), G = fix(gg.base + gg.dx * px + gg.dy * py);
+        std::int32_t Bc = fix(gb.base + gb.dx * px + gb.dy * py), Al = fix(ga.base + ga.dx * px + ga.dy * py);
+        auto dR = static_cast<std::int32_t>(gr.dx * 65536.0f), dG = static_cast<std::int32_t>(gg.dx * 65536.0f);
+        auto dB = static_cast<std::int32_t>(gb.dx * 65536.0f), dA = static_cast<std::int32_t>(ga.dx * 65536.0f);
+        float q = 0, u = 0, v = 0;
+        if constexpr (Tex) {
+            u = gu.base + gu.dx * px + gu.dy * py;
+            v = gv.base + gv.dx * px + gv.dy * py;
+            if constexpr (Persp) q = gq.base + gq.dx * px + gq.dy * py;
+        }
+        std::uint32_t* row = pixels + static_cast<std::size_t>(y) * pitchPx;
+        std::uint32_t ia = A.a, ir = A.r, ig = A.g, ib = A.b;
+        const std::uint32_t flat = (ia << 24) | (((ir * ia + 127) / 255) << 16) | (((ig * ia + 127) / 255) << 8) |
+                                   ((ib * ia + 127) / 255);
+        if (!Tex && uniform && !Blend) {
+            std::fill(row + x0, row + x1, 0xff000000u | flat);
+            continue;
+        }
+        for (int xs = x0; xs < x1; xs += kSpan) {
+            int n = std::min(kSpan, x1 - xs);
+            std::int32_t U = 0, V = 0, dU = 0, dV = 0;
+            if constexpr (Tex) {
+                // Exact coordinates at both ends of the span, straight steps between.
+                float fn = static_cast<float>(n);
+                float u1 = u + gu.dx * fn, v1 = v + gv.dx * fn;
+                float su = u, sv = v, eu = u1, ev = v1;
+                if constexpr (Persp) {
+                    float q1 = q + gq.dx * fn;
+                    float w0 = 1.0f / q, w1 = 1.0f / q1;
+                    su *= w0;
+                    sv *= w0;
+                    eu *= w1;
+                    ev *= w1;
+                    q = q1;
+                }
+                U = toFixed(su, tw, shift);
+                V = toFixed(sv, th, shift);
+                dU = (toFixed(eu, tw, shift) - U) / n;
+                dV = (toFixed(ev, th, shift) - V) / n;
+                u = u1;
+                v = v1;
+            }
+            for (int i = 0; i < n; ++i) {
+                int x = xs + i;
+                // The source pixel, premultiplied.
+                std::uint32_t src;
+                if (!uniform) {
+                    ia = static_cast<std::uint32_t>(std::clamp(Al >> 16, 0, 255));
+                    ir = static_cast<std::uint32_t>(std::clamp(R >> 16, 0, 255));
+                    ig = static_cast<std::uint32_t>(std::clamp(G >> 16, 0, 255));
+                    ib = static_cast<std::uint32_t>(std::clamp(Bc >> 16, 0, 255));
+                    R += dR;
+                    G += dG;
+                    Bc += dB;
+                    Al += dA;
+                }
+                if constexpr (Tex) {
+                    std::uint32_t t = sampleFixed<Filter, Wrap>(*tex, U, V, pow2);
+                    U += dU;
+                    V += dV;
+                    if (!white) {
+                        // Colour times texel, both scaled by the colour's alpha.
+                        std::uint32_t k = ia;
+                        auto ch = [k](std::uint32_t tc, std::uint32_t vc) { return (tc * vc * k + 32512) / 65025; };
+                        src = (((t >> 24) * k + 127) / 255) << 24 | (ch((t >> 16) & 0xff, ir) << 16) |
+                              (ch((t >> 8) & 0xff, ig) << 8) | ch(t & 0xff, ib);
+                    } else {
+                        src = t;
+                    }
+                } else if (uniform) {
+                    src = flat;
+                } else {
+                    src = (ia << 24) | (((ir * ia + 127) / 255) << 16) | (((ig * ia + 127) / 255) << 8) |
+                          ((ib * ia + 127) / 255);
+                }
+                if constexpr (Blend) {
+                    std::uint32_t sa = src >> 24;
+                    if (sa == 255) {
+                        row[x] = src;
+                    } else if (sa != 0) {
+                        std::uint32_t d = row[x], inv = 255 - sa;
+                        std::uint32_t rb = saturateLanes(scaleLanes(d & 0x00ff00ffu, inv) + (src & 0x00ff00ffu));
+                        std::uint32_t ag = saturateLanes(scaleLanes((d >> 8) & 0x00ff00ffu, inv) + ((src >> 8) & 0x00ff00ffu));
+                        row[x] = 0xff000000u | rb | ((ag & 0x000000ffu) << 8);
+                    }
+                } else {
+                    row[x] = 0xff000000u | src;
+                }
+            }
+        }
+    }
+}
+
+using FillFn = void (*)(const RasterVertex&, const RasterVertex&, const RasterVertex&, const RasterTexture*,
+                        const Box&, std::uint32_t*, int);
+
+template <bool Tex, bool Blend, bool Persp, bool Filter>
+FillFn pickWrap(bool wrap) {
+    return wrap ? &fill<Tex, Blend, Persp, Filter, true> : &fill<Tex, Blend, Persp, Filter, false>;
+}
+template <bool Tex, bool Blend, bool Persp>
+FillFn pickFilter(bool filter, bool wrap) {
+    return filter ? pickWrap<Tex, Blend, Persp, true>(wrap) : pickWrap<Tex, Blend, Persp, false>(wrap);
+}
+template <bool Tex, bool Blend>
+FillFn pickPersp(bool persp, bool filter, bool wrap) {
+    return persp ? pickFilter<Tex, Blend, true>(filter, wrap) : pickFilter<Tex, Blend, false>(filter, wrap);
+}
+FillFn pick(bool tex, bool blend, bool persp, bool filter, bool wrap) {
+    if (!tex) return blend ? &fill<false, true, false, false, false> : &fill<false, false, false, false, false>;
+    return blend ? pickPersp<true, true>(persp, filter, wrap) : pickPersp<true, false>(persp, filter, wrap);
+}
+
+}  // namespace
+
+SoftRaster::SoftRaster() {
+    unsigned hw = std::thread::hardware_concurrency();
+    int n = std::clamp(static_cast<int>(hw), 1, kMaxThreads);
+    // LP_RASTER_THREADS caps the threads (1: fill on the calling thread only).
+    if (const char* e = std::getenv("LP_RASTER_THREADS")) n = std::clamp(std::atoi(e), 1, kMaxThreads);
+    for (int i = 1; i < n; ++i) workers_.emplace_back([this] { workerLoop(); });
+}
+
+SoftRaster::~SoftRaster() {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        quit_ = true;
+    }
+    wake_.notify_all();
+    for (auto& t : workers_) t.join();
+}
+
+void SoftRaster::workerLoop() {
+    std::uint64_t seen = 0;
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_);
+            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            if (quit_) return;
+            seen = generation_;
+            job = job_;
+        }
+        for (int band; (band = nextBand_.fetch_add(1)) < job.bands;) drawBand(job, band);
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            if (--pending_ == 0) done_.notify_one();
+        }
+    }
+}
+
+void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, std::uint32_t background,
+                      const std::vector<RasterVertex>& vertices, const std::vector<RasterCommand>& commands) {
+    if (!pixels || width <= 0 || height <= 0) return;
+    Job job{pixels, width, height, pitch / 4, background | 0xff000000u, &vertices, &commands, 1};
+    job.bands = std::clamp(height / kMinBandRows, 1, threads() * kBandsPerThread);
+    if (job.bands == 1 || workers_.empty()) {
+        for (int b = 0; b < job.bands; ++b) drawBand(job, b);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        job_ = job;
+        nextBand_ = 0;
+        pending_ = static_cast<int>(workers_.size());
+        ++generation_;
+    }
+    wake_.notify_all();
+    for (int band; (band = nextBand_.fetch_add(1)) < job.bands;) drawBand(job, band);
+    std::unique_lock<std::mutex> lock(m_);
+    done_.wait(lock, [&] { return pending_ == 0; });
+}
+
+void SoftRaster::drawBand(const Job& job, int band) {
+    int rows = (job.height + job.bands - 1) / job.bands;
+    int y0 = band * rows, y1 = std::min(job.height, y0 + rows);
+    if (y0 >= y1) return;
+    for (int y = y0; y < y1; ++y) std::fill_n(job.pixels + static_cast<std::size_t>(y) * job.pitch, job.width, job.background);
+    const auto& vs = *job.vertices;
+    for (const RasterCommand& c : *job.commands) {
+        Box clip{0, y0, job.width, y1};
+        if (c.clipped) {
+            clip.x0 = std::max(clip.x0, c.clipX);
+            clip.y0 = std::max(clip.y0, c.clipY);
+            clip.x1 = std::min(clip.x1, c.clipX + c.clipW);
+            clip.y1 = std::min(clip.y1, c.clipY + c.clipH);
+            if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+        }
+        bool tex = c.texture.pixels && c.texture.width > 0 && c.texture.height > 0;
+        FillFn flat = pick(tex, c.blend, false, c.filter, c.wrap);
+        FillFn persp = tex ? pick(tex, c.blend, true, c.filter, c.wrap) : flat;
+        // Filtering only pays where the texture is magnified.
+        FillFn flatNear = tex && c.filter ? pick(tex, c.blend, false, false, c.wrap) : flat;
+        FillFn perspNear = tex && c.filter ? pick(tex, c.blend, true, false, c.wrap) : persp;
+        float texels = static_cast<float>(c.texture.width) * static_cast<float>(c.texture.height);
+        float top = static_cast<float>(clip.y0), bottom = static_cast<float>(clip.y1);
+        for (std::uint32_t i = c.first; i + 2 < c.first + c.count + 0u && i + 2 < vs.size(); i += 3) {
+            const RasterVertex& a = vs[i];
+            const RasterVertex& b = vs[i + 1];
+            const RasterVertex& d = vs[i + 2];
+            if (std::max({a.y, b.y, d.y}) < top || std::min({a.y, b.y, d.y}) > bottom) continue;
+            // Depth that hardly changes over the triangle: plain interpolation is exact enough.
+            float qmin = std::min({a.q, b.q, d.q}), qmax = std::max({a.q, b.q, d.q});
+            bool bent = (qmax - qmin) > 1e-3f * qmax;
+            FillFn f = bent ? persp : flat;
+            if (tex && c.filter) {
+                float pixelArea = std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y));
+                float texelArea = std::fabs((b.u - a.u) * (d.v - a.v) - (d.u - a.u) * (b.v - a.v)) * texels;
+                if (texelArea >= pixelArea) f = bent ? perspNear : flatNear;
+            }
+            f(a, b, d, &c.texture, clip, job.pixels, job.pitch);
+        }
+    }
+}
+
+}  // namespace eng::sdl

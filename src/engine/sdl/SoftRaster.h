@@ -1,0 +1,81 @@
+#pragma once
+// Our own triangle filler for software targets (headless screenshots, windows
+// without a graphics card): SDL's generic one is slow and mis-samples some
+// textures. Textures are perspective-correct, optionally filtered and
+// repeated; colours are modulated and alpha-blended. Rows of the image are
+// split into bands filled in parallel by a few worker threads; each band
+// draws every triangle in order, so the result is the same as one thread's.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace eng::sdl {
+
+struct RasterVertex {
+    float x, y;  // pixels
+    float q;     // 1 / view depth (1 for flat interface drawing)
+    float u, v;  // texture coordinates
+    std::uint8_t r, g, b, a;
+};
+
+struct RasterTexture {
+    const std::uint32_t* pixels = nullptr;  // 0xAARRGGBB, premultiplied alpha
+    int width = 0, height = 0;
+};
+
+struct RasterCommand {
+    RasterTexture texture;  // no pixels: untextured
+    bool blend = true;
+    bool filter = false;  // bilinear sampling
+    bool wrap = false;    // texture coordinates repeat
+    bool clipped = false;
+    int clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    std::uint32_t first = 0, count = 0;  // vertices, three per triangle
+};
+
+// Straight alpha to premultiplied, as the filler wants its textures.
+inline std::uint32_t premultiply(std::uint32_t p) {
+    std::uint32_t a = p >> 24;
+    if (a == 255) return p;
+    auto ch = [a](std::uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (ch((p >> 16) & 0xff) << 16) | (ch((p >> 8) & 0xff) << 8) | ch(p & 0xff);
+}
+
+class SoftRaster {
+public:
+    SoftRaster();
+    ~SoftRaster();
+    SoftRaster(const SoftRaster&) = delete;
+    SoftRaster& operator=(const SoftRaster&) = delete;
+
+    // Fills the image (pitch in bytes) with the background, then draws the commands.
+    void draw(std::uint32_t* pixels, int width, int height, int pitch, std::uint32_t background,
+              const std::vector<RasterVertex>& vertices, const std::vector<RasterCommand>& commands);
+    int threads() const { return static_cast<int>(workers_.size()) + 1; }
+
+private:
+    struct Job {
+        std::uint32_t* pixels = nullptr;
+        int width = 0, height = 0, pitch = 0;
+        std::uint32_t background = 0;
+        const std::vector<RasterVertex>* vertices = nullptr;
+        const std::vector<RasterCommand>* commands = nullptr;
+        int bands = 1;
+    };
+    void drawBand(const Job& job, int band);
+    void workerLoop();
+
+    std::vector<std::thread> workers_;
+    std::mutex m_;
+    std::condition_variable wake_, done_;
+    Job job_;
+    std::uint64_t generation_ = 0;
+    int pending_ = 0;
+    std::atomic<int> nextBand_{0};
+    bool quit_ = false;
+};
+
+}  // namespace eng::sdl
