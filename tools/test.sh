@@ -20,7 +20,8 @@ echo "== Tests"
 (cd "$build" && ctest --output-on-failure -j"$jobs")
 
 echo "== Build with AddressSanitizer and UndefinedBehaviorSanitizer ($asan)"
-cmake -S "$root" -B "$asan" -DLP_WERROR=ON -DLP_SANITIZE=ON -DLP_BUILD_BENCH=OFF
+# Debug: compiles faster, and the sanitizers see more without the optimiser.
+cmake -S "$root" -B "$asan" -DCMAKE_BUILD_TYPE=Debug -DLP_WERROR=ON -DLP_SANITIZE=ON -DLP_BUILD_BENCH=OFF
 cmake --build "$asan" -j"$jobs"
 echo "== Tests with sanitizers"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
