@@ -153,6 +153,7 @@ struct SceneRenderer::Impl {
     std::vector<SDL_Vertex> sdlVerts;
     bool clipOn = false;
     SDL_Rect clip{};
+    std::size_t worldCommands = 0;  // the world's commands come first; their edges are smoothed
 
     static bool isSoftware(SDL_Renderer* renderer) {
         SDL_RendererInfo info;
@@ -820,13 +821,14 @@ struct SceneRenderer::Impl {
         SDL_Surface* target = offscreenSurfaceOf(r);
         if (target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && target->w == ow && target->h == oh) {
             SDL_LockSurface(target);
-            raster->draw(static_cast<std::uint32_t*>(target->pixels), ow, oh, target->pitch, background, verts, cmds);
+            raster->draw(static_cast<std::uint32_t*>(target->pixels), ow, oh, target->pitch, background, verts, cmds,
+                         worldCommands);
             SDL_UnlockSurface(target);
             return;
         }
         // A software window: fill our own image and copy it over.
         buffer.resize(static_cast<std::size_t>(ow) * oh);
-        raster->draw(buffer.data(), ow, oh, ow * 4, background, verts, cmds);
+        raster->draw(buffer.data(), ow, oh, ow * 4, background, verts, cmds, worldCommands);
         if (!stream || streamW != ow || streamH != oh) {
             if (stream) SDL_DestroyTexture(stream);
             stream = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ow, oh);
@@ -857,6 +859,7 @@ struct SceneRenderer::Impl {
         clipOn = false;
         buildWorld(rt);
         drawWorld(false);
+        worldCommands = cmds.size();
         drawInterface(rt);
         drawWorld(true);
         Color bg = haveCamera ? Camera::main()->background : kNoCameraBackground;

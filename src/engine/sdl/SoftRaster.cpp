@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 namespace eng::sdl {
 
@@ -68,16 +69,19 @@ inline int wrapIndex(int i, int n) {
 
 // A premultiplied texel at fixed-point coordinates (16.16, in texels; for
 // filtering already moved by half a texel).
-template <bool Filter, bool Wrap>
+// Inside: every texel the span reads lies within the image (no edge handling).
+template <bool Filter, bool Wrap, bool Inside>
 [[gnu::always_inline]] inline std::uint32_t sampleFixed(const RasterTexture& t, std::int32_t U, std::int32_t V,
                                                       bool pow2) {
     const int w = t.width, h = t.height;
     int x0 = U >> 16, y0 = V >> 16;
     auto fixX = [&](int x) {
+        if constexpr (Inside) return x;
         if constexpr (Wrap) return pow2 ? (x & (w - 1)) : wrapIndex(x, w);
         return x < 0 ? 0 : (x >= w ? w - 1 : x);
     };
     auto fixY = [&](int y) {
+        if constexpr (Inside) return y;
         if constexpr (Wrap) return pow2 ? (y & (h - 1)) : wrapIndex(y, h);
         return y < 0 ? 0 : (y >= h ? h - 1 : y);
     };
@@ -204,6 +208,16 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                 u = u1;
                 v = v1;
             }
+            // Spans whose texels all lie inside the image skip the edge handling.
+            bool inside = false;
+            if constexpr (Tex) {
+                std::int32_t ue = U + dU * n, ve = V + dV * n;
+                int ulo = std::min(U, ue) >> 16, uhi = (std::max(U, ue) >> 16) + 1;
+                int vlo = std::min(V, ve) >> 16, vhi = (std::max(V, ve) >> 16) + 1;
+                inside = ulo >= 0 && vlo >= 0 && uhi < tex->width && vhi < tex->height;
+            }
+            auto span = [&](auto insideTag) {
+            constexpr bool In = decltype(insideTag)::value;
             for (int i = 0; i < n; ++i) {
                 int x = xs + i;
                 // The source pixel, premultiplied.
@@ -219,7 +233,7 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                     Al += dA;
                 }
                 if constexpr (Tex) {
-                    std::uint32_t t = sampleFixed<Filter, Wrap>(*tex, U, V, pow2);
+                    std::uint32_t t = sampleFixed<Filter, Wrap, In>(*tex, U, V, pow2);
                     U += dU;
                     V += dV;
                     if (!white) {
@@ -251,6 +265,11 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                     row[x] = 0xff000000u | src;
                 }
             }
+            };
+            if (inside)
+                span(std::true_type{});
+            else
+                span(std::false_type{});
         }
     }
 }
@@ -314,12 +333,51 @@ void SoftRaster::workerLoop() {
 }
 
 void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, std::uint32_t background,
-                      const std::vector<RasterVertex>& vertices, const std::vector<RasterCommand>& commands) {
+                      const std::vector<RasterVertex>& vertices, const std::vector<RasterCommand>& commands,
+                      std::size_t smoothUntil) {
     if (!pixels || width <= 0 || height <= 0) return;
-    Job job{pixels, width, height, pitch / 4, background | 0xff000000u, &vertices, &commands, 1};
+    Job job;
+    job.pixels = pixels;
+    job.width = width;
+    job.height = height;
+    job.pitch = pitch / 4;
+    job.background = background | 0xff000000u;
+    job.vertices = &vertices;
+    job.commands = &commands;
     job.bands = std::clamp(height / kMinBandRows, 1, threads() * kBandsPerThread);
+    smoothUntil = std::min(smoothUntil, commands.size());
+    if (smoothUntil == 0 || width < 3 || height < 3) {
+        job.clear = true;
+        job.end = commands.size();
+        run(job);
+        return;
+    }
+    copy_.resize(static_cast<std::size_t>(width) * height);
+    Job world = job;
+    world.clear = true;
+    world.end = smoothUntil;
+    world.keepCopy = true;
+    world.copy = copy_.data();
+    run(world);
+    Job smooth = job;
+    smooth.smooth = true;
+    smooth.copy = copy_.data();
+    run(smooth);
+    Job rest = job;
+    rest.begin = smoothUntil;
+    rest.end = commands.size();
+    if (rest.begin < rest.end) run(rest);
+}
+
+void SoftRaster::run(const Job& job) {
+    auto band = [&](int b) {
+        if (job.smooth)
+            smoothBand(job, b);
+        else
+            drawBand(job, b);
+    };
     if (job.bands == 1 || workers_.empty()) {
-        for (int b = 0; b < job.bands; ++b) drawBand(job, b);
+        for (int b = 0; b < job.bands; ++b) band(b);
         return;
     }
     {
@@ -330,18 +388,80 @@ void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, s
         ++generation_;
     }
     wake_.notify_all();
-    for (int band; (band = nextBand_.fetch_add(1)) < job.bands;) drawBand(job, band);
+    for (int b; (b = nextBand_.fetch_add(1)) < job.bands;) band(b);
     std::unique_lock<std::mutex> lock(m_);
     done_.wait(lock, [&] { return pending_ == 0; });
+}
+
+namespace {
+
+inline int luma(std::uint32_t p) { return (77 * ((p >> 16) & 0xff) + 150 * ((p >> 8) & 0xff) + 29 * (p & 0xff)) >> 8; }
+
+// The image at a point between pixel centres (x, y in pixels, centres at .5).
+inline std::uint32_t bilinearAt(const std::uint32_t* img, int w, int h, float x, float y) {
+    float fx = std::clamp(x - 0.5f, 0.0f, static_cast<float>(w - 1)), fy = std::clamp(y - 0.5f, 0.0f, static_cast<float>(h - 1));
+    int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
+    int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+    auto wx = static_cast<std::uint32_t>((fx - static_cast<float>(x0)) * 256.0f);
+    auto wy = static_cast<std::uint32_t>((fy - static_cast<float>(y0)) * 256.0f);
+    const std::uint32_t* r0 = img + static_cast<std::size_t>(y0) * w;
+    const std::uint32_t* r1 = img + static_cast<std::size_t>(y1) * w;
+    return lerpPixel(lerpPixel(r0[x0], r0[x1], wx), lerpPixel(r1[x0], r1[x1], wx), wy);
+}
+
+inline std::uint32_t average(std::uint32_t a, std::uint32_t b) { return lerpPixel(a, b, 128); }
+
+}  // namespace
+
+// Edge smoothing in the manner of fast approximate anti-aliasing: where the
+// brightness jumps, the edge's direction is estimated from the diagonal
+// neighbours and the pixel is replaced by samples taken along the edge.
+void SoftRaster::smoothBand(const Job& job, int band) {
+    constexpr int kEdgeMin = 10;          // brightness steps below this are left alone
+    constexpr float kEdgeShare = 0.12f;   // ... and below this share of the brightest neighbour
+    constexpr float kSpanMax = 6.0f;      // pixels along the edge
+    int rows = (job.height + job.bands - 1) / job.bands;
+    int y0 = band * rows, y1 = std::min(job.height, y0 + rows);
+    const int w = job.width, h = job.height;
+    const std::uint32_t* src = job.copy;
+    for (int y = std::max(1, y0); y < std::min(h - 1, y1); ++y) {
+        const std::uint32_t* up = src + static_cast<std::size_t>(y - 1) * w;
+        const std::uint32_t* mid = src + static_cast<std::size_t>(y) * w;
+        const std::uint32_t* down = src + static_cast<std::size_t>(y + 1) * w;
+        std::uint32_t* out = job.pixels + static_cast<std::size_t>(y) * job.pitch;
+        for (int x = 1; x < w - 1; ++x) {
+            int lM = luma(mid[x]), lN = luma(up[x]), lS = luma(down[x]), lW = luma(mid[x - 1]), lE = luma(mid[x + 1]);
+            int lMin = std::min({lM, lN, lS, lW, lE}), lMax = std::max({lM, lN, lS, lW, lE});
+            if (lMax - lMin < std::max(kEdgeMin, static_cast<int>(static_cast<float>(lMax) * kEdgeShare))) continue;
+            int lNW = luma(up[x - 1]), lNE = luma(up[x + 1]), lSW = luma(down[x - 1]), lSE = luma(down[x + 1]);
+            float dx = -static_cast<float>((lNW + lNE) - (lSW + lSE));
+            float dy = static_cast<float>((lNW + lSW) - (lNE + lSE));
+            float reduce = std::max(static_cast<float>(lNW + lNE + lSW + lSE) * (0.25f / 8.0f), 2.0f);
+            float k = 1.0f / (std::min(std::fabs(dx), std::fabs(dy)) + reduce);
+            dx = std::clamp(dx * k, -kSpanMax, kSpanMax);
+            dy = std::clamp(dy * k, -kSpanMax, kSpanMax);
+            float cxp = static_cast<float>(x) + 0.5f, cyp = static_cast<float>(y) + 0.5f;
+            std::uint32_t a = average(bilinearAt(src, w, h, cxp + dx * (1.0f / 3 - 0.5f), cyp + dy * (1.0f / 3 - 0.5f)),
+                                      bilinearAt(src, w, h, cxp + dx * (2.0f / 3 - 0.5f), cyp + dy * (2.0f / 3 - 0.5f)));
+            std::uint32_t b = average(a, average(bilinearAt(src, w, h, cxp - dx * 0.5f, cyp - dy * 0.5f),
+                                                 bilinearAt(src, w, h, cxp + dx * 0.5f, cyp + dy * 0.5f)));
+            int lB = luma(b);
+            out[x] = 0xff000000u | ((lB < lMin || lB > lMax) ? a : b);
+        }
+    }
 }
 
 void SoftRaster::drawBand(const Job& job, int band) {
     int rows = (job.height + job.bands - 1) / job.bands;
     int y0 = band * rows, y1 = std::min(job.height, y0 + rows);
     if (y0 >= y1) return;
-    for (int y = y0; y < y1; ++y) std::fill_n(job.pixels + static_cast<std::size_t>(y) * job.pitch, job.width, job.background);
+    if (job.clear)
+        for (int y = y0; y < y1; ++y)
+            std::fill_n(job.pixels + static_cast<std::size_t>(y) * job.pitch, job.width, job.background);
     const auto& vs = *job.vertices;
-    for (const RasterCommand& c : *job.commands) {
+    const auto& cmds = *job.commands;
+    for (std::size_t ci = job.begin; ci < job.end; ++ci) {
+        const RasterCommand& c = cmds[ci];
         Box clip{0, y0, job.width, y1};
         if (c.clipped) {
             clip.x0 = std::max(clip.x0, c.clipX);
@@ -375,6 +495,10 @@ void SoftRaster::drawBand(const Job& job, int band) {
             f(a, b, d, &c.texture, clip, job.pixels, job.pitch);
         }
     }
+    if (job.keepCopy)
+        for (int y = y0; y < y1; ++y)
+            std::copy_n(job.pixels + static_cast<std::size_t>(y) * job.pitch, job.width,
+                        job.copy + static_cast<std::size_t>(y) * job.width);
 }
 
 }  // namespace eng::sdl

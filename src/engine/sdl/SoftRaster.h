@@ -51,9 +51,13 @@ public:
     SoftRaster(const SoftRaster&) = delete;
     SoftRaster& operator=(const SoftRaster&) = delete;
 
-    // Fills the image (pitch in bytes) with the background, then draws the commands.
+    // Fills the image (pitch in bytes) with the background, then draws the
+    // commands. With smoothUntil > 0, the image of the first smoothUntil
+    // commands (the world) has its hard edges smoothed before the rest (the
+    // interface, whose text is already smooth) is drawn over it.
     void draw(std::uint32_t* pixels, int width, int height, int pitch, std::uint32_t background,
-              const std::vector<RasterVertex>& vertices, const std::vector<RasterCommand>& commands);
+              const std::vector<RasterVertex>& vertices, const std::vector<RasterCommand>& commands,
+              std::size_t smoothUntil = 0);
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
 
 private:
@@ -63,9 +67,14 @@ private:
         std::uint32_t background = 0;
         const std::vector<RasterVertex>* vertices = nullptr;
         const std::vector<RasterCommand>* commands = nullptr;
+        std::size_t begin = 0, end = 0;  // commands of this phase
+        bool clear = false, keepCopy = false, smooth = false;
+        std::uint32_t* copy = nullptr;  // the image before smoothing
         int bands = 1;
     };
+    void run(const Job& job);
     void drawBand(const Job& job, int band);
+    void smoothBand(const Job& job, int band);
     void workerLoop();
 
     std::vector<std::thread> workers_;
@@ -75,6 +84,7 @@ private:
     std::uint64_t generation_ = 0;
     int pending_ = 0;
     std::atomic<int> nextBand_{0};
+    std::vector<std::uint32_t> copy_;
     bool quit_ = false;
 };
 

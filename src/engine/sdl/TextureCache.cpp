@@ -71,6 +71,7 @@ TextureInfo TextureCache::upload(const PixelImage& source) {
     }
     SDL_UpdateTexture(t.texture, nullptr, img.pixels.data(), img.width * 4);
     SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t.texture, SDL_ScaleModeLinear);
     return t;
 }
 
