@@ -1,6 +1,7 @@
 // One drawn frame at 1280x720 on the software renderer (the off-screen
 // target of headless screenshots): about 60 shapes and 30 interface graphics,
-// a third of them texts. Set LP_RENDER_BENCH_PNG to a path to keep the frame.
+// a third of them texts. Set LP_RENDER_BENCH_PNG to a path to keep the frame,
+// LP_RASTER_THREADS to limit the filler's threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -162,6 +163,7 @@ struct BenchScene {
     }
 };
 
+// Argument: 1 with the edge smoothing of software targets, 0 without.
 void BM_RenderFrame720p(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     if (!eng::sdl::initSdl(true)) {
@@ -177,6 +179,7 @@ void BM_RenderFrame720p(benchmark::State& state) {
     rt->frame(1.0f / 60);
     eng::sdl::OffscreenTarget target(1280, 720);
     auto renderer = std::make_unique<eng::sdl::SceneRenderer>(target.renderer(), rt->resources());
+    renderer->setEdgeSmoothing(state.range(0) != 0);
     renderer->render(*rt);  // textures and texts made once, as in a running game
     for (auto _ : state) renderer->render(*rt);
     auto st = renderer->lastStats();
@@ -185,10 +188,10 @@ void BM_RenderFrame720p(benchmark::State& state) {
     state.counters["triangles"] = st.triangles;
     state.counters["draw_calls"] = st.drawCalls;
     state.counters["text_misses"] = st.textCacheMisses;
-    if (const char* png = std::getenv("LP_RENDER_BENCH_PNG")) renderer->saveScreenshot(png);
+    if (const char* png = std::getenv("LP_RENDER_BENCH_PNG"); png && state.range(0)) renderer->saveScreenshot(png);
     renderer.reset();
     rt.reset();
 }
-BENCHMARK(BM_RenderFrame720p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFrame720p)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

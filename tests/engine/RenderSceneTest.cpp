@@ -11,7 +11,9 @@
 #include <memory>
 #include <string>
 
+#include <stdlib.h>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -354,6 +356,57 @@ TEST_F(RenderSceneTest, ParticlesAreDrawnAsTwoTrianglesEach) {
     Color c = shot.at(kW / 2, kH / 2);
     EXPECT_GT(c.r, 0.9f);
     EXPECT_LT(c.b, 0.5f) << "a yellow dot in the middle";
+}
+
+TEST_F(RenderSceneTest, WorldEdgesAreSmoothedAndTheInterfaceStaysSharp) {
+    auto* box = shape("Tilted", eng::MeshShape::Box, {-2, 0, 0}, {3, 3, 3}, {1, 0, 0, 1});
+    box->material.unlit = true;
+    box->gameObject()->setLocalEuler({0, 0, 30});
+    GameObject* ui = canvas();
+    auto* img = element<eng::Image>(ui, "Panel", {841, 201}, {302, 302});
+    img->color = {0, 0, 1, 1};
+    Shot shot;
+    shoot(shot);
+    auto between = [](Color c) { return c.g > 0.1f && c.g < 0.9f; };  // red or blue on white
+    auto [px0, py1] = px({841, 201});
+    auto [px1, py0] = px({1143, 503});
+    int boxEdge = 0, panelEdge = 0;
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            if (!between(shot.at(x, y))) continue;
+            bool nearPanel = x >= px0 - 2 && x <= px1 + 2 && y >= py0 - 2 && y <= py1 + 2;
+            (nearPanel ? panelEdge : boxEdge)++;
+        }
+    EXPECT_GT(boxEdge, 20) << "steps of the tilted edges are blended";
+    EXPECT_EQ(panelEdge, 0) << "interface pixels are the panel's colour or the background's";
+}
+
+TEST_F(RenderSceneTest, TheImageIsTheSameWhateverTheNumberOfThreads) {
+    rt.resources().registerImage("test/dots", eng::gen::dots(32, 32, {1, 0.9f, 0.6f, 1}, {0.8f, 0.3f, 0.2f, 1}, 8, 3));
+    for (int i = 0; i < 6; ++i) {
+        auto* m = shape("S", i % 2 ? eng::MeshShape::Sphere : eng::MeshShape::Box, {-5.0f + 2 * i, 0.5f * i - 1, i * 0.7f},
+                        {1.5f, 1.5f, 1.5f}, {0.3f + 0.1f * i, 0.6f, 0.9f - 0.1f * i, i == 3 ? 0.6f : 1.0f});
+        m->material.mainTexture = i % 3 == 0 ? "test/dots" : "";
+        m->material.outline = 0.05f;
+        m->gameObject()->setLocalEuler({10.0f * i, 25.0f * i, 0});
+    }
+    GameObject* ui = canvas();
+    element<eng::Image>(ui, "Panel", {100, 100}, {500, 200})->cornerRadius = 40;
+    element<eng::Text>(ui, "Label", {100, 100}, {500, 200})->text = "Satu dua tiga";
+    rt.frame(1.0f / 60);
+    auto renderWith = [&](const char* threads, std::vector<std::uint32_t>& out) {
+        setenv("LP_RASTER_THREADS", threads, 1);
+        eng::sdl::SceneRenderer r(target.renderer(), rt.resources());
+        unsetenv("LP_RASTER_THREADS");
+        r.render(rt);
+        SDL_Surface* s = target.surface();
+        out.assign(static_cast<const std::uint32_t*>(s->pixels),
+                   static_cast<const std::uint32_t*>(s->pixels) + static_cast<std::size_t>(s->w) * s->h);
+    };
+    std::vector<std::uint32_t> one, four;
+    renderWith("1", one);
+    renderWith("4", four);
+    EXPECT_EQ(one, four);
 }
 
 TEST_F(RenderSceneTest, MissingTexturesAndBadFilesDrawWithoutThem) {

@@ -154,6 +154,7 @@ struct SceneRenderer::Impl {
     bool clipOn = false;
     SDL_Rect clip{};
     std::size_t worldCommands = 0;  // the world's commands come first; their edges are smoothed
+    bool smoothing = true;
 
     static bool isSoftware(SDL_Renderer* renderer) {
         SDL_RendererInfo info;
@@ -822,13 +823,13 @@ struct SceneRenderer::Impl {
         if (target && target->format->format == SDL_PIXELFORMAT_ARGB8888 && target->w == ow && target->h == oh) {
             SDL_LockSurface(target);
             raster->draw(static_cast<std::uint32_t*>(target->pixels), ow, oh, target->pitch, background, verts, cmds,
-                         worldCommands);
+                         smoothing ? worldCommands : 0);
             SDL_UnlockSurface(target);
             return;
         }
         // A software window: fill our own image and copy it over.
         buffer.resize(static_cast<std::size_t>(ow) * oh);
-        raster->draw(buffer.data(), ow, oh, ow * 4, background, verts, cmds, worldCommands);
+        raster->draw(buffer.data(), ow, oh, ow * 4, background, verts, cmds, smoothing ? worldCommands : 0);
         if (!stream || streamW != ow || streamH != oh) {
             if (stream) SDL_DestroyTexture(stream);
             stream = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, ow, oh);
@@ -885,6 +886,8 @@ void SceneRenderer::render(Runtime& rt) {
 }
 
 SceneRenderer::Stats SceneRenderer::lastStats() const { return impl_->stats; }
+
+void SceneRenderer::setEdgeSmoothing(bool on) { impl_->smoothing = on; }
 
 bool SceneRenderer::saveScreenshot(const std::string& pngPath) {
     int w = 0, h = 0;

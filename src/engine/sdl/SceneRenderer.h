@@ -32,6 +32,9 @@ public:
     void render(Runtime& rt);
     // Writes the pixels of the last render (read back before present) to a PNG.
     bool saveScreenshot(const std::string& pngPath);
+    // Software targets smooth the world's hard edges (on by default; about a
+    // third of the frame's cost). Accelerated windows multisample instead.
+    void setEdgeSmoothing(bool on);
 
     struct Stats {
         int triangles = 0;        // world triangles drawn, particles included

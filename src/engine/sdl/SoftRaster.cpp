@@ -324,7 +324,7 @@ void SoftRaster::workerLoop() {
             seen = generation_;
             job = job_;
         }
-        for (int band; (band = nextBand_.fetch_add(1)) < job.bands;) drawBand(job, band);
+        for (int band; (band = nextBand_.fetch_add(1)) < job.bands;) runBand(job, band);
         {
             std::lock_guard<std::mutex> lock(m_);
             if (--pending_ == 0) done_.notify_one();
@@ -353,6 +353,8 @@ void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, s
         return;
     }
     copy_.resize(static_cast<std::size_t>(width) * height);
+    luma_.resize(copy_.size());
+    job.luma = luma_.data();
     Job world = job;
     world.clear = true;
     world.end = smoothUntil;
@@ -369,15 +371,16 @@ void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, s
     if (rest.begin < rest.end) run(rest);
 }
 
+void SoftRaster::runBand(const Job& job, int band) {
+    if (job.smooth)
+        smoothBand(job, band);
+    else
+        drawBand(job, band);
+}
+
 void SoftRaster::run(const Job& job) {
-    auto band = [&](int b) {
-        if (job.smooth)
-            smoothBand(job, b);
-        else
-            drawBand(job, b);
-    };
     if (job.bands == 1 || workers_.empty()) {
-        for (int b = 0; b < job.bands; ++b) band(b);
+        for (int b = 0; b < job.bands; ++b) runBand(job, b);
         return;
     }
     {
@@ -388,7 +391,7 @@ void SoftRaster::run(const Job& job) {
         ++generation_;
     }
     wake_.notify_all();
-    for (int b; (b = nextBand_.fetch_add(1)) < job.bands;) band(b);
+    for (int b; (b = nextBand_.fetch_add(1)) < job.bands;) runBand(job, b);
     std::unique_lock<std::mutex> lock(m_);
     done_.wait(lock, [&] { return pending_ == 0; });
 }
@@ -417,23 +420,23 @@ inline std::uint32_t average(std::uint32_t a, std::uint32_t b) { return lerpPixe
 // brightness jumps, the edge's direction is estimated from the diagonal
 // neighbours and the pixel is replaced by samples taken along the edge.
 void SoftRaster::smoothBand(const Job& job, int band) {
-    constexpr int kEdgeMin = 10;          // brightness steps below this are left alone
-    constexpr float kEdgeShare = 0.12f;   // ... and below this share of the brightest neighbour
+    constexpr int kEdgeMin = 28;          // brightness steps below this are left alone (texture grain), and
+                                          // those below an eighth of the brightest neighbour
     constexpr float kSpanMax = 6.0f;      // pixels along the edge
     int rows = (job.height + job.bands - 1) / job.bands;
     int y0 = band * rows, y1 = std::min(job.height, y0 + rows);
     const int w = job.width, h = job.height;
     const std::uint32_t* src = job.copy;
     for (int y = std::max(1, y0); y < std::min(h - 1, y1); ++y) {
-        const std::uint32_t* up = src + static_cast<std::size_t>(y - 1) * w;
-        const std::uint32_t* mid = src + static_cast<std::size_t>(y) * w;
-        const std::uint32_t* down = src + static_cast<std::size_t>(y + 1) * w;
+        const std::uint8_t* up = job.luma + static_cast<std::size_t>(y - 1) * w;
+        const std::uint8_t* mid = job.luma + static_cast<std::size_t>(y) * w;
+        const std::uint8_t* down = job.luma + static_cast<std::size_t>(y + 1) * w;
         std::uint32_t* out = job.pixels + static_cast<std::size_t>(y) * job.pitch;
         for (int x = 1; x < w - 1; ++x) {
-            int lM = luma(mid[x]), lN = luma(up[x]), lS = luma(down[x]), lW = luma(mid[x - 1]), lE = luma(mid[x + 1]);
+            int lM = mid[x], lN = up[x], lS = down[x], lW = mid[x - 1], lE = mid[x + 1];
             int lMin = std::min({lM, lN, lS, lW, lE}), lMax = std::max({lM, lN, lS, lW, lE});
-            if (lMax - lMin < std::max(kEdgeMin, static_cast<int>(static_cast<float>(lMax) * kEdgeShare))) continue;
-            int lNW = luma(up[x - 1]), lNE = luma(up[x + 1]), lSW = luma(down[x - 1]), lSE = luma(down[x + 1]);
+            if (lMax - lMin < std::max(kEdgeMin, (lMax * 31) >> 8)) continue;
+            int lNW = up[x - 1], lNE = up[x + 1], lSW = down[x - 1], lSE = down[x + 1];
             float dx = -static_cast<float>((lNW + lNE) - (lSW + lSE));
             float dy = static_cast<float>((lNW + lSW) - (lNE + lSE));
             float reduce = std::max(static_cast<float>(lNW + lNE + lSW + lSE) * (0.25f / 8.0f), 2.0f);
@@ -496,9 +499,15 @@ void SoftRaster::drawBand(const Job& job, int band) {
         }
     }
     if (job.keepCopy)
-        for (int y = y0; y < y1; ++y)
-            std::copy_n(job.pixels + static_cast<std::size_t>(y) * job.pitch, job.width,
-                        job.copy + static_cast<std::size_t>(y) * job.width);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint32_t* src = job.pixels + static_cast<std::size_t>(y) * job.pitch;
+            std::uint32_t* dst = job.copy + static_cast<std::size_t>(y) * job.width;
+            std::uint8_t* l = job.luma + static_cast<std::size_t>(y) * job.width;
+            for (int x = 0; x < job.width; ++x) {
+                dst[x] = src[x];
+                l[x] = static_cast<std::uint8_t>(luma(src[x]));
+            }
+        }
 }
 
 }  // namespace eng::sdl

@@ -70,9 +70,11 @@ private:
         std::size_t begin = 0, end = 0;  // commands of this phase
         bool clear = false, keepCopy = false, smooth = false;
         std::uint32_t* copy = nullptr;  // the image before smoothing
+        std::uint8_t* luma = nullptr;   // and its brightness
         int bands = 1;
     };
     void run(const Job& job);
+    void runBand(const Job& job, int band);
     void drawBand(const Job& job, int band);
     void smoothBand(const Job& job, int band);
     void workerLoop();
@@ -85,6 +87,7 @@ private:
     int pending_ = 0;
     std::atomic<int> nextBand_{0};
     std::vector<std::uint32_t> copy_;
+    std::vector<std::uint8_t> luma_;
     bool quit_ = false;
 };
 
