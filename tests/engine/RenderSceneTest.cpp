@@ -424,6 +424,23 @@ TEST_F(RenderSceneTest, MissingTexturesAndBadFilesDrawWithoutThem) {
     EXPECT_TRUE(reddish(shot.at(kW / 2 + 40, kH / 2)));
 }
 
+TEST_F(RenderSceneTest, BrokenOrHugeTransformsDoNotDisturbTheRest) {
+    float nan = std::nanf("");
+    shape("NaN", eng::MeshShape::Box, {0, 0, 0}, {nan, 1, 1}, {0.1f, 0.8f, 0.1f, 1});
+    shape("Flat", eng::MeshShape::Sphere, {0, 0, 0}, {0, 0, 0}, {0.1f, 0.8f, 0.1f, 1});
+    GameObject* ui = canvas();
+    auto* huge = element<eng::Image>(ui, "Huge", {0, 0}, {100, 100});
+    huge->gameObject()->setLocalScale({1e4f, 1e4f, 1});  // a million pixels across
+    huge->color = {0.1f, 0.2f, 0.9f, 1};
+    element<eng::Image>(ui, "Gone", {0, 0}, {100, 100})->gameObject()->setLocalScale({nan, 1, 1});
+    Shot shot;
+    shoot(shot);
+    for (int y = 0; y < kH; y += 3)
+        for (int x = 0; x < kW; x += 3) ASSERT_TRUE(bluish(shot.at(x, y))) << "the huge panel covers the screen";
+    EXPECT_EQ(renderer->lastStats().triangles, 0) << "nothing from the shapes scaled by NaN and by zero";
+    EXPECT_EQ(renderer->lastStats().graphics, 1);
+}
+
 TEST_F(RenderSceneTest, ScreenshotToAnUnwritablePlaceFailsCleanly) {
     renderer->render(rt);
     EXPECT_FALSE(renderer->saveScreenshot("/proc/no-such-dir/shot.png"));

@@ -227,6 +227,8 @@ struct SceneRenderer::Impl {
     Vec2 projectPoint(Vec3 v) const { return {(cx + v.x * focal / v.z) * sx, (cy - v.y * focal / v.z) * sy}; }
 
     void pushTri(const SVert& a, const SVert& b, const SVert& c, const Style& st) {
+        // A broken transform (a scale of NaN) draws nothing rather than garbage.
+        if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y + a.u + a.v + b.u + b.v + c.u + c.v)) return;
         Tri t;
         t.depth = st.fixedDepth ? st.depth : (a.z + b.z + c.z) * (1.0f / 3.0f);
         t.layer = st.layer;
@@ -639,7 +641,10 @@ struct SceneRenderer::Impl {
     bool quadOf(const Graphic& g, QuadMap& q, float& w, float& h) {
         Vec2 s[4];
         if (!ui::screenQuad(g, s)) return false;
-        for (Vec2& p : s) p = {p.x * sx, p.y * sy};
+        for (Vec2& p : s) {
+            p = {p.x * sx, p.y * sy};
+            if (!std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+        }
         q = {s[1], s[2], s[0], s[3]};
         w = dist2(q.ul, q.ur);
         h = dist2(q.ul, q.ll);

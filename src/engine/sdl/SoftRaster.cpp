@@ -113,12 +113,14 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
     s.e2x = C.x - A.x;
     s.e2y = C.y - A.y;
     float det = s.e1x * s.e2y - s.e2x * s.e1y;
-    if (std::fabs(det) < 1e-6f) return;
+    if (!(std::fabs(det) >= 1e-6f) || !std::isfinite(det)) return;  // also rejects NaN
     s.inv = 1.0f / det;
 
     float ymin = std::min({A.y, B.y, C.y}), ymax = std::max({A.y, B.y, C.y});
-    int row0 = std::max(clip.y0, static_cast<int>(std::ceil(ymin - 0.5f)));
-    int row1 = std::min(clip.y1, static_cast<int>(std::ceil(ymax - 0.5f)));
+    // First pixel whose centre is at or past a coordinate, kept in int range.
+    auto firstAt = [](float c) { return static_cast<int>(std::ceil(std::clamp(c - 0.5f, -1e8f, 1e8f))); };
+    int row0 = std::max(clip.y0, firstAt(ymin));
+    int row1 = std::min(clip.y1, firstAt(ymax));
     if (row0 >= row1) return;
 
     // One colour over the whole triangle (the usual case for textures and
@@ -160,8 +162,8 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
             xr = std::max(xr, x);
         }
         if (xl > xr) continue;
-        int x0 = std::max(clip.x0, static_cast<int>(std::ceil(xl - 0.5f)));
-        int x1 = std::min(clip.x1, static_cast<int>(std::ceil(xr - 0.5f)));
+        int x0 = std::max(clip.x0, firstAt(xl));
+        int x1 = std::min(clip.x1, firstAt(xr));
         if (x0 >= x1) continue;
         float px = static_cast<float>(x0) + 0.5f - s.ax, py = yc - s.ay;
         // Colours in 16.16 fixed point.
