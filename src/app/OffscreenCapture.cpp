@@ -33,6 +33,10 @@ public:
         }
         if (!renderer_) renderer_ = std::make_unique<eng::sdl::SceneRenderer>(target_->renderer(), rt.resources());
         renderer_->render(rt);
+        if (!drawnOnce_) {
+            drawnOnce_ = true;  // tools/bench-startup.sh reads this line's time
+            spdlog::info("First frame drawn");
+        }
         if (!renderer_->saveScreenshot(png.string())) {
             error = "the PNG could not be written";
             return false;
@@ -45,6 +49,7 @@ public:
 private:
     int w_, h_;
     bool sdlUp_ = false;
+    bool drawnOnce_ = false;
     std::unique_ptr<eng::sdl::OffscreenTarget> target_;
     std::unique_ptr<eng::sdl::SceneRenderer> renderer_;
 };

@@ -68,6 +68,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
                     rt.frame(dt);
                     renderer.render(rt);
                     window.present();
+                    if (rt.time().frameCount == 1) spdlog::info("First frame shown");
                     if (rt.quitRequested()) break;
                     auto spent = SteadyClock::now() - frameStart;
                     if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
