@@ -168,10 +168,10 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
         float px = static_cast<float>(x0) + 0.5f - s.ax, py = yc - s.ay;
         // Colours in 16.16 fixed point.
         auto fix = [](float v) { return static_cast<std::int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
-        std::int32_t R = fix(gr.base + gr.dx * px + gr.dy * py), G = fix(gg.base + gg.dx * px + gg.dy * py);
-        std::int32_t Bc = fix(gb.base + gb.dx * px + gb.dy * py), Al = fix(ga.base + ga.dx * px + ga.dy * py);
-        auto dR = static_cast<std::int32_t>(gr.dx * 65536.0f), dG = static_cast<std::int32_t>(gg.dx * 65536.0f);
-        auto dB = static_cast<std::int32_t>(gb.dx * 65536.0f), dA = static_cast<std::int32_t>(ga.dx * 65536.0f);
+        // Colours at the span's ends, clamped there: in between they cannot leave 0..255.
+        float fr = gr.base + gr.dx * px + gr.dy * py, fg = gg.base + gg.dx * px + gg.dy * py;
+        float fb = gb.base + gb.dx * px + gb.dy * py, fa = ga.base + ga.dx * px + ga.dy * py;
+        std::int32_t R = 0, G = 0, Bc = 0, Al = 0, dR = 0, dG = 0, dB = 0, dA = 0;
         float q = 0, u = 0, v = 0;
         if constexpr (Tex) {
             u = gu.base + gu.dx * px + gu.dy * py;
@@ -188,6 +188,18 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
         }
         for (int xs = x0; xs < x1; xs += kSpan) {
             int n = std::min(kSpan, x1 - xs);
+            if (!uniform) {
+                float fn = static_cast<float>(n);
+                auto ends = [&](float& f, float step, std::int32_t& start, std::int32_t& delta) {
+                    start = fix(f);
+                    f += step * fn;
+                    delta = (fix(f) - start) / n;
+                };
+                ends(fr, gr.dx, R, dR);
+                ends(fg, gg.dx, G, dG);
+                ends(fb, gb.dx, Bc, dB);
+                ends(fa, ga.dx, Al, dA);
+            }
             std::int32_t U = 0, V = 0, dU = 0, dV = 0;
             if constexpr (Tex) {
                 // Exact coordinates at both ends of the span, straight steps between.
@@ -225,10 +237,10 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                 // The source pixel, premultiplied.
                 std::uint32_t src;
                 if (!uniform) {
-                    ia = static_cast<std::uint32_t>(std::clamp(Al >> 16, 0, 255));
-                    ir = static_cast<std::uint32_t>(std::clamp(R >> 16, 0, 255));
-                    ig = static_cast<std::uint32_t>(std::clamp(G >> 16, 0, 255));
-                    ib = static_cast<std::uint32_t>(std::clamp(Bc >> 16, 0, 255));
+                    ia = static_cast<std::uint32_t>(Al >> 16);
+                    ir = static_cast<std::uint32_t>(R >> 16);
+                    ig = static_cast<std::uint32_t>(G >> 16);
+                    ib = static_cast<std::uint32_t>(Bc >> 16);
                     R += dR;
                     G += dG;
                     Bc += dB;
@@ -239,11 +251,16 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                     U += dU;
                     V += dV;
                     if (!white) {
-                        // Colour times texel, both scaled by the colour's alpha.
-                        std::uint32_t k = ia;
-                        auto ch = [k](std::uint32_t tc, std::uint32_t vc) { return (tc * vc * k + 32512) / 65025; };
-                        src = (((t >> 24) * k + 127) / 255) << 24 | (ch((t >> 16) & 0xff, ir) << 16) |
-                              (ch((t >> 8) & 0xff, ig) << 8) | ch(t & 0xff, ib);
+                        // Colour times texel, both scaled by the colour's alpha:
+                        // factors in 0..65535 for 0..1, then one multiply per channel.
+                        auto factor = [](std::uint32_t c, std::uint32_t k) {
+                            std::uint32_t m = c * k;
+                            return m + (m >> 7);
+                        };
+                        std::uint32_t kr = factor(ir, ia), kg = factor(ig, ia), kb = factor(ib, ia), ka = ia * 257;
+                        auto ch = [](std::uint32_t tc, std::uint32_t k) { return (tc * k + 32768) >> 16; };
+                        src = (ch(t >> 24, ka) << 24) | (ch((t >> 16) & 0xff, kr) << 16) |
+                              (ch((t >> 8) & 0xff, kg) << 8) | ch(t & 0xff, kb);
                     } else {
                         src = t;
                     }
