@@ -153,11 +153,13 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
         float yc = static_cast<float>(y) + 0.5f;
         float xl = 1e30f, xr = -1e30f;
         for (int e = 0; e < 3; ++e) {
-            const RasterVertex& p = *vs[e];
-            const RasterVertex& q = *vs[(e + 1) % 3];
-            float lo = std::min(p.y, q.y), hi = std::max(p.y, q.y);
-            if (yc < lo || yc >= hi) continue;
-            float x = p.x + (yc - p.y) * (q.x - p.x) / (q.y - p.y);
+            // Each edge from its upper end, so that two triangles sharing it
+            // find exactly the same crossing: no gaps, no pixel drawn twice.
+            const RasterVertex* p = vs[e];
+            const RasterVertex* q = vs[(e + 1) % 3];
+            if (q->y < p->y || (q->y == p->y && q->x < p->x)) std::swap(p, q);
+            if (yc < p->y || yc >= q->y) continue;
+            float x = p->x + (yc - p->y) * (q->x - p->x) / (q->y - p->y);
             xl = std::min(xl, x);
             xr = std::max(xr, x);
         }
