@@ -39,8 +39,7 @@ bool GameApp::start() {
     if (running()) quit();
     ++launches_;
     lastError_.clear();
-    prefs_ = eng::PrefStore::open(storePath());
-    if (!prefs_->lastOpenProblem().empty()) spdlog::warn("Preference store: {}", prefs_->lastOpenProblem());
+    prefs_ = eng::PrefStore::open(storePath());  // logs by itself what it had to set aside
     runtime_ = std::make_unique<eng::Runtime>(clock_, prefs_.get(), config_.seed);
     runtime_->resources().setAssetsDir(config_.assetsDir);
     runtime_->setScreenSize(config_.width, config_.height);

@@ -21,9 +21,11 @@ void Camera::awake() { cameras().push_back(this); }
 void Camera::onDestroy() { std::erase(cameras(), this); }
 
 Camera* Camera::main() {
+    // The list spans every runtime of the process (tests make several): keep to the running scene.
+    const Scene* running = Runtime::exists() ? &Runtime::get().scene() : nullptr;
     Camera* any = nullptr;
     for (Camera* c : cameras()) {
-        if (!c->isActiveAndEnabled()) continue;
+        if (!c->isActiveAndEnabled() || c->gameObject()->scene() != running) continue;
         if (c->gameObject()->tag() == "MainCamera") return c;
         if (!any) any = c;
     }
