@@ -1,0 +1,69 @@
+#pragma once
+// The frame's draw list, shared by the world pass and the interface pass:
+// vertices in output pixels, grouped into commands of one texture, blend mode
+// and clip. Kept between frames, so a frame allocates nothing once it has
+// grown to size. Software targets hand it to our own filler, the others to
+// SDL_RenderGeometry.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/sdl/SoftRaster.h"
+#include "engine/sdl/TextureCache.h"
+
+namespace eng::sdl {
+
+inline SDL_Color toSdl(Color c) {
+    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+
+struct DrawList {
+    std::vector<RasterVertex> verts;
+    std::vector<RasterCommand> cmds;
+    std::vector<SDL_Texture*> cmdTextures;
+    bool clipOn = false;
+    SDL_Rect clip{};
+
+    void clear() {
+        verts.clear();
+        cmds.clear();
+        cmdTextures.clear();
+        clipOn = false;
+    }
+
+    void use(const DrawImage* img, bool blend, bool filter, bool wrap) {
+        if (img && !img->ready()) img = nullptr;
+        if (!cmds.empty()) {
+            const RasterCommand& c = cmds.back();
+            bool sameClip = c.clipped == clipOn &&
+                            (!clipOn || (c.clipX == clip.x && c.clipY == clip.y && c.clipW == clip.w && c.clipH == clip.h));
+            if (sameClip && c.texture.pixels == (img ? img->pixels.data() : nullptr) && c.blend == blend &&
+                c.filter == filter && c.wrap == wrap)
+                return;
+        }
+        RasterCommand c;
+        if (img) c.texture = img->raster();
+        c.blend = blend;
+        c.filter = filter;
+        c.wrap = wrap;
+        c.clipped = clipOn;
+        c.clipX = clip.x;
+        c.clipY = clip.y;
+        c.clipW = clip.w;
+        c.clipH = clip.h;
+        c.first = static_cast<std::uint32_t>(verts.size());
+        cmds.push_back(c);
+        cmdTextures.push_back(img ? img->texture : nullptr);
+    }
+    void put(const RasterVertex& v) {
+        verts.push_back(v);
+        ++cmds.back().count;
+    }
+};
+
+}  // namespace eng::sdl

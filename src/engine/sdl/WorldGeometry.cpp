@@ -1,0 +1,403 @@
+#include "engine/sdl/WorldGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/sdl/TextureCache.h"
+
+namespace eng::sdl {
+
+namespace {
+
+// The look: a warm sun from the upper left, behind the viewer, over a cool
+// sky-coloured ambient; surfaces seen edge-on darken a little, which draws
+// soft outlines around round shapes.
+const Vec3 kSunDirection = normalize(Vec3{-0.35f, 0.85f, -0.45f});  // towards the sun
+constexpr Color kAmbient{0.60f, 0.60f, 0.66f, 1};
+constexpr Color kSun{0.48f, 0.44f, 0.36f, 1};
+constexpr float kRimDarkening = 0.22f;
+
+constexpr float kGuardBand = 4.0f;    // clip only what reaches this far outside the view
+constexpr float kDepthSplit = 0.3f;   // split triangles deeper than this share of their distance
+constexpr int kMaxSplitLevel = 3;
+constexpr int kMaxTiles = 16;         // a texture repeated more often than this is not tiled
+constexpr float kAffineErrorPixels = 6.0f;  // SDL's own filler maps textures without perspective
+
+float det3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+// Rotation part of the inverse transpose: turns object normals into world normals.
+struct NormalMatrix {
+    float a[3][3];
+    explicit NormalMatrix(const Mat4& m) {
+        Mat4 inv = m.inverse();
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) a[r][c] = inv.at(c, r);
+    }
+    Vec3 operator()(Vec3 n) const {
+        return {a[0][0] * n.x + a[0][1] * n.y + a[0][2] * n.z, a[1][0] * n.x + a[1][1] * n.y + a[1][2] * n.z,
+                a[2][0] * n.x + a[2][1] * n.y + a[2][2] * n.z};
+    }
+};
+
+Color shade(Color albedo, Vec3 worldNormal, Vec3 viewNormal, Vec3 viewPos) {
+    float ndl = dot(worldNormal, kSunDirection);
+    float k = 0.5f + 0.5f * ndl;  // wrapped light: soft terminator, no black sides
+    float diffuse = k * k;
+    Vec3 toEye = normalize(-viewPos);
+    float facing = std::clamp(dot(viewNormal, toEye), 0.0f, 1.0f);
+    float rim = 1.0f - facing;
+    float edge = 1.0f - kRimDarkening * rim * rim;
+    return {albedo.r * (kAmbient.r + kSun.r * diffuse) * edge, albedo.g * (kAmbient.g + kSun.g * diffuse) * edge,
+            albedo.b * (kAmbient.b + kSun.b * diffuse) * edge, albedo.a};
+}
+
+}  // namespace
+
+void WorldGeometry::collect(Scene& scene) {
+    meshes.clear();
+    systems.clear();
+    stack.clear();
+    for (auto& root : scene.sceneRoot()->children()) stack.push_back(root.get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!o->activeSelf() || o->isDestroyed()) continue;  // the whole subtree is hidden
+        for (auto& c : o->components()) {
+            if (!c->enabled()) continue;
+            if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
+                meshes.push_back(m);
+            else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()))
+                systems.push_back(p);
+        }
+        for (auto& ch : o->children()) stack.push_back(ch.get());
+    }
+}
+
+Vec2 WorldGeometry::projectPoint(Vec3 v) const {
+    return {(cx + v.x * focal / v.z) * sx, (cy - v.y * focal / v.z) * sy};
+}
+
+void WorldGeometry::pushTri(const SVert& a, const SVert& b, const SVert& c, const Style& st) {
+    // A broken transform (a scale of NaN) draws nothing rather than garbage.
+    if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y + a.u + a.v + b.u + b.v + c.u + c.v)) return;
+    Tri t;
+    t.depth = st.fixedDepth ? st.depth : (a.z + b.z + c.z) * (1.0f / 3.0f);
+    t.layer = st.layer;
+    t.order = st.order;
+    t.seq = seq++;
+    t.tex = st.tex;
+    t.blend = st.blend;
+    t.wrap = false;
+    t.first = static_cast<std::uint32_t>(triVerts.size());
+    for (const SVert* s : {&a, &b, &c}) {
+        if (st.tex && (s->u < -1e-4f || s->u > 1.0001f || s->v < -1e-4f || s->v > 1.0001f)) t.wrap = true;
+        triVerts.push_back({s->x, s->y, 1.0f / std::max(s->z, 1e-6f), s->u, s->v, s->c.r, s->c.g, s->c.b, s->c.a});
+    }
+    tris.push_back(t);
+}
+
+// Repeats a texture outside 0..1 by cutting the polygon at whole texture
+// coordinates (SDL clamps them) and shifting each piece into 0..1.
+void WorldGeometry::tile(const SVert* poly, int n, const Style& st) {
+    float umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
+    for (int i = 1; i < n; ++i) {
+        umin = std::min(umin, poly[i].u);
+        umax = std::max(umax, poly[i].u);
+        vmin = std::min(vmin, poly[i].v);
+        vmax = std::max(vmax, poly[i].v);
+    }
+    float ku = std::floor(umin + 1e-4f), kv = std::floor(vmin + 1e-4f);
+    bool cutU = umax > ku + 1.0f + 1e-4f, cutV = vmax > kv + 1.0f + 1e-4f;
+    if (cutU || cutV) {
+        bool alongU = cutU;
+        float k = alongU ? ku + 1.0f : kv + 1.0f;
+        SVert lo[16], hi[16];
+        int nl = 0, nh = 0;
+        for (int i = 0; i < n && nl < 15 && nh < 15; ++i) {
+            const SVert& a = poly[i];
+            const SVert& b = poly[(i + 1) % n];
+            float da = (alongU ? a.u : a.v) - k, db = (alongU ? b.u : b.v) - k;
+            if (da <= 0) lo[nl++] = a;
+            if (da >= 0) hi[nh++] = a;
+            if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+                float t = da / (da - db);
+                SVert m{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                        {static_cast<Uint8>(a.c.r + (b.c.r - a.c.r) * t), static_cast<Uint8>(a.c.g + (b.c.g - a.c.g) * t),
+                         static_cast<Uint8>(a.c.b + (b.c.b - a.c.b) * t), static_cast<Uint8>(a.c.a + (b.c.a - a.c.a) * t)},
+                        a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
+                if (alongU) m.u = k; else m.v = k;
+                lo[nl++] = m;
+                hi[nh++] = m;
+            }
+        }
+        if (nl >= 3) tile(lo, nl, st);
+        if (nh >= 3) tile(hi, nh, st);
+        return;
+    }
+    SVert shifted[16];
+    for (int i = 0; i < n; ++i) {
+        shifted[i] = poly[i];
+        shifted[i].u = std::clamp(poly[i].u - ku, 0.0f, 1.0f);
+        shifted[i].v = std::clamp(poly[i].v - kv, 0.0f, 1.0f);
+    }
+    for (int i = 1; i + 1 < n; ++i) pushTri(shifted[0], shifted[i], shifted[i + 1], st);
+}
+
+void WorldGeometry::emitProjected(const VVert& a, const VVert& b, const VVert& c, const Style& st) {
+    SVert s[3];
+    const VVert* v[3] = {&a, &b, &c};
+    for (int i = 0; i < 3; ++i) {
+        Vec2 p = projectPoint(v[i]->p);
+        s[i] = {p.x, p.y, v[i]->p.z, toSdl(v[i]->c), v[i]->uv.x * st.uvScale.x + st.uvOffset.x,
+                v[i]->uv.y * st.uvScale.y + st.uvOffset.y};
+    }
+    if (st.tex && !soft) {
+        // SDL clamps texture coordinates: repeat by cutting.
+        float umin = std::min({s[0].u, s[1].u, s[2].u}), umax = std::max({s[0].u, s[1].u, s[2].u});
+        float vmin = std::min({s[0].v, s[1].v, s[2].v}), vmax = std::max({s[0].v, s[1].v, s[2].v});
+        bool inside = umin >= -1e-4f && umax <= 1.0001f && vmin >= -1e-4f && vmax <= 1.0001f;
+        if (!inside && umax - umin <= kMaxTiles && vmax - vmin <= kMaxTiles) {
+            tile(s, 3, st);
+            return;
+        }
+    }
+    pushTri(s[0], s[1], s[2], st);
+}
+
+WorldGeometry::VVert WorldGeometry::mid(const VVert& a, const VVert& b) {
+    return {(a.p + b.p) * 0.5f,
+            {(a.c.r + b.c.r) * 0.5f, (a.c.g + b.c.g) * 0.5f, (a.c.b + b.c.b) * 0.5f, (a.c.a + b.c.a) * 0.5f},
+            {(a.uv.x + b.uv.x) * 0.5f, (a.uv.y + b.uv.y) * 0.5f}};
+}
+
+// Deep triangles (a floor, a long wall) are cut smaller, so that the
+// back-to-front order holds against the shapes standing on them and the
+// texture follows the perspective.
+void WorldGeometry::subdivide(const VVert& a, const VVert& b, const VVert& c, const Style& st, int level) {
+    float zmin = std::min({a.p.z, b.p.z, c.p.z}), zmax = std::max({a.p.z, b.p.z, c.p.z});
+    bool split = zmax - zmin > kDepthSplit * zmin + 0.05f;
+    if (!split && st.tex && !soft && level < kMaxSplitLevel + 1) {
+        // Without perspective correction the texture bends by about the
+        // depth ratio times the size on screen.
+        float edge = std::max({length(a.p - b.p), length(b.p - c.p), length(c.p - a.p)});
+        split = (zmax - zmin) / zmin * edge * focal / zmin > kAffineErrorPixels;
+        if (split && level >= kMaxSplitLevel + 1) split = false;
+    }
+    if (split && level < kMaxSplitLevel + (st.tex && !soft ? 1 : 0)) {
+        VVert ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
+        subdivide(a, ab, ca, st, level + 1);
+        subdivide(ab, b, bc, st, level + 1);
+        subdivide(ca, bc, c, st, level + 1);
+        subdivide(ab, bc, ca, st, level + 1);
+        return;
+    }
+    emitProjected(a, b, c, st);
+}
+
+// Clips against the near plane and a wide guard band around the view.
+void WorldGeometry::clipAndEmit(const VVert& a, const VVert& b, const VVert& c, const Style& st) {
+    const VVert* v[3] = {&a, &b, &c};
+    // Whole triangle outside one side of the view: nothing to draw.
+    auto outside = [&](auto f) { return f(*v[0]) && f(*v[1]) && f(*v[2]); };
+    if (outside([&](const VVert& p) { return p.p.z < nearZ; })) return;
+    if (outside([&](const VVert& p) { return p.p.z > farZ; })) return;
+    if (outside([&](const VVert& p) { return p.p.x > fx * p.p.z; })) return;
+    if (outside([&](const VVert& p) { return p.p.x < -fx * p.p.z; })) return;
+    if (outside([&](const VVert& p) { return p.p.y > fy * p.p.z; })) return;
+    if (outside([&](const VVert& p) { return p.p.y < -fy * p.p.z; })) return;
+    float gx = fx * kGuardBand, gy = fy * kGuardBand;
+    auto planes = [&](const VVert& p, int i) {
+        switch (i) {
+            case 0: return p.p.z - nearZ;
+            case 1: return gx * p.p.z - p.p.x;
+            case 2: return gx * p.p.z + p.p.x;
+            case 3: return gy * p.p.z - p.p.y;
+            default: return gy * p.p.z + p.p.y;
+        }
+    };
+    bool needs = false;
+    for (int i = 0; i < 5 && !needs; ++i)
+        for (const VVert* p : v)
+            if (planes(*p, i) < 0) needs = true;
+    if (!needs) {
+        subdivide(a, b, c, st, 0);
+        return;
+    }
+    VVert poly[12] = {a, b, c}, next[12];
+    int n = 3;
+    for (int i = 0; i < 5 && n >= 3; ++i) {
+        int m = 0;
+        for (int k = 0; k < n && m < 11; ++k) {
+            const VVert& p = poly[k];
+            const VVert& q = poly[(k + 1) % n];
+            float dp = planes(p, i), dq = planes(q, i);
+            if (dp >= 0) next[m++] = p;
+            if ((dp >= 0) != (dq >= 0)) {
+                float t = dp / (dp - dq);
+                next[m++] = {lerp(p.p, q.p, t),
+                             {lerp(p.c.r, q.c.r, t), lerp(p.c.g, q.c.g, t), lerp(p.c.b, q.c.b, t), lerp(p.c.a, q.c.a, t)},
+                             {lerp(p.uv.x, q.uv.x, t), lerp(p.uv.y, q.uv.y, t)}};
+            }
+        }
+        std::copy(next, next + m, poly);
+        n = m;
+    }
+    for (int k = 1; k + 1 < n; ++k) subdivide(poly[0], poly[k], poly[k + 1], st, 0);
+}
+
+// Transforms, lights and culls one mesh. hull: the outline shell (front
+// faces culled instead of back faces, unless the shape is flat).
+void WorldGeometry::emitMesh(const Mesh& mesh, const Mat4& objToView, const Mat4& objToWorld, Color base,
+                             bool unlit, bool cullFront, const Style& st) {
+    float det = det3(objToWorld);
+    if (std::fabs(det) < 1e-12f) return;  // scaled to nothing
+    float sign = det < 0 ? -1.0f : 1.0f;
+    NormalMatrix toWorld(objToWorld);
+    NormalMatrix toView(view);  // the view has no scale: its normal matrix is its rotation
+    scratch.resize(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const MeshVertex& mv = mesh.vertices[i];
+        VVert& o = scratch[i];
+        o.p = objToView.transformPoint(mv.position);
+        o.uv = mv.uv;
+        if (unlit) {
+            o.c = base;
+        } else {
+            Vec3 nw = normalize(toWorld(mv.normal));
+            o.c = shade(base, nw, normalize(toView(nw)), o.p);
+        }
+    }
+    for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const VVert& a = scratch[mesh.indices[i]];
+        const VVert& b = scratch[mesh.indices[i + 1]];
+        const VVert& c = scratch[mesh.indices[i + 2]];
+        Vec3 nf = cross(b.p - a.p, c.p - a.p) * sign;
+        bool front = dot(nf, a.p) < 0;
+        if (front == cullFront) continue;
+        clipAndEmit(a, b, c, st);
+    }
+}
+
+void WorldGeometry::drawMeshRenderer(MeshRenderer& mr) {
+    const Mesh& mesh = unitMesh(mr.shape, mr.segments);
+    const Material& mat = mr.material;
+    if (mat.color.a <= 0.002f) return;
+    Mat4 world = mr.gameObject()->worldMatrix();
+    Style st;
+    st.layer = sortingLayerRank(mr.sortingLayer);
+    st.order = mr.sortingOrder;
+    const TextureInfo* ti = mat.mainTexture.empty() ? nullptr : textures.get(mat.mainTexture, "Textures");
+    st.tex = ti;
+    st.blend = mat.color.a < 0.999f || (ti && !ti->opaque);
+    st.uvScale = mat.textureScale;
+    st.uvOffset = mat.textureOffset;
+    bool flat = mr.shape == MeshShape::Quad || mr.shape == MeshShape::Disc;
+    if (mat.outline > 0) {
+        // The shell: the shape grown by the outline on every side, drawn in
+        // the outline colour behind the shape.
+        Vec3 s{length(world.transformVector({1, 0, 0})), length(world.transformVector({0, 1, 0})),
+               length(world.transformVector({0, 0, 1}))};
+        auto grow = [&](float axis) { return axis > 1e-6f ? 1.0f + 2.0f * mat.outline / axis : 1.0f; };
+        Mat4 hullWorld = world * Mat4::scaling({grow(s.x), grow(s.y), flat ? 1.0f : grow(s.z)});
+        Style hs = st;
+        hs.tex = nullptr;
+        Color oc = mat.outlineColor;
+        oc.a *= mat.color.a;
+        hs.blend = oc.a < 0.999f;
+        // Sorted as one piece just behind the shape's farthest point:
+        // triangle by triangle, the shell's sides would poke through the
+        // shape's own faces near its silhouette.
+        Mat4 hullView = view * hullWorld;
+        float far = -1e30f;
+        for (int k = 0; k < 8; ++k) {
+            Vec3 corner{(k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, flat ? 0.0f : ((k & 4) ? 0.5f : -0.5f)};
+            far = std::max(far, hullView.transformPoint(corner).z);
+        }
+        hs.fixedDepth = true;
+        hs.depth = far + 1e-4f;
+        emitMesh(mesh, hullView, hullWorld, oc, true, !flat, hs);
+    }
+    emitMesh(mesh, view * world, world, mat.color, mat.unlit, false, st);
+}
+
+void WorldGeometry::drawParticles(ParticleSystem& ps) {
+    if (ps.particleCount() == 0) return;
+    Style st;
+    st.layer = sortingLayerRank(ps.sortingLayer);
+    st.order = ps.sortingOrder;
+    st.blend = true;
+    const TextureInfo* ti =
+        ps.material.mainTexture.empty() ? nullptr : textures.get(ps.material.mainTexture, "Textures");
+    st.tex = ti ? static_cast<const DrawImage*>(ti) : &textures.softDot();
+    Mat4 toView = ps.worldSpace ? view : view * ps.gameObject()->worldMatrix();
+    for (const Particle& p : ps.particles()) {
+        Vec3 c = toView.transformPoint(p.position);
+        if (c.z < nearZ || c.z > farZ) continue;
+        float h = 0.5f * ps.sizeOf(p);
+        if (h <= 0) continue;
+        if (std::fabs(c.x) - h > fx * c.z || std::fabs(c.y) - h > fy * c.z) continue;
+        Color col = ps.colorOf(p);
+        if (col.a <= 0.002f) continue;
+        SDL_Color sc = toSdl(col);
+        float ca = std::cos(p.rotation * kDeg2Rad) * h, sa = std::sin(p.rotation * kDeg2Rad) * h;
+        // Corners top-left, top-right, bottom-right, bottom-left in view space.
+        const Vec2 off[4] = {{-ca - sa, -sa + ca}, {ca - sa, sa + ca}, {ca + sa, sa - ca}, {-ca + sa, -sa - ca}};
+        const Vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        SVert q[4];
+        for (int i = 0; i < 4; ++i) {
+            Vec2 s = projectPoint({c.x + off[i].x, c.y + off[i].y, c.z});
+            q[i] = {s.x, s.y, c.z, sc, uv[i].x, uv[i].y};
+        }
+        pushTri(q[0], q[1], q[2], st);
+        pushTri(q[0], q[2], q[3], st);
+    }
+}
+
+void WorldGeometry::buildWorld(Runtime& rt) {
+    triVerts.clear();
+    tris.clear();
+    seq = 0;
+    Camera* cam = Camera::main();
+    haveCamera = cam && cam->gameObject()->scene() == &rt.scene();
+    if (!haveCamera) return;
+    const GameObject* co = cam->gameObject();
+    view = Mat4::trs(co->position(), co->eulerAngles(), Vec3::one()).inverse();
+    focal = cam->focalPixels();
+    nearZ = std::max(1e-3f, cam->nearPlane);
+    farZ = std::max(nearZ + 1e-3f, cam->farPlane);
+    fx = cx / focal;
+    fy = cy / focal;
+    collect(rt.scene());
+    for (MeshRenderer* m : meshes) drawMeshRenderer(*m);
+    for (ParticleSystem* p : systems) drawParticles(*p);
+    std::sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
+        if (a.layer != b.layer) return a.layer < b.layer;
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
+    });
+    stats.triangles = static_cast<int>(tris.size());
+}
+
+// Draws the sorted world triangles of layers below (or, with over, at) the interface's.
+void WorldGeometry::drawWorld(bool over) {
+    for (const Tri& t : tris) {
+        bool ui = t.layer >= kUiSortingLayerRank;
+        if (ui != over) continue;
+        list.use(t.tex, t.blend, true, t.wrap);
+        for (int k = 0; k < 3; ++k) list.put(triVerts[t.first + k]);
+    }
+}
+
+}  // namespace eng::sdl

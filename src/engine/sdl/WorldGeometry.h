@@ -1,0 +1,97 @@
+#pragma once
+// The world pass of the scene renderer: the shapes and particles seen by the
+// main camera, in view space, lit by a warm sun, clipped to the near plane,
+// cut where they are deep and sorted back to front. drawWorld appends the
+// sorted triangles to the frame's draw list.
+#include <cstdint>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/Math.h"
+#include "engine/sdl/DrawList.h"
+#include "engine/sdl/SceneRenderer.h"
+
+namespace eng {
+class GameObject;
+class MeshRenderer;
+class ParticleSystem;
+class Runtime;
+class Scene;
+struct Mesh;
+}  // namespace eng
+
+namespace eng::sdl {
+
+struct WorldGeometry {
+    TextureCache& textures;
+    bool soft;  // our own filler maps textures with perspective and repeats them itself
+    DrawList& list;
+    SceneRenderer::Stats& stats;
+
+    // --- this frame
+    float sx = 1, sy = 1;           // output pixels per screen point
+    float cx = 0, cy = 0;           // screen centre, points
+    float focal = 1, nearZ = 0.3f, farZ = 1000;
+    float fx = 1, fy = 1;           // half the view's width and height at distance 1
+    Mat4 view;
+    bool haveCamera = false;
+
+    // --- world buffers (kept between frames)
+    struct VVert {
+        Vec3 p;  // view space
+        Color c;
+        Vec2 uv;
+    };
+    struct SVert {
+        float x, y, z;  // output pixels and view depth
+        SDL_Color c;
+        float u, v;
+    };
+    struct Tri {
+        float depth;
+        int layer, order;
+        std::uint32_t seq;
+        const DrawImage* tex;
+        bool blend, wrap;
+        std::uint32_t first;
+    };
+    struct Style {
+        int layer = 1, order = 0;
+        const DrawImage* tex = nullptr;
+        bool blend = false;
+        Vec2 uvScale{1, 1}, uvOffset{};
+        bool fixedDepth = false;
+        float depth = 0;
+    };
+    std::vector<VVert> scratch;
+    std::vector<RasterVertex> triVerts;
+    std::vector<Tri> tris;
+    std::vector<GameObject*> stack;
+    std::vector<MeshRenderer*> meshes;
+    std::vector<ParticleSystem*> systems;
+    std::uint32_t seq = 0;
+
+    WorldGeometry(TextureCache& textureCache, bool software, DrawList& drawList, SceneRenderer::Stats& frameStats)
+        : textures(textureCache), soft(software), list(drawList), stats(frameStats) {}
+
+    // Sorts the world's triangles for this frame (sx, sy, cx, cy set first).
+    void buildWorld(Runtime& rt);
+    // Draws the sorted world triangles of layers below (or, with over, at) the interface's.
+    void drawWorld(bool over);
+
+    void collect(Scene& scene);
+    Vec2 projectPoint(Vec3 v) const;
+    void pushTri(const SVert& a, const SVert& b, const SVert& c, const Style& st);
+    void tile(const SVert* poly, int n, const Style& st);
+    void emitProjected(const VVert& a, const VVert& b, const VVert& c, const Style& st);
+    static VVert mid(const VVert& a, const VVert& b);
+    void subdivide(const VVert& a, const VVert& b, const VVert& c, const Style& st, int level);
+    void clipAndEmit(const VVert& a, const VVert& b, const VVert& c, const Style& st);
+    void emitMesh(const Mesh& mesh, const Mat4& objToView, const Mat4& objToWorld, Color base, bool unlit,
+                  bool cullFront, const Style& st);
+    void drawMeshRenderer(MeshRenderer& mr);
+    void drawParticles(ParticleSystem& ps);
+};
+
+}  // namespace eng::sdl
