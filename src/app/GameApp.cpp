@@ -1,5 +1,7 @@
 #include "app/GameApp.h"
 
+#include "app/CommandLine.h"
+
 #include <exception>
 
 #include <fmt/format.h>
@@ -14,6 +16,17 @@
 #include "game/GameRegistry.h"
 
 namespace app {
+
+GameConfig gameConfig(const Options& o, const std::filesystem::path& dataDir) {
+    GameConfig cfg;
+    cfg.dataDir = dataDir;
+    cfg.assetsDir = o.assetsDir;
+    cfg.scene = o.scene;
+    cfg.seed = chooseSeed(o);
+    cfg.width = o.width;
+    cfg.height = o.height;
+    return cfg;
+}
 
 GameApp::GameApp(GameConfig config, eng::Clock clock, BackendSetup backends)
     : config_(std::move(config)), clock_(clock), backends_(std::move(backends)) {

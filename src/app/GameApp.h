@@ -18,6 +18,8 @@ class PrefStore;
 
 namespace app {
 
+struct Options;
+
 struct GameConfig {
     std::filesystem::path dataDir;    // holds the store and the log
     std::filesystem::path assetsDir;
@@ -25,6 +27,9 @@ struct GameConfig {
     std::uint32_t seed = 1;
     int width = 1280, height = 720;   // screen size the interface lays out for
 };
+
+// The game's settings from the command line (the seed drawn when none was given).
+GameConfig gameConfig(const Options& o, const std::filesystem::path& dataDir);
 
 class GameApp {
 public:

@@ -44,14 +44,7 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
 
     eng::Clock system = eng::Clock::system();
     eng::Clock clock = eng::Clock::simulated(o.clockTicks.value_or(system.nowLocalTicks()), system.utcOffsetMinutes());
-    GameConfig cfg;
-    cfg.dataDir = dataDir;
-    cfg.assetsDir = o.assetsDir;
-    cfg.scene = o.scene;
-    cfg.seed = chooseSeed(o);
-    cfg.width = o.width;
-    cfg.height = o.height;
-    GameApp app(cfg, clock, [](eng::Runtime& rt) {
+    GameApp app(gameConfig(o, dataDir), clock, [](eng::Runtime& rt) {
         rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
         rt.setHaptics(std::make_unique<eng::NullHaptics>());
     });

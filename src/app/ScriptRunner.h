@@ -12,7 +12,7 @@ namespace app {
 
 class HeadlessDriver;
 
-// Exit codes of a headless run.
+// Exit codes of the game (a window run uses kExitOk and kExitStartFailed).
 enum ExitCode : int {
     kExitOk = 0,
     kExitExpectFailed = 1,

@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "app/ScriptRunner.h"
 #include "app/Signals.h"
 #include "engine/Runtime.h"
 #include "engine/Haptics.h"
@@ -21,7 +22,7 @@ namespace app {
 int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
     if (!eng::sdl::initSdl(false)) {
         spdlog::error("Cannot start the window system: {}", SDL_GetError());
-        return 3;
+        return kExitStartFailed;
     }
     int code = 0;
     {
@@ -29,15 +30,11 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
         if (!window.ok()) {
             spdlog::error("Cannot open the window: {}", SDL_GetError());
             eng::sdl::shutdownSdl();
-            return 3;
+            return kExitStartFailed;
         }
         eng::Clock clock = o.clockTicks ? eng::Clock::simulated(*o.clockTicks, eng::Clock::system().utcOffsetMinutes())
                                         : eng::Clock::system();
-        GameConfig cfg;
-        cfg.dataDir = dataDir;
-        cfg.assetsDir = o.assetsDir;
-        cfg.scene = o.scene;
-        cfg.seed = chooseSeed(o);
+        GameConfig cfg = gameConfig(o, dataDir);
         window.size(cfg.width, cfg.height);
         GameApp game(cfg, clock, [](eng::Runtime& rt) {
             rt.audio().setBackend(eng::sdl::makeAudioBackend());
@@ -76,7 +73,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
             }
             game.quit();
         } else {
-            code = 3;
+            code = kExitStartFailed;
         }
     }
     eng::sdl::shutdownSdl();
