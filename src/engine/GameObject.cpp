@@ -48,9 +48,12 @@ void GameObject::setSceneRecursive(Scene* s) {
 void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     if (newParent == nullptr && scene_) newParent = scene_->sceneRoot();
     if (newParent == parent_ || newParent == this) return;
-    Mat4 world = worldMatrix();
-    Vec3 worldEuler = eulerAngles();
-    Vec3 worldScale = lossyScale();
+    Vec3 worldPos, worldEuler, worldScale;
+    if (keepWorld) {
+        worldPos = position();
+        worldEuler = eulerAngles();
+        worldScale = lossyScale();
+    }
     bool wasActive = activeInHierarchy();
     std::shared_ptr<GameObject> self = shared_from_this();
     if (parent_) {
@@ -62,7 +65,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
     Scene* newScene = newParent ? newParent->scene_ : nullptr;
     if (newScene != scene_) setSceneRecursive(newScene);
     if (keepWorld) {
-        setPosition(world.translationPart());
+        setPosition(worldPos);
         setEulerAngles(worldEuler);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
         localScale_ = {ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0,
