@@ -1,0 +1,24 @@
+#pragma once
+// Sound effects by name, muted by the sound option.
+#include <string>
+
+#include "engine/Component.h"
+
+namespace game {
+
+class SoundEffectsHelper : public eng::ComponentT<SoundEffectsHelper> {
+public:
+    static constexpr const char* kTypeName = "SoundEffectsHelper";
+    static SoundEffectsHelper* instance;
+
+    std::string ButtonSound = "button";
+    std::string CoinSound = "coin";
+
+    void MakeSound(const std::string& clipName);
+
+    void awake() override { instance = this; }
+    void onDestroy() override { if (instance == this) instance = nullptr; }
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+};
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#pragma once
+// The player's state: the two currencies, the figures derived from the
+// upgrade levels (popularity, audience size, fare totals), the number
+// formatter, and the local store's save and load routines.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Component.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace game {
+
+class MainScript;
+class UpgradeGOManager;
+class PenontonScript;
+
+class DatabaseScript : public eng::ComponentT<DatabaseScript> {
+public:
+    static constexpr const char* kTypeName = "DatabaseScript";
+
+    std::int32_t characterID = 0;
+    std::int32_t stageID = 0;
+    float characterBonusMultiplier = 1;
+    float characterBonusMultiplierDefault = 1;
+    std::vector<std::int32_t> arrayAchievementsUnlocked;
+    std::int32_t penumpangMax = 1;
+    std::vector<eng::GameObject*> arrayGOPenonton;  // audience templates of the stage, index = type
+    std::int64_t gold = 0;
+    std::int32_t stars = 0;
+    std::int32_t currentDate = 0, currentMonth = 0, currentYear = 0;
+    MainScript* mainScript = nullptr;
+    std::vector<UpgradeGOManager*> arrayGOUpgChar, arrayGOUpgStage, arrayGOUpgRoute;
+
+    nlohmann::json JSONSaveFile = nlohmann::json::object();  // the save document
+    bool cloudDataLoaded = false;
+
+    // --- economy (core/Economy.cpp)
+    bool checkDuitCukup(std::int64_t _value);
+    bool checkStarsCukup(std::int32_t _value);
+    void updateCharacterStats();
+    void updatePenumpangMax();
+    std::int32_t getGoldTotalTarif();
+    std::int32_t getGoldPerMinute();
+    std::int32_t getGoldTotalAllTarif();
+    std::int32_t getGoldPerMinuteAll();
+    std::int32_t getGoldRata2Penumpang();
+    void refreshCharacterDataArray();
+    void refreshStageDataArray();
+    void refreshPenontonDataArray();
+    std::string formatNumber(std::int64_t _numberInt) const;
+    std::string getGoldInString() const { return formatNumber(gold); }
+    // The three gold thresholds; reports an achievement once per run.
+    void checkGoldAchievements();
+
+    // --- local store (core/DatabaseStore.cpp; the full key table comes with the save store)
+    void saveDataGold();
+    void loadDataGold();
+    void saveDataWait();
+    void loadDataWait();
+    void saveDataTime();
+    double loadDataTime();
+    void saveAllData();
+
+    void awake() override;
+    void start() override;
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+
+private:
+    // The stage and route sums of the fare total, with the current penumpangMax.
+    std::int32_t fareSum() const;
+    std::vector<UpgradeGOManager*> loadItems(const std::string& folder);
+};
+
+// The "##.#" pattern: at most one decimal, half away from zero on the
+// 15-significant-digit decimal form, no trailing ".0".
+std::string formatOneDecimal(double x);
+
+}  // namespace game

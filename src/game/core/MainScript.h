@@ -1,0 +1,135 @@
+#pragma once
+// The one controller of the main scene: holds the scene's objects, the shared
+// lists (stages, performers, seats, audience, like tokens, comments) and the
+// fever, drummer and arisan timers; runs start-up, the fever countdown and the
+// save on quit. Members that belong to another subsystem are defined in that
+// subsystem's folder (audience seating in stage/, the performance in core/...).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace eng {
+class GameObject;
+class Material;
+}  // namespace eng
+
+namespace game {
+
+class DatabaseScript;
+class UIManager;
+class TutorialScript;
+class SoundEffectsHelper;
+class KecoaManager;
+
+class MainScript : public eng::ComponentT<MainScript> {
+public:
+    static constexpr const char* kTypeName = "MainScript";
+    static MainScript* instance;
+
+    // --- scene references
+    std::vector<eng::GameObject*> mainStageArray;
+    eng::GameObject* mainBus = nullptr;
+    eng::GameObject* containerPosPenonton = nullptr;
+    std::vector<eng::GameObject*> mainCharArray;
+    eng::GameObject* mainChar = nullptr;
+    eng::GameObject* tukangKendang = nullptr;
+    eng::GameObject* pakSupir = nullptr;
+    eng::GameObject* boxArisan = nullptr;
+    eng::GameObject* kucingKeberuntungan = nullptr;
+    eng::GameObject* kucingKeberuntunganEvent = nullptr;
+    eng::GameObject* GOVfx = nullptr;
+    TutorialScript* tutorialScript = nullptr;
+    KecoaManager* kecoaManager = nullptr;
+
+    // --- fever (counted in frames) and event timers (seconds)
+    float feverTimerDivider = 1;
+    float feverTimer = 0;
+    float feverTimerMax = 180;  // scene value
+    bool feverMode = false;
+    float feverModeMultiplier = 3;  // scene value
+    float timerArisan = 90;
+    float timerWaitMasKendangAd = 0;
+    float timerWaitTukangKendang = 7200;
+    float timerActiveTukangKendang = 0;
+    float tukangKendangMultiplier = 2;  // scene value
+    std::int64_t hasilKendangan = 0;
+
+    SoundEffectsHelper* soundManager = nullptr;
+    std::vector<eng::GameObject*> arraySeat;
+    std::vector<eng::GameObject*> arrayPenonton;
+    std::vector<eng::GameObject*> arrayLikeForMoney;
+    DatabaseScript* Database = nullptr;
+    UIManager* theUI = nullptr;
+    eng::GameObject* debuggerGO = nullptr;
+    eng::GameObject* effectCharUpgrade = nullptr;  // template
+    eng::GameObject* effectAudUpgrade = nullptr;   // template
+    eng::GameObject* likeForMoneyPrefab = nullptr;  // template of the like token
+    std::string arrayKomentarID;  // text asset names; their texts are read when needed
+    std::string arrayKomentarEN;
+    std::vector<std::string> arrayKomentarPenonton;
+    bool isNewStage = false;
+    bool isNewChar = false;
+    std::int32_t notifGift = 0;
+    bool versionChecked = false;
+    bool penontonAnimations = true;
+    std::int32_t jumlahPanggilMasKendang = 0;
+    bool masKendangFromAds = false;
+    std::int64_t goldWhileClosed = 0;
+
+    // --- this controller (MainScript.cpp)
+    void giveBounceEffect(eng::GameObject* _what, float scaleTo);
+    void hideWithBounceEffect(eng::GameObject* _what);
+    void showTextDebugger(const std::string& _what);
+    void init();
+    void functionAfterLoaded();
+    void setDailySharingBonus();
+    void setDailyVideoAdsBonus();
+    void SettingThings();
+
+    // --- economy (core/Economy.cpp)
+    void addGold(std::int64_t _value);
+    void addGoldRaw(std::int64_t _value);
+    void addStars(std::int32_t _value);
+
+    // --- performance and fever (core/Performance.cpp)
+    void fungsiShaking(float _multiplier);
+    void feverCountdown();
+
+    // --- saved state at start (core/MainScript.cpp, completed by the save store)
+    void loadData();
+
+    // --- audience seating and comments (stage/AudienceSeating.cpp)
+    void addPenonton(int _ID);
+    void fillAudience();  // the filling rule after the audience was removed
+    void updateArrayKomentarPenonton();
+    void stopAllPenontonAnimations();
+    void playAllPenontonAnimations();
+    void toggleAllPenontonAnimation();
+
+    // --- performer and stage (stage/Performer.cpp, stage/StageSwitch.cpp)
+    void refreshCurrentCharacter();
+    void fungsiGantiKarakter(int _id);
+    void refreshCurrentStage();
+    void refreshKucingKeberuntunganPos();
+
+    // --- drummer and arisan (events/EventTimers.cpp)
+    void startTukangKendang();
+    void setupTukangKendang(float duration, bool fromAds);
+    void waitNextTukangKendang();
+    void resetTimerArisan();
+
+    // --- online (later): version check
+    void checkVersionTerbaru();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onApplicationQuit() override;
+    void onDestroy() override;
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+    void visitRefs(eng::RefVisitor& v) override;
+};
+
+}  // namespace game

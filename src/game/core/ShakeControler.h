@@ -1,0 +1,68 @@
+#pragma once
+// Turns accelerometer jerks (strong strokes) and taps away from the interface
+// (light strokes) into performances, and drives the dance of the performer,
+// the audience and the driver while strokes keep coming.
+#include <cstdint>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace eng {
+class Text;
+}
+
+namespace game {
+
+class MainScript;
+
+class ShakeControler : public eng::ComponentT<ShakeControler> {
+public:
+    static constexpr const char* kTypeName = "ShakeControler";
+
+    eng::Text* UIText2 = nullptr;  // optional counter display
+    std::int32_t comboShake = 0;
+    MainScript* mainScript = nullptr;
+    std::int32_t shakeCount = 0;
+    std::int32_t counterShaking = 1;
+    std::int32_t lastPeak = 0;
+    float peakLevel2 = 0.7f;
+    float avrgTime = 0.2f;
+    eng::Vec3 avrgAcc{0, 0, 0};
+    bool isTapping = false;
+
+    void strongStroke();
+    void lightStroke();
+    void animateDanceAllPenumpang(bool _isDancing);
+
+    void awake() override;
+    void update() override;
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+    void visitRefs(eng::RefVisitor& v) override { v(UIText2); }
+
+private:
+    void detectShake();
+    void detectTap();
+    bool burstFrame();  // false when the frame's step stops early
+    void strokeCommon();
+};
+
+// The reduced detector: only raises one-frame flags (and counts when asked).
+class ShakeControlerRaw : public eng::ComponentT<ShakeControlerRaw> {
+public:
+    static constexpr const char* kTypeName = "ShakeControlerRaw";
+
+    MainScript* mainScript = nullptr;
+    bool countShake = false;
+    std::int32_t shakeCount = 0;
+    bool isShaking = false;
+    bool isTapping = false;
+    std::int32_t lastPeak = 0;
+    float peakLevel2 = 0.7f;
+    float avrgTime = 0.2f;
+    eng::Vec3 avrgAcc{0, 0, 0};
+
+    void awake() override;
+    void update() override;
+};
+
+}  // namespace game

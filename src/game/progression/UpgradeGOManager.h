@@ -1,0 +1,58 @@
+#pragma once
+// One upgrade item (character, stage or route): its level, sublevels, value
+// per step and price, kept in the store as "price; level; sublevel".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace game {
+
+class MainScript;
+
+class UpgradeGOManager : public eng::ComponentT<UpgradeGOManager> {
+public:
+    static constexpr const char* kTypeName = "UpgradeGOManager";
+
+    std::int32_t upgradeTab = 1;  // 1 character, 2 stage, 3 route
+    std::int32_t myID = 0;
+    std::string myIcon;
+    std::string nama;
+    std::string deskripsiDefault;
+    std::string NamaLocalizedID;
+    float value = 0;
+    bool gratisan = false;
+    std::int64_t price = 0;
+    std::int32_t priceBase = 10;
+    float priceDivider = 1.5f;
+    std::int64_t priceForUnlocking = 0;
+    std::int32_t level = 0;
+    std::int32_t levelBase = 0;
+    std::int32_t levelMax = 5;
+    std::int32_t sublevel = 1;
+    std::int32_t sublevelMax = 5;
+    std::int32_t sublevelMaxDefault = 5;
+    bool unlockLevelWithStars = false;
+    std::int32_t reqToUnlockFromPreviousUpdate = 0;
+    bool justUpgraded = false;
+    std::vector<std::string> fiturUnlock;
+    std::vector<std::string> fiturUnlockLocalizeID;
+    std::string savedDataText;
+    MainScript* mainScript = nullptr;
+    std::string saveKey;
+
+    // (level - 1) * sublevelMax + sublevel: the progress every formula uses.
+    std::int32_t steps() const { return (level - 1) * sublevelMax + sublevel; }
+    // floor(value * (steps - 1)) in single precision, saturated to 32 bits.
+    std::int32_t bonus() const;
+
+    void init();
+    void loadFromDatabase();
+    void saveToDatabase();
+    void resetMyData(bool save);
+
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+};
+
+}  // namespace game

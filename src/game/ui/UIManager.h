@@ -1,0 +1,167 @@
+#pragma once
+// The interface shell of the main scene: references to every HUD element and
+// popup, the HUD refresh, the once-per-second game clock with its guard
+// against a clock set back, the fever gauge and banner, and the per-frame
+// input that is not a stroke (the back key, taps on clickable objects).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Tween.h"
+
+namespace eng {
+class GameObject;
+class Image;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+class MainScript;
+class MiniGameManager;
+class MissionManager;
+
+class UIManager : public eng::ComponentT<UIManager> {
+public:
+    static constexpr const char* kTypeName = "UIManager";
+
+    MiniGameManager* miniGameManager = nullptr;
+    MissionManager* missionManager = nullptr;
+    MainScript* mainScript = nullptr;
+
+    // --- HUD
+    eng::GameObject* btnCheat = nullptr;
+    eng::Text* UIDebugger = nullptr;
+    eng::Text* UINotif = nullptr;
+    eng::GameObject* MainUI = nullptr;
+    eng::GameObject* MainUICaptureButton = nullptr;
+    eng::GameObject* blackScreen = nullptr;
+    eng::GameObject* btnLeftPanel = nullptr;
+    eng::GameObject* btnIconKendang = nullptr;
+    eng::GameObject* btnDailyRewards = nullptr;
+    eng::GameObject* btnOptions = nullptr;
+    eng::GameObject* btnExternalMusic = nullptr;
+    eng::GameObject* UIPopupFeverMode = nullptr;
+    eng::Image* UIFeverTimer = nullptr;
+    eng::Text* UITimerMain = nullptr;
+    eng::Text* UITimerWaitKendang = nullptr;
+    eng::GameObject* UIContentTukangKendang = nullptr;
+    eng::GameObject* mainCamera = nullptr;
+    eng::Text* textDuit = nullptr;
+    eng::Text* textStars = nullptr;
+    eng::GameObject* goldGetPrefab = nullptr;  // template of the floating gold label
+    std::string spriteIconCoin, spriteIconStars;
+    eng::GameObject* iconGold = nullptr;
+    eng::GameObject* iconGoldBG = nullptr;
+    eng::GameObject* panelButtonCapture = nullptr;
+
+    // --- upgrade panel and tabs (filled in by the upgrade panel)
+    eng::GameObject* UpgradeUI = nullptr;
+    eng::GameObject* UpgradeUIParent = nullptr;
+    eng::GameObject* tabCharBtn = nullptr;
+    eng::GameObject* tabBusBtn = nullptr;
+    eng::GameObject* tabRouteBtn = nullptr;
+    eng::GameObject* tabIAPBtn = nullptr;
+    eng::GameObject* tabMissionBtn = nullptr;
+    std::string toggleTabActive, toggleTabNormal;
+    eng::GameObject* panelUICharUpgrade = nullptr;
+    eng::GameObject* panelUIStageUpgrade = nullptr;
+    eng::GameObject* panelUIRouteUpgrade = nullptr;
+    eng::GameObject* panelUIIAPUpgrade = nullptr;
+    eng::GameObject* PrefabUpgContent = nullptr;
+    std::vector<eng::GameObject*> tabButtons;
+    eng::GameObject* lastBtnTab = nullptr;
+
+    // --- popups (each may be absent until its screen exists)
+    eng::GameObject* PopupUI = nullptr;
+    eng::GameObject* UIPopupLoadGame = nullptr;
+    eng::GameObject* UIPopupArisan = nullptr;
+    eng::GameObject* UIPopupHasilKendang = nullptr;
+    eng::GameObject* UIPopupHasilKendangNoAds = nullptr;
+    eng::GameObject* UIPopupDuitKurang = nullptr;
+    eng::GameObject* UIPopupOption = nullptr;
+    eng::GameObject* UIPopupQuit = nullptr;
+    eng::GameObject* UIPopupYesNo = nullptr;
+    eng::GameObject* UIPopupYes = nullptr;
+    eng::GameObject* UIPopupYesBig = nullptr;
+    eng::GameObject* UIPopupYesBtnLong = nullptr;
+    eng::GameObject* UIPopupYesForce = nullptr;
+    eng::GameObject* UIPopupInput = nullptr;
+    eng::GameObject* UIPopupTutorialArisan = nullptr;
+    eng::GameObject* UIPopupTutorialMiniGame1 = nullptr;
+    eng::GameObject* UIPopupTutorialMiniGame2 = nullptr;
+    eng::GameObject* UIPopupCredits = nullptr;
+    eng::GameObject* UIPopupLoading = nullptr;
+    eng::GameObject* UIPopupPermission = nullptr;
+    eng::GameObject* UIPopupDailyReward = nullptr;
+    eng::GameObject* UIPopupStats = nullptr;
+    eng::GameObject* UIWheelOfFortune = nullptr;
+    eng::GameObject* UIBalloonText = nullptr;
+    eng::GameObject* UIPopupCharacterSelect = nullptr;
+    eng::GameObject* UIPopupStageSelect = nullptr;
+    eng::GameObject* UIContentCharacterRamadan = nullptr;
+    eng::GameObject* UIPopupLanguage = nullptr;
+    eng::GameObject* UIPopupMasKendangAktif = nullptr;
+    eng::GameObject* panelUIPlaylistMusic = nullptr;
+
+    // --- state
+    std::vector<std::string> fbLink;
+    std::string socialPageAddress = "https://www.facebook.com/lintarparuvel";
+    std::int32_t countBeforeCheckInvalid = 3;
+    double lastTickSaved = 0;
+    eng::TweenId IDUpdatePerSec = 0;
+    eng::GameObject* balloonTarget = nullptr;
+    eng::TweenId idDelayedCall = 0;
+    float musicMute = 0, soundMute = 0, vibrateMute = 0, vfxMute = 0;
+    eng::GameObject* currentActivePopup = nullptr;
+    std::int64_t bonusShareHarian = 0;
+    bool clockStopped() const { return clockStopped_; }  // a failed clock check stopped the tick
+
+    // --- HUD (ui/UIManager.cpp)
+    void init();
+    void updateUI();
+    void updateUIGold();
+    static std::string formatToHHMMSS(float _value);
+    void updateUIFeverTimer();
+    void togglePopupFeverUI();
+    void updateSortingGoldGetUI();
+    bool IsPointerOverUIObject() const;
+    void updateUITimerKendang();
+
+    // --- the game clock (ui/GameClock.cpp)
+    void UpdatePerSecond();
+    void pauseUpdatePerSecond();
+    void resumeUpdatePerSecond();
+
+    // --- screens of later subsystems reached from here (least behaviour for now)
+    void reloadUpgradeUICharacter();
+    void reloadUpgradeUIStage();
+    void hideUpgradeUI();
+    void hidePopupUIPlaylistMusic();
+    void showPopupQuit();
+    void hidePopupQuit();
+    void showPopupTutorialKendang();
+    void showPopupTutorialArisan();
+    void showPopupHasilKendang(bool withAds);
+    void showPopupGeneric(const std::string& _txt, const std::string& _btntxt);
+    void showPopupDuitKurang(std::int64_t _howMuch, bool _isStars);
+    void showBalloonText(eng::GameObject* target, const std::string& text);
+    void updateBalloonPosition();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+    void visitRefs(eng::RefVisitor& v) override;
+
+private:
+    void handleBackKey();
+    void dispatchClick(eng::Vec2 screenPoint);
+    bool clockSetBack();
+    bool clockStopped_ = false;
+};
+
+}  // namespace game

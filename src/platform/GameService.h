@@ -1,0 +1,47 @@
+#pragma once
+// The platform's game service as the game sees it: achievement progress and
+// leaderboard scores. The desktop service for now logs each report and keeps
+// it, so that tests can see what was reported; the real client comes with the
+// online services.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class GameService {
+public:
+    virtual ~GameService() = default;
+    // The answer (success or not) arrives through done, on the main thread.
+    virtual void reportProgress(const std::string& achievementId, double progress,
+                                std::function<void(bool)> done = {}) = 0;
+};
+
+class RecordingGameService : public GameService {
+public:
+    struct Report {
+        std::string achievementId;
+        double progress = 0;
+    };
+    void reportProgress(const std::string& achievementId, double progress,
+                        std::function<void(bool)> done = {}) override;
+    const std::vector<Report>& reports() const { return reports_; }
+    void clear() { reports_.clear(); }
+
+private:
+    std::vector<Report> reports_;
+};
+
+// The service the game uses; a RecordingGameService unless one was set.
+GameService& gameService();
+void setGameService(GameService* service);  // nullptr: back to the default
+
+// Achievement identifiers (configuration values of the game service).
+namespace achievements {
+inline constexpr const char* kMillionGold = "achievement_millionaire";
+inline constexpr const char* kBillionGold = "achievement_billionaire";
+inline constexpr const char* kTrillionGold = "achievement_trillionaire";
+}  // namespace achievements
+
+}  // namespace platform
