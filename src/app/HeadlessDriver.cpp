@@ -1,5 +1,7 @@
 #include "app/HeadlessDriver.h"
 
+#include "engine/PrefStore.h"
+
 #include <cmath>
 
 #include <spdlog/spdlog.h>
@@ -8,6 +10,7 @@
 #include "app/Signals.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
+#include "engine/PrefStore.h"
 #include "engine/Probe.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Button.h"
@@ -124,6 +127,26 @@ std::string HeadlessDriver::textAt(const std::string& path) {
     if (!text) text = obj->getComponentInChildren<eng::Text>(true);
     if (!text) throw DriverError("\"" + path + "\" has no Text");
     return text->text;
+}
+
+void HeadlessDriver::storeText(const std::string& key, const std::string& value) {
+    eng::Runtime& rt = app_.runtime();
+    if (!rt.hasPrefs()) throw DriverError("the game runs without a preference store");
+    rt.prefs().setString(key, value);
+    if (!rt.prefs().flush()) throw DriverError("cannot write the preference store");
+}
+
+void HeadlessDriver::storeInt(const std::string& key, int value) {
+    eng::Runtime& rt = app_.runtime();
+    if (!rt.hasPrefs()) throw DriverError("the game runs without a preference store");
+    rt.prefs().setInt(key, value);
+    if (!rt.prefs().flush()) throw DriverError("cannot write the preference store");
+}
+
+void HeadlessDriver::setActiveAt(const std::string& path, bool on) {
+    eng::GameObject* obj = app_.runtime().scene().find(path);
+    if (!obj) throw DriverError("no object at \"" + path + "\"");
+    obj->setActive(on);
 }
 
 bool HeadlessDriver::activeAt(const std::string& path) {

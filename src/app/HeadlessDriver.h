@@ -66,6 +66,11 @@ public:
     void restart();                        // quit as the application quits, start again
     void kill();                           // stop at once, then a fresh start
     void screenshot(const std::filesystem::path& png);
+    // Writes one key of the preference store at once (committed); the game
+    // reads it on its next start.
+    void storeText(const std::string& key, const std::string& value);
+    void storeInt(const std::string& key, int value);
+    void setActiveAt(const std::string& path, bool on);  // no frame runs
 
     // A probe name, "text:PATH" or "active:PATH". Throws DriverError.
     std::string query(const std::string& name);

@@ -185,6 +185,32 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
             if (!d) throw ScriptError(lineNo, "clock needs a signed duration like +90m or -30h, not \"" + a + "\"");
             c.kind = CommandKind::Clock;
             c.seconds = a[0] == '-' ? -*d : *d;
+        } else if (cmd == "store") {
+            // store KEY "text" | store KEY N: a quoted value is a text, a bare one a whole number.
+            if (w.size() < 3) throw ScriptError(lineNo, "usage: store KEY \"TEXT\" | store KEY N");
+            c.kind = CommandKind::Store;
+            c.path = w[1];
+            std::string_view rest = trim(line);
+            for (int k = 0; k < 2; ++k) {
+                std::size_t sp = rest.find_first_of(" \t");
+                rest = trim(rest.substr(sp));
+            }
+            if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+                c.textValue = true;
+                c.value = std::string(rest.substr(1, rest.size() - 2));
+            } else {
+                auto n = parseNumber(rest);
+                if (!n || *n != static_cast<double>(static_cast<long long>(*n)) || *n > 2147483647.0 ||
+                    *n < -2147483648.0)
+                    throw ScriptError(lineNo, "store needs a quoted text or a 32-bit whole number, not \"" +
+                                                  std::string(rest) + "\"");
+                c.count = static_cast<long long>(*n);
+            }
+        } else if (cmd == "activate" || cmd == "deactivate") {
+            checkArgCount(lineNo, cmd, w, 1, 1, "PATH");
+            c.kind = CommandKind::SetActive;
+            c.path = w[1];
+            c.on = cmd == "activate";
         } else if (cmd == "print") {
             if (w.size() < 2) throw ScriptError(lineNo, "usage: print NAME...");
             c.kind = CommandKind::Print;
@@ -215,7 +241,7 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
             throw ScriptError(lineNo,
                               "unknown command \"" + cmd +
                                   "\" (known: frames wait tap shake back press clock restart kill print expect "
-                                  "text active screenshot)");
+                                  "text active screenshot store activate deactivate)");
         }
         out.push_back(std::move(c));
     }

@@ -13,6 +13,7 @@ namespace app {
 
 enum class CommandKind {
     Frames, Wait, Tap, Shake, Back, Press, Clock, Restart, Kill, Print, Expect, Text, Active, Screenshot,
+    Store, SetActive,
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -28,7 +29,9 @@ struct ScriptCommand {
     std::string path;          // press, text, active, screenshot
     std::vector<std::string> names;  // print; expect: names[0]
     CompareOp op = CompareOp::Eq;
-    std::string value;         // expect
+    std::string value;         // expect; store: the value
+    bool textValue = false;    // store: a quoted text, else a whole number
+    bool on = false;           // activate / deactivate
 };
 
 // A fault in the script: its line and a message (printed as "line N: message").

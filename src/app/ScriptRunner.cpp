@@ -40,6 +40,13 @@ void ScriptRunner::execute(const ScriptCommand& c) {
                                    actual};
             break;
         }
+        case CommandKind::Store:
+            if (c.textValue)
+                d.storeText(c.path, c.value);
+            else
+                d.storeInt(c.path, static_cast<int>(c.count));
+            break;
+        case CommandKind::SetActive: d.setActiveAt(c.path, c.on); break;
         case CommandKind::Screenshot: {
             std::filesystem::path p = c.path;
             if (p.is_relative() && !baseDir_.empty()) p = baseDir_ / p;

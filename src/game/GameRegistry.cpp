@@ -1,8 +1,24 @@
 #include "game/GameRegistry.h"
 
 #include "engine/Registry.h"
+#include "game/audio/SoundEffectsHelper.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/MainScript.h"
+#include "game/core/ShakeControler.h"
 #include "game/demo/DemoArt.h"
 #include "game/demo/TapDemo.h"
+#include "game/events/ArisanScript.h"
+#include "game/events/MiniGameManager.h"
+#include "game/events/MissionManager.h"
+#include "game/localisation/LEManager.h"
+#include "game/progression/UpgradeGOManager.h"
+#include "game/stage/BusScript.h"
+#include "game/stage/CharacterScript.h"
+#include "game/stage/PenontonScript.h"
+#include "game/stage/SeatScript.h"
+#include "game/stage/SupirScript.h"
+#include "game/ui/TutorialScript.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -13,6 +29,31 @@ void registerGameComponents() {
     r.method<TapDemo>("resetTaps", &TapDemo::resetTaps);
     r.method<TapDemo>("tap", &TapDemo::tap);
     r.method<TapDemo>("shake", &TapDemo::shake);
+
+    // core
+    r.add<MainScript>();
+    r.add<DatabaseScript>();
+    r.add<ShakeControler>();
+    r.add<ShakeControlerRaw>();
+    // stage
+    r.add<PenontonScript>();
+    r.add<SeatScript>();
+    r.add<CharacterScript>();
+    r.add<BusScript>();
+    r.add<SupirScript>();
+    // ui
+    r.add<UIManager>();
+    r.add<TutorialScript>();
+    r.method<UIManager>("showPopupQuit", &UIManager::showPopupQuit);
+    r.method<UIManager>("hidePopupQuit", &UIManager::hidePopupQuit);
+    r.method<UIManager>("hideUpgradeUI", &UIManager::hideUpgradeUI);
+    // the rest of the game's services
+    r.add<UpgradeGOManager>();
+    r.add<MiniGameManager>();
+    r.add<MissionManager>();
+    r.add<ArisanScript>();
+    r.add<SoundEffectsHelper>();
+    r.add<LEManager>();
 }
 
 }  // namespace game

@@ -85,6 +85,25 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_EQ(s[17].line, 20);
 }
 
+TEST(ScriptParse, StoreTakesAQuotedTextOrAWholeNumber) {
+    auto s = app::parseScript(
+        "store LintParDataGold \"1500; 2; 3\"\n"
+        "store LintParDataCharID -2\n"
+        "activate Cats/EventCat\n"
+        "deactivate Cats/EventCat\n");
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].kind, CommandKind::Store);
+    EXPECT_EQ(s[0].path, "LintParDataGold");
+    EXPECT_TRUE(s[0].textValue);
+    EXPECT_EQ(s[0].value, "1500; 2; 3");
+    EXPECT_FALSE(s[1].textValue);
+    EXPECT_EQ(s[1].count, -2);
+    EXPECT_EQ(s[2].kind, CommandKind::SetActive);
+    EXPECT_TRUE(s[2].on);
+    EXPECT_EQ(s[3].path, "Cats/EventCat");
+    EXPECT_FALSE(s[3].on);
+}
+
 TEST(ScriptParse, ErrorsNameTheLine) {
     struct Case {
         const char* script;
@@ -108,6 +127,10 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"expect taps =< 3\n", 1, "unknown comparison"},
         {"expect taps ==\n", 1, "usage: expect"},
         {"screenshot shot.jpg\n", 1, ".png"},
+        {"store LintParDataGold\n", 1, "usage: store"},
+        {"store LintParDataCharID 2.5\n", 1, "32-bit whole number"},
+        {"store LintParDataCharID 4294967296\n", 1, "32-bit whole number"},
+        {"activate\n", 1, "usage: activate PATH"},
     };
     for (auto& c : cases) {
         try {

@@ -6,10 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-
-namespace eng {
-class Text;
-}
+#include "engine/ui/Graphic.h"
 
 namespace game {
 
