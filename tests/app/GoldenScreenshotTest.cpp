@@ -1,0 +1,133 @@
+// Golden screenshots: the real game drawn headless, compared with stored
+// pictures within a tolerance (fonts and edge smoothing may move a few pixels).
+// LP_UPDATE_GOLDEN=1 rewrites the stored pictures from the current build.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr loadRgba(const fs::path& p) {
+    SurfacePtr raw(IMG_Load(p.c_str()), &SDL_FreeSurface);
+    if (!raw) return SurfacePtr(nullptr, &SDL_FreeSurface);
+    return SurfacePtr(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+}
+
+struct Difference {
+    double meanAbs = 0;         // mean of |a - b| over every channel, 0..255
+    double differentShare = 0;  // pixels whose largest channel difference exceeds the threshold
+};
+
+Difference compare(SDL_Surface* a, SDL_Surface* b, int threshold) {
+    Difference d;
+    long long sum = 0, different = 0;
+    for (int y = 0; y < a->h; ++y) {
+        auto* pa = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
+        auto* pb = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
+        for (int x = 0; x < a->w; ++x) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                int delta = std::abs(int(pa[x * 4 + c]) - int(pb[x * 4 + c]));
+                sum += delta;
+                worst = std::max(worst, delta);
+            }
+            if (worst > threshold) ++different;
+        }
+    }
+    double pixels = double(a->w) * a->h;
+    d.meanAbs = double(sum) / (pixels * 3);
+    d.differentShare = double(different) / pixels;
+    return d;
+}
+
+int runGame(const fs::path& dir, const std::string& script) {
+    std::ofstream(dir / "golden.lps") << script;
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        if (!freopen((dir / "stdout.txt").c_str(), "w", stdout) || !freopen((dir / "stderr.txt").c_str(), "w", stderr))
+            _exit(126);
+        std::vector<std::string> args = {LP_GAME_BINARY, "--seed", "7", "--clock", "2026-03-05T10:00:00",
+                                         "--size", "960x540", "--data-dir", (dir / "data").string(),
+                                         "--script", (dir / "golden.lps").string()};
+        std::vector<char*> argv;
+        for (auto& s : args) argv.push_back(s.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+struct GoldenCase {
+    const char* name;    // tests/golden/NAME.png
+    const char* script;  // ends with "screenshot shot.png"
+};
+
+class GoldenScreenshot : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(GoldenScreenshot, MatchesTheStoredPicture) {
+    const GoldenCase& c = GetParam();
+    fs::path dir = fs::temp_directory_path() / ("lp-golden-" + std::to_string(getpid()) + "-" + c.name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    ASSERT_EQ(runGame(dir, c.script), 0) << "the game run failed; see " << dir / "stderr.txt";
+
+    fs::path golden = fs::path(LP_TESTS_DIR) / "golden" / (std::string(c.name) + ".png");
+    if (const char* update = std::getenv("LP_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        fs::copy_file(dir / "shot.png", golden, fs::copy_options::overwrite_existing);
+        GTEST_SKIP() << "golden picture rewritten: " << golden;
+    }
+    SurfacePtr want = loadRgba(golden), got = loadRgba(dir / "shot.png");
+    ASSERT_TRUE(want) << "no golden picture " << golden << " (run with LP_UPDATE_GOLDEN=1 to make it)";
+    ASSERT_TRUE(got) << "the game wrote no readable screenshot";
+    ASSERT_EQ(want->w, got->w);
+    ASSERT_EQ(want->h, got->h);
+
+    Difference d = compare(want.get(), got.get(), 40);
+    EXPECT_LT(d.meanAbs, 2.5) << "picture differs from " << golden << "; this run's picture: " << dir / "shot.png";
+    EXPECT_LT(d.differentShare, 0.015) << "picture differs from " << golden << "; this run's picture: "
+                                        << dir / "shot.png";
+    if (!HasFailure()) fs::remove_all(dir);
+}
+
+// The comparison itself: a changed block of 5% of the picture is over the limit.
+TEST(GoldenCompare, ChangedBlockIsOverTheLimit) {
+    SurfacePtr a(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
+    SurfacePtr b(SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_RGBA32), &SDL_FreeSurface);
+    SDL_FillRect(a.get(), nullptr, SDL_MapRGBA(a->format, 90, 160, 220, 255));
+    SDL_FillRect(b.get(), nullptr, SDL_MapRGBA(b->format, 90, 160, 220, 255));
+    EXPECT_EQ(compare(a.get(), b.get(), 40).differentShare, 0.0);
+    SDL_Rect block{10, 10, 25, 20};  // 500 of 10,000 pixels
+    SDL_FillRect(b.get(), &block, SDL_MapRGBA(b->format, 250, 200, 40, 255));
+    Difference d = compare(a.get(), b.get(), 40);
+    EXPECT_DOUBLE_EQ(d.differentShare, 0.05);
+    EXPECT_GT(d.differentShare, 0.015);
+}
+
+// A running bus: passengers seated, labels popping after a few shakes and taps.
+const GoldenCase kCases[] = {
+    {"bus_running", "wait 1.5\nshake 4\ntap 640 380\nframes 3\nscreenshot shot.png\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Game, GoldenScreenshot, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
