@@ -37,6 +37,7 @@ void HeadlessDriver::oneFrame() {
     auto& rt = app_.runtime();
     rt.input().setAcceleration(acceleration_);
     rt.frame(dt_);
+    if (rt.quitRequested()) throw GameQuit();
     // The frame moved the clock by the float step; keep it on exact multiples of 1/fps,
     // so that "wait 2" moves the clock by two seconds at any rate.
     app_.clock().advance(exactDt_ - static_cast<double>(dt_));
@@ -49,14 +50,18 @@ void HeadlessDriver::frames(long long n) {
 void HeadlessDriver::waitSeconds(double seconds) { frames(std::llround(seconds * fps_)); }
 
 void HeadlessDriver::tap(std::optional<eng::Vec2> point) {
-    eng::Vec2 p = point.value_or(eng::Vec2{screenWidth() * 0.5f, screenHeight() * 0.5f});
+    tap(std::vector<eng::Vec2>{point.value_or(eng::Vec2{screenWidth() * 0.5f, screenHeight() * 0.5f})});
+}
+
+void HeadlessDriver::tap(const std::vector<eng::Vec2>& points) {
+    if (points.empty()) return tap(std::nullopt);
     auto& in = app_.runtime().input();
-    in.setMousePosition(p);
-    in.beginTouch(0, p);
+    in.setMousePosition(points[0]);
+    for (std::size_t i = 0; i < points.size(); ++i) in.beginTouch(static_cast<int>(i), points[i]);
     in.pressMouse();
     oneFrame();
     auto& in2 = app_.runtime().input();
-    in2.endTouch(0, p);
+    for (std::size_t i = 0; i < points.size(); ++i) in2.endTouch(static_cast<int>(i), points[i]);
     in2.releaseMouse();
     oneFrame();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 
@@ -36,6 +37,11 @@ class DriverError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+// The game asked to quit (a quit button): the run ends as the application would.
+class GameQuit : public std::runtime_error {
+public:
+    GameQuit() : std::runtime_error("the game quit") {}
+};
 // SIGINT or SIGTERM arrived during the run.
 class Interrupted : public std::runtime_error {
 public:
@@ -58,6 +64,8 @@ public:
     void waitSeconds(double seconds);     // round(seconds × fps) frames
     // A touch (and the mouse) that begins at the point, one frame, ends there, one frame.
     void tap(std::optional<eng::Vec2> screenPoint);
+    // Several fingers landing in the same frame; the mouse follows the first.
+    void tap(const std::vector<eng::Vec2>& screenPoints);
     // Jolts of the accelerometer, each a rising edge for the shake detector.
     void shake(int count);
     void back();                           // the back key, one frame

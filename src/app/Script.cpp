@@ -147,15 +147,19 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
             c.kind = CommandKind::Wait;
             c.seconds = *d;
         } else if (cmd == "tap") {
-            if (w.size() != 1 && w.size() != 3) throw ScriptError(lineNo, "usage: tap [X Y]");
+            // tap [X Y [X Y ...]]: every point is a finger landing in the same frame.
+            if (w.size() % 2 == 0) throw ScriptError(lineNo, "usage: tap [X Y [X Y ...]]");
             c.kind = CommandKind::Tap;
-            if (w.size() == 3) {
-                auto x = parseNumber(w[1]);
-                auto y = parseNumber(w[2]);
-                if (!x || !y) throw ScriptError(lineNo, "tap needs two numbers, the screen point X Y");
+            for (std::size_t k = 1; k + 1 < w.size(); k += 2) {
+                auto x = parseNumber(w[k]);
+                auto y = parseNumber(w[k + 1]);
+                if (!x || !y) throw ScriptError(lineNo, "tap needs pairs of numbers, the screen points X Y");
+                c.points.emplace_back(static_cast<float>(*x), static_cast<float>(*y));
+            }
+            if (!c.points.empty()) {
                 c.hasPoint = true;
-                c.x = static_cast<float>(*x);
-                c.y = static_cast<float>(*y);
+                c.x = c.points[0].first;
+                c.y = c.points[0].second;
             }
         } else if (cmd == "shake") {
             checkArgCount(lineNo, cmd, w, 0, 1, "[N]");

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -24,8 +25,9 @@ struct ScriptCommand {
     std::string source;        // the line as written, without comment
     long long count = 0;       // frames N, shake N
     double seconds = 0;        // wait, clock (signed)
-    bool hasPoint = false;     // tap X Y
-    float x = 0, y = 0;
+    bool hasPoint = false;     // tap X Y [X Y ...]
+    float x = 0, y = 0;        // the first point
+    std::vector<std::pair<float, float>> points;  // every finger of the tap
     std::string path;          // press, text, active, screenshot
     std::vector<std::string> names;  // print; expect: names[0]
     CompareOp op = CompareOp::Eq;

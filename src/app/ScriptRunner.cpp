@@ -18,9 +18,12 @@ void ScriptRunner::execute(const ScriptCommand& c) {
     switch (c.kind) {
         case CommandKind::Frames: d.frames(c.count); break;
         case CommandKind::Wait: d.waitSeconds(c.seconds); break;
-        case CommandKind::Tap:
-            d.tap(c.hasPoint ? std::optional<eng::Vec2>(eng::Vec2{c.x, c.y}) : std::nullopt);
+        case CommandKind::Tap: {
+            std::vector<eng::Vec2> points;
+            for (auto& [x, y] : c.points) points.push_back({x, y});
+            d.tap(points);
             break;
+        }
         case CommandKind::Shake: d.shake(static_cast<int>(c.count)); break;
         case CommandKind::Back: d.back(); break;
         case CommandKind::Press: d.press(c.path); break;
@@ -67,6 +70,10 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& script) {
         } catch (const DriverError& e) {
             err_ << "line " << c.line << ": " << e.what() << std::endl;
             return kExitScriptError;
+        } catch (const GameQuit&) {
+            // Quitting is the game's own way to end: the rest of the script does not run.
+            err_ << "line " << c.line << ": the game quit; the rest of the script is skipped" << std::endl;
+            return kExitOk;
         } catch (const Interrupted& i) {
             err_ << "line " << c.line << ": interrupted by signal " << i.signal << std::endl;
             return 128 + i.signal;

@@ -83,6 +83,16 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_EQ(s[17].names[0], "text:HUD/txtTaps");
     EXPECT_EQ(s[17].value, "3 songs");  // quotes dropped, inner space kept
     EXPECT_EQ(s[17].line, 20);
+    EXPECT_EQ(s[3].points.size(), 1u);
+    EXPECT_TRUE(s[2].points.empty());
+}
+
+TEST(ScriptParse, TapWithSeveralFingers) {
+    auto s = app::parseScript("tap 100 200 300 400.5\n");
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].points.size(), 2u);
+    EXPECT_FLOAT_EQ(s[0].points[1].first, 300);
+    EXPECT_FLOAT_EQ(s[0].points[1].second, 400.5f);
 }
 
 TEST(ScriptParse, StoreTakesAQuotedTextOrAWholeNumber) {
@@ -115,8 +125,9 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"frames -3\n", 1, "whole number"},
         {"frames 2.5\n", 1, "whole number"},
         {"\n\nwait soon\n", 3, "duration"},
-        {"tap 10\n", 1, "usage: tap [X Y]"},
-        {"tap a b\n", 1, "two numbers"},
+        {"tap 10\n", 1, "usage: tap [X Y"},
+        {"tap 1 2 3\n", 1, "usage: tap [X Y"},
+        {"tap a b\n", 1, "pairs of numbers"},
         {"shake 0\n", 1, "at least 1"},
         {"back now\n", 1, "usage: back"},
         {"press\n", 1, "usage: press PATH"},
