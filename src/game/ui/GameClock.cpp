@@ -1,10 +1,113 @@
+// The game clock: one tick a second that guards against a clock set back,
+// advances the event timers, saves the time and re-arms itself.
+#include <spdlog/spdlog.h>
+
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/MainScript.h"
+#include "game/events/MiniGameManager.h"
+#include "game/localisation/LEManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
-void UIManager::UpdatePerSecond() {}
-void UIManager::pauseUpdatePerSecond() {}
-void UIManager::resumeUpdatePerSecond() {}
-bool UIManager::clockSetBack() { return false; }
+namespace {
+
+void setText(eng::GameObject* base, const char* path, const std::string& text) {
+    eng::GameObject* o = base ? base->find(path) : nullptr;
+    if (auto* t = o ? o->getComponent<eng::Text>() : nullptr) t->text = text;
+}
+
+}  // namespace
+
+bool UIManager::clockSetBack() {
+    if (countBeforeCheckInvalid >= 1) {
+        --countBeforeCheckInvalid;
+        return false;
+    }
+    const double now = static_cast<double>(eng::Runtime::get().clock().nowLocalTicks());
+    if (lastTickSaved > now) return true;
+    lastTickSaved = now;
+    countBeforeCheckInvalid = 3;
+    return false;
+}
+
+void UIManager::UpdatePerSecond() {
+    // Stopped for good by a failed check; only the forced popup's quit leads on.
+    if (clockStopped_) return;
+
+    if (clockSetBack()) {
+        clockStopped_ = true;
+        spdlog::warn("The clock was set back; the game clock stops");
+        if (!UIPopupYesForce) return;
+        UIPopupYesForce->setActive(true);
+        setText(UIPopupYesForce, "txt_content", LEManager::text("popupCheatMundurinWaktu"));
+        setText(UIPopupYesForce, "btn_ok/Text", "Oke");
+        if (eng::GameObject* ok = UIPopupYesForce->find("btn_ok"))
+            if (auto* b = ok->getComponent<eng::Button>()) {
+                b->removeAllListeners();
+                b->addListener([] { eng::Runtime::get().requestQuit(); });
+            }
+        if (mainScript) mainScript->giveBounceEffect(UIPopupYesForce, 1.1f);
+        return;
+    }
+
+    MainScript* ms = mainScript;
+    if (ms) {
+        if (ms->timerArisan > 0) {
+            ms->timerArisan -= 1;
+            if (ms->timerArisan <= 0 && ms->boxArisan) ms->boxArisan->setActive(true);
+        }
+    }
+
+    MiniGameManager* mg = miniGameManager ? miniGameManager : MiniGameManager::instance;
+    if (mg) {
+        mg->updateTimerMiniGame1();
+        mg->updateTimerMiniGame2();
+    }
+
+    if (ms) {
+        ms->timerWaitMasKendangAd -= 1;
+        if (ms->timerWaitMasKendangAd <= 0) {
+            if (btnIconKendang) btnIconKendang->setActive(true);
+            ms->timerWaitMasKendangAd = 0;
+        }
+
+        if (ms->timerWaitTukangKendang > 0) {
+            ms->timerWaitTukangKendang -= 1;
+            updateUITimerKendang();
+            if (ms->timerWaitTukangKendang <= 0) ms->startTukangKendang();
+        } else if (btnIconKendang) {
+            btnIconKendang->setActive(false);
+        }
+
+        if (ms->timerWaitMasKendangAd > 0 && ms->timerWaitTukangKendang > 0 && ms->Database)
+            ms->Database->saveDataWait();
+
+        if (ms->timerActiveTukangKendang > 0) {
+            ms->timerActiveTukangKendang -= 1;
+            if (UITimerMain) UITimerMain->text = formatToHHMMSS(ms->timerActiveTukangKendang);
+            if (ms->timerActiveTukangKendang <= 0) {
+                ms->waitNextTukangKendang();
+                if (UITimerMain) UITimerMain->gameObject()->setActive(false);
+                showPopupHasilKendang(!ms->masKendangFromAds);
+            }
+        }
+
+        if (ms->Database) ms->Database->saveDataTime();
+    }
+
+    IDUpdatePerSec =
+        eng::Runtime::get().tweens().delayedCall(gameObject(), 1.0f, [this] { UpdatePerSecond(); }).id();
+}
+
+void UIManager::pauseUpdatePerSecond() { eng::Runtime::get().tweens().cancel(IDUpdatePerSec); }
+
+void UIManager::resumeUpdatePerSecond() { UpdatePerSecond(); }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 // against a clock set back, the fever gauge and banner, and the per-frame
 // input that is not a stroke (the back key, taps on clickable objects).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -161,7 +162,10 @@ private:
     void handleBackKey();
     void dispatchClick(eng::Vec2 screenPoint);
     bool clockSetBack();
+    void hideBalloonText();
     bool clockStopped_ = false;
+    // balloonTarget may be destroyed while the balloon shows; this tells.
+    std::weak_ptr<eng::GameObject> balloonWatch_;
 };
 
 }  // namespace game

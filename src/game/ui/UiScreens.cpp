@@ -1,19 +1,213 @@
+// The shared popups and the speech balloon, and the entries into screens that
+// come with later subsystems (upgrade panel, playlist, drummer and arisan offers).
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/Tween.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "game/audio/SoundEffectsHelper.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/MainScript.h"
+#include "game/localisation/LEManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
-void UIManager::reloadUpgradeUICharacter() {}
-void UIManager::reloadUpgradeUIStage() {}
-void UIManager::hideUpgradeUI() {}
-void UIManager::hidePopupUIPlaylistMusic() {}
-void UIManager::showPopupQuit() {}
-void UIManager::hidePopupQuit() {}
-void UIManager::showPopupTutorialKendang() {}
-void UIManager::showPopupTutorialArisan() {}
-void UIManager::showPopupHasilKendang(bool) {}
-void UIManager::showPopupGeneric(const std::string&, const std::string&) {}
-void UIManager::showPopupDuitKurang(std::int64_t, bool) {}
-void UIManager::showBalloonText(eng::GameObject*, const std::string&) {}
-void UIManager::updateBalloonPosition() {}
+namespace {
+
+eng::Text* textAt(eng::GameObject* base, const char* path) {
+    eng::GameObject* o = base ? base->find(path) : nullptr;
+    return o ? o->getComponent<eng::Text>() : nullptr;
+}
+
+void setText(eng::GameObject* base, const char* path, const std::string& text) {
+    if (auto* t = textAt(base, path)) t->text = text;
+}
+
+eng::Button* okButton(eng::GameObject* popup) {
+    eng::GameObject* ok = popup ? popup->find("btn_ok") : nullptr;
+    return ok ? ok->getComponent<eng::Button>() : nullptr;
+}
+
+// The action of a shared popup's button, replacing any earlier caller's.
+void replaceOkAction(eng::GameObject* popup, std::function<void()> fn) {
+    if (eng::Button* b = okButton(popup)) {
+        b->removeAllListeners();
+        b->addListener(std::move(fn));
+    }
+}
+
+void buttonSound() {
+    if (SoundEffectsHelper::instance)
+        SoundEffectsHelper::instance->MakeSound(SoundEffectsHelper::instance->ButtonSound);
+}
+
+void bounce(MainScript* ms, eng::GameObject* obj) {
+    if (ms && obj) ms->giveBounceEffect(obj, 1.1f);
+}
+
+}  // namespace
+
+void UIManager::reloadUpgradeUICharacter() {
+    spdlog::debug("Upgrade panel: no character entries to build yet");
+}
+
+void UIManager::reloadUpgradeUIStage() {
+    spdlog::debug("Upgrade panel: no stage or route entries to build yet");
+}
+
+void UIManager::hideUpgradeUI() {
+    if (UpgradeUI) UpgradeUI->setActive(false);
+}
+
+void UIManager::hidePopupUIPlaylistMusic() {
+    if (panelUIPlaylistMusic) panelUIPlaylistMusic->setActive(false);
+}
+
+void UIManager::showPopupQuit() {
+    if (!UIPopupQuit) {
+        spdlog::warn("No quit popup in the scene");
+        return;
+    }
+    UIPopupQuit->setActive(true);
+    bounce(mainScript, UIPopupQuit);
+}
+
+void UIManager::hidePopupQuit() {
+    if (UIPopupQuit) UIPopupQuit->setActive(false);
+}
+
+// Both offers pay through a rewarded advert. There is no advert service, so
+// no advert is ever ready: the failure path is what the player gets.
+void UIManager::showPopupTutorialKendang() {
+    if (!UIPopupYesNo) {
+        spdlog::info("Drummer tapped; no confirmation popup in the scene");
+        return;
+    }
+    UIPopupYesNo->setActive(true);
+    setText(UIPopupYesNo, "txt_content", LEManager::text("MasKendangPopup"));
+    setText(UIPopupYesNo, "btn_ok/Text", LEManager::text("btnOkFormal"));
+    replaceOkAction(UIPopupYesNo, [this] {
+        if (UIPopupYesNo) UIPopupYesNo->setActive(false);
+        showPopupGeneric(LEManager::text("popupFailShowingAd"), LEManager::text("btnOkFormal"));
+    });
+    bounce(mainScript, UIPopupYesNo);
+}
+
+void UIManager::showPopupTutorialArisan() {
+    if (!UIPopupYesNo) {
+        spdlog::info("Arisan box tapped; no confirmation popup in the scene");
+        return;
+    }
+    UIPopupYesNo->setActive(true);
+    setText(UIPopupYesNo, "txt_content", LEManager::text("popupBukaArisan"));
+    setText(UIPopupYesNo, "btn_ok/Text", LEManager::text("btnOkFormal"));
+    replaceOkAction(UIPopupYesNo, [this] {
+        if (UIPopupYesNo) UIPopupYesNo->setActive(false);
+        showPopupGeneric(LEManager::text("popupFailShowingAd"), LEManager::text("btnOkFormal"));
+    });
+    bounce(mainScript, UIPopupYesNo);
+}
+
+void UIManager::showPopupHasilKendang(bool withAds) {
+    eng::GameObject* popup = withAds ? UIPopupHasilKendang : UIPopupHasilKendangNoAds;
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    if (!popup) {
+        spdlog::info("Drummer's haul: {}", mainScript ? mainScript->hasilKendangan : 0);
+        return;
+    }
+    popup->setActive(true);
+    setText(popup, "txt_content", LEManager::text("MasKendangPopupHasil"));
+    if (eng::GameObject* prize = popup->find("txt_content_prize"))
+        if (auto* t = prize->getComponentInChildren<eng::Text>(true))
+            t->text = db ? db->formatNumber(mainScript->hasilKendangan) : "";
+    bounce(mainScript, popup);
+}
+
+void UIManager::showPopupGeneric(const std::string& _txt, const std::string& _btntxt) {
+    if (!UIPopupYes) {
+        spdlog::warn("No message popup in the scene: {}", _txt);
+        return;
+    }
+    UIPopupYes->setActive(true);
+    setText(UIPopupYes, "txt_content", _txt);
+    if (eng::GameObject* close = UIPopupYes->find("btn_close")) close->setActive(false);
+    const std::string label = _btntxt == "Manteb!" ? LEManager::text("btnDefaultOk") : _btntxt;
+    if (eng::GameObject* ok = UIPopupYes->find("btn_ok"))
+        if (auto* t = ok->getComponentInChildren<eng::Text>(true)) t->text = label;
+    replaceOkAction(UIPopupYes, [this] {
+        if (UIPopupYes) UIPopupYes->setActive(false);
+        buttonSound();
+    });
+    bounce(mainScript, UIPopupYes);
+}
+
+void UIManager::showPopupDuitKurang(std::int64_t _howMuch, bool _isStars) {
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    const std::string amount = db ? db->formatNumber(_howMuch) : std::to_string(_howMuch);
+    const std::string text = LEManager::text(_isStars ? "popupStarsKurangA" : "popupDuitKurangA") + " " +
+                             amount + ". \n\n" +
+                             LEManager::text(_isStars ? "popupStarsKurangB" : "popupDuitKurangB");
+    if (!UIPopupDuitKurang) {
+        // A scene without its own shortfall popup still tells the player.
+        showPopupGeneric(text, "Manteb!");
+        return;
+    }
+    UIPopupDuitKurang->setActive(true);
+    setText(UIPopupDuitKurang, "txt_content", text);
+    bounce(mainScript, UIPopupDuitKurang);
+}
+
+void UIManager::showBalloonText(eng::GameObject* target, const std::string& text) {
+    if (!UIBalloonText) return;
+    UIBalloonText->setActive(true);
+    balloonTarget = target;
+    balloonWatch_ = target ? target->weak() : std::weak_ptr<eng::GameObject>();
+    updateBalloonPosition();
+    setText(UIBalloonText, "txt_content", text);
+    bounce(mainScript, UIBalloonText);
+    // Not cancelled by a later balloon: the earlier time still hides it.
+    eng::Runtime::get().tweens().delayedCall(gameObject(), 4.0f, [this] { hideBalloonText(); });
+}
+
+void UIManager::hideBalloonText() {
+    if (!UIBalloonText || !UIBalloonText->activeSelf()) return;
+    if (mainScript) mainScript->hideWithBounceEffect(UIBalloonText);
+    else UIBalloonText->setActive(false);
+}
+
+void UIManager::updateBalloonPosition() {
+    if (!UIBalloonText) return;
+    std::shared_ptr<eng::GameObject> target = balloonWatch_.lock();
+    if (!balloonTarget || !target || target.get() != balloonTarget || target->isDestroyed()) {
+        balloonTarget = nullptr;
+        // Once per disappearance: a running shrink must not restart every frame.
+        if (!eng::Runtime::get().tweens().isTweening(UIBalloonText)) hideBalloonText();
+        return;
+    }
+    const eng::Vec3 world = target->position();
+    if (eng::GameObject* bg = UIBalloonText->find("bg")) {
+        eng::Vec3 s = bg->localScale();
+        bg->setLocalScale({world.x < 0 ? 1.0f : -1.0f, s.y, s.z});
+    }
+    eng::Camera* cam = eng::Camera::main();
+    eng::RectTransform* rt = UIBalloonText->rect();
+    if (!cam || !rt) return;
+    auto& run = eng::Runtime::get();
+    const eng::Vec3 screen = cam->worldToScreen(world);
+    const float w = static_cast<float>(std::max(1, run.screenWidth()));
+    const float h = static_cast<float>(std::max(1, run.screenHeight()));
+    // Viewport: 0 to 1 from the left and from the bottom.
+    const eng::Vec2 anchor{std::clamp(screen.x / w, 0.2f, 0.8f), 1.0f - screen.y / h};
+    rt->anchorMin = anchor;
+    rt->anchorMax = anchor;
+    rt->applyLayout();
+}
 
 }  // namespace game
