@@ -1,0 +1,8 @@
+#include "game/core/MainScript.h"
+
+namespace game {
+
+void MainScript::refreshCurrentStage() {}
+void MainScript::refreshKucingKeberuntunganPos() {}
+
+}  // namespace game
