@@ -5,11 +5,15 @@
 #include <cstdlib>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace eng::sdl {
 
 namespace {
 
-constexpr int kMaxThreads = 8;
+constexpr int kMaxThreads = 16;
 constexpr int kMinBandRows = 24;
 constexpr int kBandsPerThread = 3;  // more bands than threads even out busy and quiet rows
 
@@ -94,6 +98,48 @@ template <bool Filter, bool Wrap, bool Inside>
                          lerpPixel(texel(t, xa, yb), texel(t, xb, yb), wx), wy);
     }
 }
+
+#if defined(__SSE2__)
+// Filtered texel inside the image as 16-bit lanes (b, g, r, a): the same sums
+// as lerpPixel, both rows at once (at most 255 * 256, so nothing overflows).
+// Both rows blended across: lanes 0..3 the upper row, 4..7 the lower one.
+// r0 and r1 point at two neighbouring pixels each, weight in 0..256.
+[[gnu::always_inline]] inline __m128i rowLanes(const std::uint32_t* r0, const std::uint32_t* r1, short wx) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i both = _mm_unpacklo_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r1)));
+    __m128i left = _mm_unpacklo_epi8(both, zero), right = _mm_unpackhi_epi8(both, zero);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_set1_epi16(static_cast<short>(256 - wx))),
+                                        _mm_mullo_epi16(right, _mm_set1_epi16(wx))),
+                          8);
+}
+
+[[gnu::always_inline]] inline __m128i bilinearLanes(const std::uint32_t* r0, const std::uint32_t* r1, short wx,
+                                                    short wy) {
+    __m128i rows = rowLanes(r0, r1, wx);
+    auto iwy = static_cast<short>(256 - wy);
+    __m128i v = _mm_mullo_epi16(rows, _mm_set_epi16(wy, wy, wy, wy, iwy, iwy, iwy, iwy));
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2))), 8);
+}
+
+// Colour times texel, both scaled by the colour's alpha (see the scalar
+// path): factors for b, g, r, a, twice.
+[[gnu::always_inline]] inline __m128i colourFactors(std::uint32_t r, std::uint32_t g, std::uint32_t b,
+                                                    std::uint32_t a) {
+    auto factor = [](std::uint32_t c, std::uint32_t k) {
+        std::uint32_t m = c * k;
+        return static_cast<short>(m + (m >> 7));
+    };
+    auto ka = static_cast<short>(a * 257);
+    short kr = factor(r, a), kg = factor(g, a), kb = factor(b, a);
+    return _mm_set_epi16(ka, kr, kg, kb, ka, kr, kg, kb);
+}
+
+// (texel * k + 32768) >> 16 from the high and low halves of the product.
+[[gnu::always_inline]] inline __m128i modulateLanes(__m128i lanes, __m128i k) {
+    return _mm_add_epi16(_mm_mulhi_epu16(lanes, k), _mm_srli_epi16(_mm_mullo_epi16(lanes, k), 15));
+}
+#endif
 
 // Texture coordinate (0..1 across the image) to 16.16 texels, kept in range.
 [[gnu::always_inline]] inline std::int32_t toFixed(float coord, float size, float shift) {
@@ -188,6 +234,8 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
             std::fill(row + x0, row + x1, 0xff000000u | flat);
             continue;
         }
+        float nextW = 1.0f;
+        bool haveW = false;
         for (int xs = x0; xs < x1; xs += kSpan) {
             int n = std::min(kSpan, x1 - xs);
             if (!uniform) {
@@ -210,7 +258,10 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                 float su = u, sv = v, eu = u1, ev = v1;
                 if constexpr (Persp) {
                     float q1 = q + gq.dx * fn;
-                    float w0 = 1.0f / q, w1 = 1.0f / q1;
+                    // The end of one span is the start of the next: one division per span.
+                    float w0 = haveW ? nextW : 1.0f / q, w1 = 1.0f / q1;
+                    nextW = w1;
+                    haveW = true;
                     su *= w0;
                     sv *= w0;
                     eu *= w1;
@@ -219,19 +270,73 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                 }
                 U = toFixed(su, tw, shift);
                 V = toFixed(sv, th, shift);
-                dU = (toFixed(eu, tw, shift) - U) / n;
-                dV = (toFixed(ev, th, shift) - V) / n;
+                // Full spans divide by a constant (a shift, not a division).
+                dU = n == kSpan ? (toFixed(eu, tw, shift) - U) / kSpan : (toFixed(eu, tw, shift) - U) / n;
+                dV = n == kSpan ? (toFixed(ev, th, shift) - V) / kSpan : (toFixed(ev, th, shift) - V) / n;
                 u = u1;
                 v = v1;
             }
             // Spans whose texels all lie inside the image skip the edge handling.
             bool inside = false;
+            if constexpr (Tex && Wrap) {
+                // A repeating texture reads the same texels a whole number of
+                // images further on: start each span in the first image (where
+                // the span's steps cannot overflow from there).
+                if (tex->width <= 8192 && tex->height <= 8192 && std::abs(dU) <= (1 << 26) &&
+                    std::abs(dV) <= (1 << 26)) {
+                const std::int64_t uw = static_cast<std::int64_t>(tex->width) << 16;
+                const std::int64_t vh = static_cast<std::int64_t>(tex->height) << 16;
+                std::int64_t ur = U % uw, vr = V % vh;
+                U = static_cast<std::int32_t>(ur < 0 ? ur + uw : ur);
+                V = static_cast<std::int32_t>(vr < 0 ? vr + vh : vr);
+                }
+            }
             if constexpr (Tex) {
                 std::int32_t ue = U + dU * n, ve = V + dV * n;
                 int ulo = std::min(U, ue) >> 16, uhi = (std::max(U, ue) >> 16) + 1;
                 int vlo = std::min(V, ve) >> 16, vhi = (std::max(V, ve) >> 16) + 1;
                 inside = ulo >= 0 && vlo >= 0 && uhi < tex->width && vhi < tex->height;
             }
+#if defined(__SSE2__)
+            if constexpr (Tex && Filter && !Blend) {
+                if (inside && uniform) {
+                    // Two pixels at a time: their lower rows, colours and stores share registers.
+                    const __m128i k = colourFactors(ir, ig, ib, ia);
+                    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+                    const int tw0 = tex->width;
+                    auto at = [&](std::int32_t U0, std::int32_t V0) {
+                        return tex->pixels + static_cast<std::size_t>(V0 >> 16) * tw0 + (U0 >> 16);
+                    };
+                    std::uint32_t* out = row + xs;
+                    int i = 0;
+                    for (; i + 2 <= n; i += 2) {
+                        std::int32_t U1 = U + dU, V1 = V + dV;
+                        const std::uint32_t *p0 = at(U, V), *p1 = at(U1, V1);
+                        __m128i a = rowLanes(p0, p0 + tw0, static_cast<short>((U >> 8) & 0xff));
+                        __m128i b = rowLanes(p1, p1 + tw0, static_cast<short>((U1 >> 8) & 0xff));
+                        auto wy0 = static_cast<short>((V >> 8) & 0xff), wy1 = static_cast<short>((V1 >> 8) & 0xff);
+                        auto iw0 = static_cast<short>(256 - wy0), iw1 = static_cast<short>(256 - wy1);
+                        __m128i upper = _mm_unpacklo_epi64(a, b), lower = _mm_unpackhi_epi64(a, b);
+                        __m128i v = _mm_srli_epi16(
+                            _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set_epi16(iw1, iw1, iw1, iw1, iw0, iw0, iw0, iw0)),
+                                          _mm_mullo_epi16(lower, _mm_set_epi16(wy1, wy1, wy1, wy1, wy0, wy0, wy0, wy0))),
+                            8);
+                        if (!white) v = modulateLanes(v, k);
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(v, v), opaque));
+                        U = U1 + dU;
+                        V = V1 + dV;
+                    }
+                    if (i < n) {
+                        const std::uint32_t* p0 = at(U, V);
+                        __m128i v = bilinearLanes(p0, p0 + tw0, static_cast<short>((U >> 8) & 0xff),
+                                                  static_cast<short>((V >> 8) & 0xff));
+                        if (!white) v = modulateLanes(v, k);
+                        out[i] = 0xff000000u | static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+                    }
+                    continue;
+                }
+            }
+#endif
             auto span = [&](auto insideTag) {
             constexpr bool In = decltype(insideTag)::value;
             for (int i = 0; i < n; ++i) {
@@ -248,6 +353,18 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                     Bc += dB;
                     Al += dA;
                 }
+#if defined(__SSE2__)
+                if constexpr (Tex && Filter && In) {
+                    const std::uint32_t* r0 =
+                        tex->pixels + static_cast<std::size_t>(V >> 16) * tex->width + (U >> 16);
+                    __m128i lanes = bilinearLanes(r0, r0 + tex->width, static_cast<short>((U >> 8) & 0xff),
+                                                  static_cast<short>((V >> 8) & 0xff));
+                    U += dU;
+                    V += dV;
+                    if (!white) lanes = modulateLanes(lanes, colourFactors(ir, ig, ib, ia));
+                    src = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+                } else
+#endif
                 if constexpr (Tex) {
                     std::uint32_t t = sampleFixed<Filter, Wrap, In>(*tex, U, V, pow2);
                     U += dU;
@@ -315,6 +432,31 @@ FillFn pick(bool tex, bool blend, bool persp, bool filter, bool wrap) {
     return blend ? pickPersp<true, true>(persp, filter, wrap) : pickPersp<true, false>(persp, filter, wrap);
 }
 
+inline int luma(std::uint32_t p) { return (77 * ((p >> 16) & 0xff) + 150 * ((p >> 8) & 0xff) + 29 * (p & 0xff)) >> 8; }
+
+void lumaRow(const std::uint32_t* px, std::uint8_t* out, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels a step: the products fit the low 16 bits of each lane.
+    const __m128i byte = _mm_set1_epi32(0xff), kr = _mm_set1_epi32(77), kg = _mm_set1_epi32(150),
+                  kb = _mm_set1_epi32(29);
+    auto four = [&](const std::uint32_t* p) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i r = _mm_and_si128(_mm_srli_epi32(v, 16), byte), g = _mm_and_si128(_mm_srli_epi32(v, 8), byte),
+                b = _mm_and_si128(v, byte);
+        __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi16(r, kr), _mm_mullo_epi16(g, kg)),
+                                    _mm_mullo_epi16(b, kb));
+        return _mm_srli_epi32(sum, 8);
+    };
+    for (; x + 16 <= n; x += 16) {
+        __m128i a = _mm_packs_epi32(four(px + x), four(px + x + 4));
+        __m128i b = _mm_packs_epi32(four(px + x + 8), four(px + x + 12));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; x < n; ++x) out[x] = static_cast<std::uint8_t>(luma(px[x]));
+}
+
 }  // namespace
 
 SoftRaster::SoftRaster() {
@@ -373,30 +515,41 @@ void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, s
         run(job);
         return;
     }
-    copy_.resize(static_cast<std::size_t>(width) * height);
-    luma_.resize(copy_.size());
+    // The world is drawn into an image of our own, which the smoothing reads
+    // while it writes the target; each band then draws the interface over
+    // its own rows (the smoothing of a band reads only the world's image).
+    worldImage_.resize(static_cast<std::size_t>(width) * height);
+    luma_.resize(worldImage_.size());
+    job.world = worldImage_.data();
     job.luma = luma_.data();
     Job world = job;
     world.clear = true;
     world.end = smoothUntil;
-    world.keepCopy = true;
-    world.copy = copy_.data();
+    world.keepLuma = true;
     run(world);
-    Job smooth = job;
-    smooth.smooth = true;
-    smooth.copy = copy_.data();
-    run(smooth);
     Job rest = job;
+    rest.smooth = true;
     rest.begin = smoothUntil;
     rest.end = commands.size();
-    if (rest.begin < rest.end) run(rest);
+    run(rest);
 }
 
 void SoftRaster::runBand(const Job& job, int band) {
-    if (job.smooth)
-        smoothBand(job, band);
-    else
-        drawBand(job, band);
+    int rows = (job.height + job.bands - 1) / job.bands;
+    int y0 = band * rows, y1 = std::min(job.height, y0 + rows);
+    if (y0 >= y1) return;
+    if (job.smooth) smoothRows(job, y0, y1);
+    bool intoWorld = job.keepLuma;
+    std::uint32_t* pixels = intoWorld ? job.world : job.pixels;
+    int pitch = intoWorld ? job.width : job.pitch;
+    if (job.clear)
+        for (int y = y0; y < y1; ++y)
+            std::fill_n(pixels + static_cast<std::size_t>(y) * pitch, job.width, job.background);
+    drawCommands(job, pixels, pitch, y0, y1);
+    if (job.keepLuma)
+        for (int y = y0; y < y1; ++y)
+            lumaRow(job.world + static_cast<std::size_t>(y) * job.width, job.luma + static_cast<std::size_t>(y) * job.width,
+                    job.width);
 }
 
 void SoftRaster::run(const Job& job) {
@@ -419,8 +572,6 @@ void SoftRaster::run(const Job& job) {
 
 namespace {
 
-inline int luma(std::uint32_t p) { return (77 * ((p >> 16) & 0xff) + 150 * ((p >> 8) & 0xff) + 29 * (p & 0xff)) >> 8; }
-
 // The image at a point between pixel centres (x, y in pixels, centres at .5).
 inline std::uint32_t bilinearAt(const std::uint32_t* img, int w, int h, float x, float y) {
     float fx = std::clamp(x - 0.5f, 0.0f, static_cast<float>(w - 1)), fy = std::clamp(y - 0.5f, 0.0f, static_cast<float>(h - 1));
@@ -430,6 +581,12 @@ inline std::uint32_t bilinearAt(const std::uint32_t* img, int w, int h, float x,
     auto wy = static_cast<std::uint32_t>((fy - static_cast<float>(y0)) * 256.0f);
     const std::uint32_t* r0 = img + static_cast<std::size_t>(y0) * w;
     const std::uint32_t* r1 = img + static_cast<std::size_t>(y1) * w;
+#if defined(__SSE2__)
+    if (x1 == x0 + 1) {
+        __m128i v = bilinearLanes(r0 + x0, r1 + x0, static_cast<short>(wx), static_cast<short>(wy));
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    }
+#endif
     return lerpPixel(lerpPixel(r0[x0], r0[x1], wx), lerpPixel(r1[x0], r1[x1], wx), wy);
 }
 
@@ -440,23 +597,25 @@ inline std::uint32_t average(std::uint32_t a, std::uint32_t b) { return lerpPixe
 // Edge smoothing in the manner of fast approximate anti-aliasing: where the
 // brightness jumps, the edge's direction is estimated from the diagonal
 // neighbours and the pixel is replaced by samples taken along the edge.
-void SoftRaster::smoothBand(const Job& job, int band) {
+// Rows y0..y1 of the world's image are written to the target, smoothed.
+void SoftRaster::smoothRows(const Job& job, int y0, int y1) {
     constexpr int kEdgeMin = 28;          // brightness steps below this are left alone (texture grain), and
                                           // those below an eighth of the brightest neighbour
     constexpr float kSpanMax = 6.0f;      // pixels along the edge
-    int rows = (job.height + job.bands - 1) / job.bands;
-    int y0 = band * rows, y1 = std::min(job.height, y0 + rows);
     const int w = job.width, h = job.height;
-    const std::uint32_t* src = job.copy;
-    for (int y = std::max(1, y0); y < std::min(h - 1, y1); ++y) {
+    const std::uint32_t* src = job.world;
+    for (int y = y0; y < y1; ++y) {
+        const std::uint32_t* in = src + static_cast<std::size_t>(y) * w;
+        std::uint32_t* out = job.pixels + static_cast<std::size_t>(y) * job.pitch;
+        std::copy(in, in + w, out);
+        if (y == 0 || y == h - 1) continue;
         const std::uint8_t* up = job.luma + static_cast<std::size_t>(y - 1) * w;
         const std::uint8_t* mid = job.luma + static_cast<std::size_t>(y) * w;
         const std::uint8_t* down = job.luma + static_cast<std::size_t>(y + 1) * w;
-        std::uint32_t* out = job.pixels + static_cast<std::size_t>(y) * job.pitch;
-        for (int x = 1; x < w - 1; ++x) {
+        auto pixel = [&](int x) {
             int lM = mid[x], lN = up[x], lS = down[x], lW = mid[x - 1], lE = mid[x + 1];
             int lMin = std::min({lM, lN, lS, lW, lE}), lMax = std::max({lM, lN, lS, lW, lE});
-            if (lMax - lMin < std::max(kEdgeMin, (lMax * 31) >> 8)) continue;
+            if (lMax - lMin < std::max(kEdgeMin, (lMax * 31) >> 8)) return;
             int lNW = up[x - 1], lNE = up[x + 1], lSW = down[x - 1], lSE = down[x + 1];
             float dx = -static_cast<float>((lNW + lNE) - (lSW + lSE));
             float dy = static_cast<float>((lNW + lSW) - (lNE + lSE));
@@ -471,17 +630,33 @@ void SoftRaster::smoothBand(const Job& job, int band) {
                                                  bilinearAt(src, w, h, cxp + dx * 0.5f, cyp + dy * 0.5f)));
             int lB = luma(b);
             out[x] = 0xff000000u | ((lB < lMin || lB > lMax) ? a : b);
+        };
+        int x = 1;
+#if defined(__SSE2__)
+        // Most of the image is flat: sixteen pixels at a time are passed over
+        // when no neighbourhood among them spans kEdgeMin, the least step the
+        // exact test can accept.
+        auto load = [](const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+        const __m128i below = _mm_set1_epi8(static_cast<char>(kEdgeMin - 1));
+        for (; x + 17 <= w; x += 16) {
+            __m128i c = load(mid + x), l = load(mid + x - 1), r = load(mid + x + 1), n = load(up + x),
+                    s = load(down + x);
+            __m128i lo = _mm_min_epu8(_mm_min_epu8(_mm_min_epu8(c, l), _mm_min_epu8(r, n)), s);
+            __m128i hi = _mm_max_epu8(_mm_max_epu8(_mm_max_epu8(c, l), _mm_max_epu8(r, n)), s);
+            __m128i flat = _mm_cmpeq_epi8(_mm_subs_epu8(_mm_subs_epu8(hi, lo), below), _mm_setzero_si128());
+            unsigned edges = ~static_cast<unsigned>(_mm_movemask_epi8(flat)) & 0xffffu;
+            while (edges) {
+                int i = __builtin_ctz(edges);
+                edges &= edges - 1;
+                pixel(x + i);
+            }
         }
+#endif
+        for (; x < w - 1; ++x) pixel(x);
     }
 }
 
-void SoftRaster::drawBand(const Job& job, int band) {
-    int rows = (job.height + job.bands - 1) / job.bands;
-    int y0 = band * rows, y1 = std::min(job.height, y0 + rows);
-    if (y0 >= y1) return;
-    if (job.clear)
-        for (int y = y0; y < y1; ++y)
-            std::fill_n(job.pixels + static_cast<std::size_t>(y) * job.pitch, job.width, job.background);
+void SoftRaster::drawCommands(const Job& job, std::uint32_t* pixels, int pitch, int y0, int y1) {
     const auto& vs = *job.vertices;
     const auto& cmds = *job.commands;
     for (std::size_t ci = job.begin; ci < job.end; ++ci) {
@@ -516,19 +691,9 @@ void SoftRaster::drawBand(const Job& job, int band) {
                 float texelArea = std::fabs((b.u - a.u) * (d.v - a.v) - (d.u - a.u) * (b.v - a.v)) * texels;
                 if (texelArea >= pixelArea) f = bent ? perspNear : flatNear;
             }
-            f(a, b, d, &c.texture, clip, job.pixels, job.pitch);
+            f(a, b, d, &c.texture, clip, pixels, pitch);
         }
     }
-    if (job.keepCopy)
-        for (int y = y0; y < y1; ++y) {
-            const std::uint32_t* src = job.pixels + static_cast<std::size_t>(y) * job.pitch;
-            std::uint32_t* dst = job.copy + static_cast<std::size_t>(y) * job.width;
-            std::uint8_t* l = job.luma + static_cast<std::size_t>(y) * job.width;
-            for (int x = 0; x < job.width; ++x) {
-                dst[x] = src[x];
-                l[x] = static_cast<std::uint8_t>(luma(src[x]));
-            }
-        }
 }
 
 }  // namespace eng::sdl

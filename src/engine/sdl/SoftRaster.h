@@ -63,20 +63,22 @@ public:
 private:
     struct Job {
         std::uint32_t* pixels = nullptr;
-        int width = 0, height = 0, pitch = 0;
+        int width = 0, height = 0, pitch = 0;  // pitch in pixels
         std::uint32_t background = 0;
         const std::vector<RasterVertex>* vertices = nullptr;
         const std::vector<RasterCommand>* commands = nullptr;
         std::size_t begin = 0, end = 0;  // commands of this phase
-        bool clear = false, keepCopy = false, smooth = false;
-        std::uint32_t* copy = nullptr;  // the image before smoothing
-        std::uint8_t* luma = nullptr;   // and its brightness
+        bool clear = false;
+        bool keepLuma = false;  // the world pass: brightness of the drawn rows kept for smoothing
+        bool smooth = false;    // the second pass: smooth world into pixels, then draw the commands
+        std::uint32_t* world = nullptr;  // the world's image (width pixels a row), before smoothing
+        std::uint8_t* luma = nullptr;    // and its brightness
         int bands = 1;
     };
     void run(const Job& job);
     void runBand(const Job& job, int band);
-    void drawBand(const Job& job, int band);
-    void smoothBand(const Job& job, int band);
+    void drawCommands(const Job& job, std::uint32_t* pixels, int pitch, int y0, int y1);
+    void smoothRows(const Job& job, int y0, int y1);
     void workerLoop();
 
     std::vector<std::thread> workers_;
@@ -86,7 +88,7 @@ private:
     std::uint64_t generation_ = 0;
     int pending_ = 0;
     std::atomic<int> nextBand_{0};
-    std::vector<std::uint32_t> copy_;
+    std::vector<std::uint32_t> worldImage_;
     std::vector<std::uint8_t> luma_;
     bool quit_ = false;
 };
