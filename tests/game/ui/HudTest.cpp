@@ -232,4 +232,62 @@ TEST_F(TapTest, TapOverTheInterfaceDoesNotReachTheBoxBehind) {
     EXPECT_FALSE(ui->UIPopupYesNo->activeSelf());
 }
 
+class BalloonTest : public TapTest {
+protected:
+    eng::GameObject* bg = nullptr;
+    void SetUp() override {
+        TapTest::SetUp();
+        ui->UIBalloonText = rt->scene().createObject("UIBalloonText");
+        ui->UIBalloonText->addComponent<eng::RectTransform>();
+        text("txt_content", ui->UIBalloonText);
+        bg = rt->scene().createObject("bg", ui->UIBalloonText);
+        bg->setLocalScale({1, 2, 3});
+        ui->UIBalloonText->setActive(false);
+    }
+    // A target ten units ahead that projects to the given viewport x.
+    eng::GameObject* targetAt(float viewportX) {
+        auto* cam = eng::Camera::main();
+        float w = static_cast<float>(rt->screenWidth());
+        float x = (viewportX * w - w * 0.5f) * 10.0f / cam->focalPixels();
+        eng::GameObject* t = rt->scene().createObject("Passenger");
+        t->setLocalPosition({x, 0, 10});
+        return t;
+    }
+    float anchorX() const { return ui->UIBalloonText->rect()->anchorMin.x; }
+};
+
+TEST_F(BalloonTest, FollowsItsTargetInsideTheMiddleOfTheScreen) {
+    struct Case {
+        float viewportX, anchorX, bgScaleX;
+    };
+    const Case cases[] = {{0.95f, 0.8f, -1}, {0.1f, 0.2f, 1}, {0.3f, 0.3f, 1}, {0.5f, 0.5f, -1}};
+    for (const Case& c : cases) {
+        ui->showBalloonText(targetAt(c.viewportX), "Mantap!");
+        rt->frame(0.25f);
+        EXPECT_TRUE(ui->UIBalloonText->activeSelf());
+        EXPECT_NEAR(anchorX(), c.anchorX, 1e-4f) << c.viewportX;
+        EXPECT_EQ(ui->UIBalloonText->rect()->anchorMax.x, anchorX());
+        EXPECT_NEAR(ui->UIBalloonText->rect()->anchorMin.y, 0.5f, 1e-4f);
+        EXPECT_EQ(bg->localScale(), (eng::Vec3{c.bgScaleX, 2, 3})) << "target at world x 0 flips too";
+    }
+    EXPECT_EQ(textOf(ui->UIBalloonText, "txt_content"), "Mantap!");
+}
+
+TEST_F(BalloonTest, HidesAfterFourSecondsOrWhenItsTargetIsDestroyed) {
+    ui->showBalloonText(targetAt(0.5f), "Hai");
+    seconds(3.5f);
+    EXPECT_TRUE(ui->UIBalloonText->activeSelf());
+    seconds(1);
+    EXPECT_FALSE(ui->UIBalloonText->activeSelf());
+
+    eng::GameObject* t = targetAt(0.4f);
+    ui->showBalloonText(t, "Hai");
+    seconds(0.5f);
+    rt->scene().destroy(t);
+    seconds(1);
+    EXPECT_FALSE(ui->UIBalloonText->activeSelf());
+    EXPECT_EQ(ui->balloonTarget, nullptr);
+    EXPECT_EQ(ui->UIBalloonText->localScale(), eng::Vec3::one()) << "ready for the next bounce-in";
+}
+
 }  // namespace
