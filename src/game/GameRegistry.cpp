@@ -14,6 +14,8 @@
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
+#include "game/stage/ClickAndGetMoney.h"
+#include "game/stage/FigurePose.h"
 #include "game/stage/PenontonScript.h"
 #include "game/stage/SeatScript.h"
 #include "game/stage/SupirScript.h"
@@ -41,6 +43,8 @@ void registerGameComponents() {
     r.add<CharacterScript>();
     r.add<BusScript>();
     r.add<SupirScript>();
+    r.add<ClickAndGetMoney>();
+    r.add<FigurePose>();
     // ui
     r.add<UIManager>();
     r.add<TutorialScript>();
