@@ -48,10 +48,12 @@ public:
     void visitRefs(eng::RefVisitor& v) override;
 
 private:
+    void applyFeverColor();
     bool feverLook_ = false;
     float cycleTime_ = 0;
     int cycleIndex_ = 0;
-    std::vector<eng::Vec3> normalColors_;  // rgb of feverRenderers before the fever
+    std::vector<eng::Color> palette_;       // feverColors, parsed
+    std::vector<eng::Color> normalColors_;  // of feverRenderers before the fever
 };
 
 }  // namespace game

@@ -1,16 +1,133 @@
+// The like token: its reward is drawn when it appears; a tap pays it, shows
+// it in a floating gold label and removes the token.
 #include "game/stage/ClickAndGetMoney.h"
+
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GameObject.h"
+#include "engine/Numeric.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
+#include "engine/SceneLoader.h"
+#include "engine/Tween.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Graphic.h"
+#include "game/audio/SoundEffectsHelper.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/MainScript.h"
+#include "game/events/MissionManager.h"
+#include "game/ui/UIManager.h"
+
 namespace game {
 
-void ClickAndGetMoney::clicked() {}
-void ClickAndGetMoney::getMoney() {}
-void ClickAndGetMoney::showGoldGetUI() {}
-void ClickAndGetMoney::updateGoldGetUI() {}
-void ClickAndGetMoney::removeGoldGetUI() {}
-void ClickAndGetMoney::awake() {}
-void ClickAndGetMoney::load(const nlohmann::json&, eng::SceneLoader&) {}
-void ClickAndGetMoney::visitRefs(eng::RefVisitor&) {}
+namespace {
+
+void popLabel(eng::GameObject* label) {
+    eng::GameObject* txt = label ? label->find("txt_value") : nullptr;
+    if (!txt) return;
+    auto& tw = eng::Runtime::get().tweens();
+    tw.cancelObject(txt);
+    txt->setLocalScale({0.5f, 0.5f, 0.5f});
+    tw.scale(txt, eng::Vec3::one(), 0.1f).pingPong(1);
+}
+
+void flyLabel(eng::GameObject* label, UIManager* ui) {
+    if (!label) return;
+    eng::Vec3 target = label->position();
+    if (ui && ui->textDuit) target = ui->textDuit->gameObject()->position();
+    target.x -= 0.08f;
+    auto& tw = eng::Runtime::get().tweens();
+    tw.scale(label, {0.2f, 0.2f, 0.2f}, 1.0f).ease(eng::Ease::OutSine);
+    tw.move(label, target, 1.0f).ease(eng::Ease::OutSine).onComplete([label, ui] {
+        if (ui) ui->updateUIGold();
+        eng::Runtime::get().scene().destroy(label, 0.1f);
+    });
+}
+
+UIManager* hud(MainScript* ms) { return ms ? ms->theUI : nullptr; }
+
+}  // namespace
+
+void ClickAndGetMoney::awake() {
+    mainScript = MainScript::instance;
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    if (!db) return;
+    const float average = static_cast<float>(db->getGoldRata2Penumpang());
+    const float m = std::clamp(10.0f * eng::Runtime::get().random().value(), 5.0f, 10.0f);
+    moneyGet = static_cast<std::int64_t>(eng::num::roundHalfEven(static_cast<double>(m * average)));
+}
+
+void ClickAndGetMoney::clicked() {
+    if (paid_) return;
+    paid_ = true;
+    getMoney();
+    if (auto* col = gameObject()->getComponent<eng::BoxCollider>()) col->setEnabled(false);
+    auto& rt = eng::Runtime::get();
+    if (tapEffect) {
+        eng::GameObject* fx = rt.resources().instantiate(*tapEffect, gameObject()->parent());
+        fx->setActive(true);
+        fx->setPosition(gameObject()->position());
+        rt.scene().destroy(fx, 1.0f);
+    }
+    if (SoundEffectsHelper::instance) SoundEffectsHelper::instance->MakeSound(SoundEffectsHelper::instance->CoinSound);
+    if (mainScript) {
+        auto& list = mainScript->arrayLikeForMoney;
+        list.erase(std::remove(list.begin(), list.end(), gameObject()), list.end());
+    }
+    if (gameObject()->tag() == "LikeMoney") {
+        UIManager* ui = hud(mainScript);
+        MissionManager* missions = ui && ui->missionManager ? ui->missionManager : rt.scene().findObjectOfType<MissionManager>();
+        if (missions) missions->progressMissionID(7);
+    }
+    rt.scene().destroy(gameObject());
+}
+
+void ClickAndGetMoney::getMoney() {
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    if (db) db->gold += moneyGet;
+    if (UIManager* ui = hud(mainScript)) ui->updateUIGold();
+    showGoldGetUI();
+}
+
+void ClickAndGetMoney::showGoldGetUI() {
+    UIManager* ui = hud(mainScript);
+    if (!ui || !ui->goldGetPrefab || !ui->MainUI) return;
+    auto& rt = eng::Runtime::get();
+    textUI = rt.resources().instantiate(*ui->goldGetPrefab, ui->MainUI);
+    textUI->setActive(true);
+    textUI->setLocalScale({2, 2, 2});
+    if (eng::GameObject* t = textUI->find("txt_value"))
+        if (auto* text = t->getComponent<eng::Text>())
+            text->text = mainScript->Database ? mainScript->Database->formatNumber(moneyGet)
+                                              : eng::num::formatInt(moneyGet);
+    textUI->setPosition(gameObject()->position() + eng::Vec3{0.5f, 1.0f, 0});
+    rt.tweens().init(10000);
+    // The token is gone by then: the label carries its own flight.
+    eng::GameObject* label = textUI;
+    rt.tweens().delayedCall(label, 0.05f, [label, ui] {
+        popLabel(label);
+        flyLabel(label, ui);
+    });
+}
+
+void ClickAndGetMoney::updateGoldGetUI() { popLabel(textUI); }
+
+void ClickAndGetMoney::removeGoldGetUI() { flyLabel(textUI, hud(mainScript)); }
+
+void ClickAndGetMoney::load(const nlohmann::json& d, eng::SceneLoader& loader) {
+    long long m = moneyGet;
+    eng::read(d, "moneyGet", m);
+    moneyGet = m;
+    loader.ref(d, "tapEffect", tapEffect);
+}
+
+void ClickAndGetMoney::visitRefs(eng::RefVisitor& v) {
+    v(tapEffect);
+    v(mainScript);
+    v(textUI);
+}
 
 }  // namespace game

@@ -1,8 +1,59 @@
+// Choosing and switching the performer.
+#include <spdlog/spdlog.h>
+
+#include "engine/GameObject.h"
+#include "engine/PrefStore.h"
+#include "engine/Runtime.h"
+#include "engine/Tween.h"
+#include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
+#include "game/localisation/LEManager.h"
+#include "game/progression/UpgradeGOManager.h"
+#include "game/stage/BusScript.h"
+#include "game/stage/CharacterScript.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
-void MainScript::refreshCurrentCharacter() {}
-void MainScript::fungsiGantiKarakter(int) {}
+void MainScript::refreshCurrentCharacter() {
+    for (eng::GameObject* c : mainCharArray)
+        if (c) c->setActive(false);
+    if (Database) Database->refreshCharacterDataArray();
+    const int id = Database ? Database->characterID : 0;
+    if (id < 0 || id >= static_cast<int>(mainCharArray.size()) || !mainCharArray[id]) {
+        spdlog::warn("No performer number {} in the scene", id);
+        mainChar = nullptr;
+        return;
+    }
+    mainChar = mainCharArray[id];
+    mainChar->setActive(true);
+    BusScript* bus = mainBus ? mainBus->getComponent<BusScript>() : nullptr;
+    if (bus && bus->posChar) mainChar->setPosition(bus->posChar->position());
+}
+
+void MainScript::fungsiGantiKarakter(int _id) {
+    if (Database) Database->characterID = _id;
+    refreshCurrentCharacter();
+    auto& rt = eng::Runtime::get();
+    if (rt.hasPrefs()) rt.prefs().setInt("LintParDataCharID", _id);
+
+    rt.tweens().delayedCall(gameObject(), 0.1f, [this] {
+        if (theUI) {
+            theUI->reloadUpgradeUICharacter();
+            theUI->updateUI();
+        }
+        if (isNewChar) {
+            isNewChar = false;
+            if (theUI) theUI->showPopupGeneric(LEManager::text("popupNewChar"), "Manteb!");
+            // A newly bought performer starts with fresh items; their unlock
+            // prices follow with the upgrade items' pricing.
+            if (Database)
+                for (UpgradeGOManager* u : Database->arrayGOUpgChar)
+                    if (u) u->resetMyData(true);
+        }
+        if (mainChar)
+            if (auto* c = mainChar->getComponent<CharacterScript>()) c->refreshUpgradeVisuals();
+    });
+}
 
 }  // namespace game

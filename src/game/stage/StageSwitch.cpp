@@ -1,8 +1,114 @@
+// Switching the stage: the old audience pays and leaves, everyone takes their
+// place on the new stage and a fresh audience sits down.
+#include <spdlog/spdlog.h>
+
+#include "engine/GameObject.h"
+#include "engine/PrefStore.h"
+#include "engine/Runtime.h"
+#include "engine/Tween.h"
+#include "engine/anim/Animator.h"
+#include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
+#include "game/localisation/LEManager.h"
+#include "game/progression/UpgradeGOManager.h"
+#include "game/stage/BusScript.h"
+#include "game/stage/PenontonScript.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
-void MainScript::refreshCurrentStage() {}
-void MainScript::refreshKucingKeberuntunganPos() {}
+namespace {
+
+void placeAt(eng::GameObject* who, eng::GameObject* post) {
+    if (who && post) who->setPosition(post->position());
+}
+
+}  // namespace
+
+void MainScript::refreshCurrentStage() {
+    auto& rt = eng::Runtime::get();
+    const int id = Database ? Database->stageID : 0;
+    if (rt.hasPrefs()) rt.prefs().setInt("LintParDataStageID", id);
+    if (id < 0 || id >= static_cast<int>(mainStageArray.size()) || !mainStageArray[id]) {
+        spdlog::warn("No stage number {} in the scene", id);
+        return;
+    }
+    for (eng::GameObject* s : mainStageArray)
+        if (s && s != mainStageArray[id]) s->setActive(false);
+
+    // The old audience pays before the new stage's fares and sizes are loaded.
+    const std::vector<eng::GameObject*> leaving = arrayPenonton;
+    for (eng::GameObject* m : leaving)
+        if (auto* p = m ? m->getComponent<PenontonScript>() : nullptr) p->fungsiSelesaiForceRemove(false);
+    arrayPenonton.clear();
+
+    if (Database) {
+        Database->refreshStageDataArray();
+        Database->refreshPenontonDataArray();
+        Database->updatePenumpangMax();
+    }
+
+    mainBus = mainStageArray[id];
+    mainBus->setActive(true);
+    BusScript* bus = mainBus->getComponent<BusScript>();
+    if (bus) bus->updateTextureLevel();
+
+    if (bus) {
+        placeAt(mainChar, bus->posChar);
+        placeAt(pakSupir, bus->posSupir);
+        placeAt(tukangKendang, bus->posTukangKendang);
+        placeAt(boxArisan, bus->posBoxArisan);
+    }
+    if (pakSupir) pakSupir->setEulerAngles({0, id == 0 ? 0.0f : 180.0f, 0});
+    refreshKucingKeberuntunganPos();
+
+    gameObject()->setLocalPosition({});
+    gameObject()->setLocalEuler({});
+    if (auto* a = gameObject()->getComponent<eng::Animator>())
+        if (a->hasParameter("MoveID")) a->setInteger("MoveID", id);
+
+    containerPosPenonton = mainBus->find("ContainerPosPenonton");
+    arraySeat.clear();
+    if (containerPosPenonton)
+        for (std::size_t i = 0; i < containerPosPenonton->childCount(); ++i)
+            arraySeat.push_back(containerPosPenonton->child(i));
+    else spdlog::warn("Stage {} has no ContainerPosPenonton", id);
+
+    if (timerActiveTukangKendang > 0) setupTukangKendang(timerActiveTukangKendang, false);
+
+    for (eng::GameObject* t : arrayLikeForMoney)
+        if (t) rt.scene().destroy(t);
+    arrayLikeForMoney.clear();
+
+    fillAudience();
+    if (feverMode) feverTimer = 3;
+
+    rt.tweens().delayedCall(gameObject(), 0.1f, [this] {
+        if (theUI) {
+            theUI->reloadUpgradeUIStage();
+            theUI->updateUI();
+        }
+        if (!isNewStage) return;
+        isNewStage = false;
+        if (theUI) theUI->showPopupGeneric(LEManager::text("popupPanggungBaru"), "OK");
+        // A newly bought stage starts with fresh items; their unlock prices
+        // follow with the upgrade items' pricing.
+        if (Database) {
+            for (UpgradeGOManager* u : Database->arrayGOUpgStage)
+                if (u) u->resetMyData(true);
+            for (UpgradeGOManager* u : Database->arrayGOUpgRoute)
+                if (u) u->resetMyData(true);
+        }
+        if (mainBus)
+            if (auto* b = mainBus->getComponent<BusScript>()) b->updateTextureLevel();
+    });
+}
+
+void MainScript::refreshKucingKeberuntunganPos() {
+    if (!mainChar) return;
+    const eng::Vec3 p = mainChar->position();
+    if (kucingKeberuntungan) kucingKeberuntungan->setPosition(p + eng::Vec3{-1.0f, 0, -1.2f});
+    if (kucingKeberuntunganEvent) kucingKeberuntunganEvent->setPosition(p + eng::Vec3{0, 0, -1.2f});
+}
 
 }  // namespace game

@@ -1,12 +1,66 @@
+// The driver: dances with the audience and now and then comments.
 #include "game/stage/SupirScript.h"
+
+#include <algorithm>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/GameObject.h"
+#include "engine/Numeric.h"
+#include "engine/Random.h"
+#include "engine/Runtime.h"
+#include "engine/SceneLoader.h"
+#include "engine/Tween.h"
+#include "engine/anim/Animator.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/MainScript.h"
+#include "game/ui/UIManager.h"
+
 namespace game {
 
-void SupirScript::showTextKomentarUI() {}
-void SupirScript::start() {}
-void SupirScript::load(const nlohmann::json&, eng::SceneLoader&) {}
-void SupirScript::visitRefs(eng::RefVisitor&) {}
+namespace {
+
+// What the driver shouts when there are no audience comments to borrow.
+const char* const kDriverComments[] = {"Goyang mang..!!", "Ihirr!!",          "Mantab..!!",
+                                       "Woyo..woyo..",    "Ahaaayyyy.....", "Jegerrr!!!!"};
+
+int drawDance() {
+    const int n = eng::num::mulFloorSat(eng::Runtime::get().random().value(), 3.0f);
+    return std::clamp(n, 0, 2);
+}
+
+}  // namespace
+
+void SupirScript::start() {
+    myAnimator = gameObject()->getComponentInChildren<eng::Animator>(true);
+    randomNum = drawDance();
+}
+
+void SupirScript::showTextKomentarUI() {
+    MainScript* ms = MainScript::instance;
+    auto& rt = eng::Runtime::get();
+    if (myAnimator && ms && ms->Database && ms->Database->stageID == 0) myAnimator->setTrigger("Waving");
+
+    std::string text;
+    if (ms && !ms->arrayKomentarPenonton.empty()) {
+        const int i = rt.random().range(0, static_cast<int>(ms->arrayKomentarPenonton.size()));
+        text = ms->arrayKomentarPenonton[static_cast<std::size_t>(i)];
+    } else {
+        text = kDriverComments[rt.random().range(0, static_cast<int>(std::size(kDriverComments)))];
+    }
+    if (ms && ms->theUI) ms->theUI->showBalloonText(gameObject(), text);
+
+    rt.tweens().delayedCall(gameObject(), 1.5f, [this] {
+        randomNum = drawDance();
+        if (!myAnimator) return;
+        myAnimator->setInteger("Dancing", -1);
+        myAnimator->setTrigger("Idle");
+    });
+}
+
+void SupirScript::load(const nlohmann::json& d, eng::SceneLoader&) { eng::read(d, "randomNum", randomNum); }
+
+void SupirScript::visitRefs(eng::RefVisitor& v) { v(myAnimator); }
 
 }  // namespace game
