@@ -143,6 +143,7 @@ public:
     void hidePopupUIPlaylistMusic();
     void showPopupQuit();
     void hidePopupQuit();
+    void quitGame();  // the quit popup's confirming button
     void showPopupTutorialKendang();
     void showPopupTutorialArisan();
     void showPopupHasilKendang(bool withAds);

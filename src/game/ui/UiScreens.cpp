@@ -83,6 +83,8 @@ void UIManager::hidePopupQuit() {
     if (UIPopupQuit) UIPopupQuit->setActive(false);
 }
 
+void UIManager::quitGame() { eng::Runtime::get().requestQuit(); }
+
 // Both offers pay through a rewarded advert. There is no advert service, so
 // no advert is ever ready: the failure path is what the player gets.
 void UIManager::showPopupTutorialKendang() {

@@ -182,6 +182,22 @@ TEST_F(HudTest, GenericPopupUsesTheDefaultLabelForMantebAndOneCloseAction) {
     EXPECT_FALSE(ui->UIPopupYes->activeSelf());
 }
 
+TEST_F(HudTest, ShortfallMessageNamesTheMissingAmount) {
+    using game::LEManager;
+    const std::string gold = LEManager::text("popupDuitKurangA") + " " + db->formatNumber(1500) + ". \n\n" +
+                             LEManager::text("popupDuitKurangB");
+    const std::string stars = LEManager::text("popupStarsKurangA") + " " + db->formatNumber(3) + ". \n\n" +
+                              LEManager::text("popupStarsKurangB");
+    ui->showPopupDuitKurang(1500, false);  // no popup of its own: the message popup says it
+    EXPECT_TRUE(ui->UIPopupYes->activeSelf());
+    EXPECT_EQ(textOf(ui->UIPopupYes, "txt_content"), gold);
+
+    ui->UIPopupDuitKurang = popup("UIPopupDuitKurang", "Text");
+    ui->showPopupDuitKurang(3, true);
+    EXPECT_TRUE(ui->UIPopupDuitKurang->activeSelf());
+    EXPECT_EQ(textOf(ui->UIPopupDuitKurang, "txt_content"), stars);
+}
+
 // A camera looking down +z at the arisan box five units away.
 class TapTest : public HudTest {
 protected:
