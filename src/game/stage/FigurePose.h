@@ -20,7 +20,9 @@ class FigurePose : public eng::ComponentT<FigurePose> {
 public:
     static constexpr const char* kTypeName = "FigurePose";
 
-    // Parts to move; each optional. body defaults to this object.
+    // Parts to move; each optional. Put them below the figure's root: the
+    // game places the root itself (seats, stage posts). Limbs turn about their
+    // own origin, so an arm's object should sit at the shoulder.
     eng::GameObject* body = nullptr;
     eng::GameObject* head = nullptr;
     eng::GameObject* armL = nullptr;
@@ -31,6 +33,8 @@ public:
     float amplitude = 1;  // scales every offset and angle
     float tempo = 1;      // beats per second
     float phase = 0;      // seconds; lets figures of one scene differ a little
+    // "Dancing" is a move number (performer, driver) rather than a bool (passengers).
+    bool intDancing = false;
 
     // What the figure does now: 0 idle, 1 dancing, 2 fever; and the move number.
     int mode() const { return mode_; }
