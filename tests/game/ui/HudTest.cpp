@@ -63,6 +63,21 @@ protected:
     }
 };
 
+TEST_F(HudTest, FirstFrameLeavesTheCoverWhenTheOpeningWasNeverPlayed) {
+    ui->blackScreen = rt->scene().createObject("BlackScreen");
+    rt->frame(0.25f);
+    EXPECT_TRUE(ui->blackScreen->activeSelf()) << "the controller's start-up uncovers it";
+    EXPECT_TRUE(ui->fbLink.empty());
+}
+
+TEST_F(HudTest, FirstFrameUncoversTheSceneAfterTheOpening) {
+    ui->blackScreen = rt->scene().createObject("BlackScreen");
+    prefs->setInt("LintParDataOpening", 1);
+    rt->frame(0.25f);
+    EXPECT_FALSE(ui->blackScreen->activeSelf());
+    EXPECT_EQ(ui->fbLink, (std::vector<std::string>{ui->socialPageAddress, ui->socialPageAddress}));
+}
+
 TEST_F(HudTest, InitListsTheTabButtonsInChildOrder) {
     eng::GameObject* a = tab("btn_tabChar");
     rt->scene().createObject("btnOther", ui->MainUI);
