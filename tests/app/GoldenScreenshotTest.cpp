@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,8 @@ struct GoldenCase {
     const char* name;    // tests/golden/NAME.png
     const char* script;  // ends with "screenshot shot.png"
 };
+
+void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
 
 class GoldenScreenshot : public ::testing::TestWithParam<GoldenCase> {};
 
