@@ -51,6 +51,8 @@ void registerGameComponents() {
     r.method<UIManager>("showPopupQuit", &UIManager::showPopupQuit);
     r.method<UIManager>("hidePopupQuit", &UIManager::hidePopupQuit);
     r.method<UIManager>("hideUpgradeUI", &UIManager::hideUpgradeUI);
+    r.method<UIManager>("hidePopupUIPlaylistMusic", &UIManager::hidePopupUIPlaylistMusic);
+    r.method<UIManager>("quitGame", &UIManager::quitGame);
     // the rest of the game's services
     r.add<UpgradeGOManager>();
     r.add<MiniGameManager>();
