@@ -1,9 +1,67 @@
+// Creation and first frame of the player state.
 #include "game/core/DatabaseScript.h"
+
+#include <cstdio>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/PrefStore.h"
+#include "engine/Runtime.h"
+#include "game/core/MainScript.h"
+#include "game/stage/CharacterScript.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
-void DatabaseScript::awake() {}
-void DatabaseScript::start() {}
+namespace {
+
+// The local date and time as shown to the player; never parsed back.
+std::string localDateTimeText() {
+    const eng::DateTime d = eng::Runtime::get().clock().nowLocal();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", d.day, d.month, d.year, d.hour, d.minute,
+                  d.second);
+    return buf;
+}
+
+}  // namespace
+
 void DatabaseScript::load(const nlohmann::json&, eng::SceneLoader&) {}
+
+void DatabaseScript::awake() {
+    mainScript = MainScript::instance;
+    if (!mainScript) mainScript = gameObject()->getComponent<MainScript>();
+    if (!mainScript) spdlog::warn("DatabaseScript: no MainScript found");
+
+    auto& rt = eng::Runtime::get();
+    eng::PrefStore* prefs = rt.hasPrefs() ? &rt.prefs() : nullptr;
+    if (prefs && prefs->hasKey("LintParSaveDataJson")) {
+        nlohmann::json doc = nlohmann::json::parse(prefs->getString("LintParSaveDataJson"), nullptr, false);
+        if (doc.is_discarded() || !doc.is_object()) {
+            spdlog::warn("Stored save document does not parse as a JSON object; starting with an empty one");
+            doc = nlohmann::json::object();
+        }
+        JSONSaveFile = std::move(doc);
+        JSONSaveFile["SaveTime"] = localDateTimeText();
+    }
+    if (prefs && prefs->hasKey("LintParDataCharID")) characterID = prefs->getInt("LintParDataCharID");
+
+    refreshCharacterDataArray();
+    if (mainScript) mainScript->fungsiGantiKarakter(characterID);
+    refreshStageDataArray();
+    refreshPenontonDataArray();
+    updatePenumpangMax();
+    arrayAchievementsUnlocked.assign(9, 0);
+}
+
+void DatabaseScript::start() {
+    eng::GameObject* performer = mainScript ? mainScript->mainChar : nullptr;
+    if (auto* cs = performer ? performer->getComponent<CharacterScript>() : nullptr)
+        characterBonusMultiplier = characterBonusMultiplierDefault = cs->popularitasDefault;
+    updateCharacterStats();
+    if (mainScript && mainScript->theUI) mainScript->theUI->updateUI();
+}
 
 }  // namespace game

@@ -1,28 +1,295 @@
+// Gold and stars, the affordability checks, popularity, audience size, the
+// fare totals and the amount texts.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/GameObject.h"
+#include "engine/Numeric.h"
+#include "engine/PrefStore.h"
+#include "engine/Resources.h"
+#include "engine/Runtime.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
+#include "game/localisation/LEManager.h"
+#include "game/progression/UpgradeGOManager.h"
+#include "game/stage/CharacterScript.h"
+#include "game/stage/PenontonScript.h"
+#include "game/ui/UIManager.h"
+#include "platform/GameService.h"
 
 namespace game {
 
-void MainScript::addGold(std::int64_t) {}
-void MainScript::addGoldRaw(std::int64_t) {}
-void MainScript::addStars(std::int32_t) {}
+namespace {
 
-bool DatabaseScript::checkDuitCukup(std::int64_t) { return false; }
-bool DatabaseScript::checkStarsCukup(std::int32_t) { return false; }
-void DatabaseScript::updateCharacterStats() {}
-void DatabaseScript::updatePenumpangMax() {}
-std::int32_t DatabaseScript::getGoldTotalTarif() { return 1; }
-std::int32_t DatabaseScript::getGoldPerMinute() { return 12; }
-std::int32_t DatabaseScript::getGoldTotalAllTarif() { return 1; }
-std::int32_t DatabaseScript::getGoldPerMinuteAll() { return 12; }
-std::int32_t DatabaseScript::getGoldRata2Penumpang() { return 1; }
-void DatabaseScript::refreshCharacterDataArray() {}
-void DatabaseScript::refreshStageDataArray() {}
-void DatabaseScript::refreshPenontonDataArray() {}
-std::string DatabaseScript::formatNumber(std::int64_t n) const { return std::to_string(n); }
-void DatabaseScript::checkGoldAchievements() {}
-std::int32_t DatabaseScript::fareSum() const { return 0; }
-std::vector<UpgradeGOManager*> DatabaseScript::loadItems(const std::string&) { return {}; }
-std::string formatOneDecimal(double x) { return std::to_string(x); }
+constexpr int kAchievementSlots = 9;
+
+eng::PrefStore* prefsOrNull() {
+    return eng::Runtime::exists() && eng::Runtime::get().hasPrefs() ? &eng::Runtime::get().prefs() : nullptr;
+}
+
+// float -> int32 by truncation, saturated (a float beyond the range has no int value).
+std::int32_t truncToInt32Sat(float f) {
+    if (std::isnan(f)) return 0;
+    if (f >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+    if (f <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(f);
+}
+
+// 12 x total through single precision, as the per-minute figures are.
+std::int32_t perMinute(std::int32_t total) { return truncToInt32Sat(static_cast<float>(12LL * total)); }
+
+}  // namespace
+
+// --- the controller's credits
+
+void MainScript::addGold(std::int64_t _value) {
+    if (!Database) return;
+    Database->gold += _value;
+    if (theUI) theUI->updateUI();
+    Database->saveDataGold();
+    if (timerActiveTukangKendang > 0) hasilKendangan += _value;
+    Database->checkGoldAchievements();
+}
+
+// A direct addition with a HUD refresh: no save, no drummer haul, no achievements.
+void MainScript::addGoldRaw(std::int64_t _value) {
+    if (!Database) return;
+    Database->gold += _value;
+    if (theUI) theUI->updateUI();
+}
+
+void MainScript::addStars(std::int32_t _value) {
+    if (!Database) return;
+    Database->stars += _value;
+    if (theUI) theUI->updateUI();
+    Database->saveDataGold();
+}
+
+void DatabaseScript::checkGoldAchievements() {
+    if (arrayAchievementsUnlocked.size() < kAchievementSlots) arrayAchievementsUnlocked.resize(kAchievementSlots, 0);
+    struct Level {
+        std::int64_t threshold;
+        std::size_t slot;
+        const char* id;
+    };
+    static constexpr Level kLevels[] = {
+        {1'000'000LL, 0, platform::achievements::kMillionGold},
+        {1'000'000'000LL, 1, platform::achievements::kBillionGold},
+        {1'000'000'000'000LL, 2, platform::achievements::kTrillionGold},
+    };
+    for (const Level& l : kLevels) {
+        if (gold > l.threshold && arrayAchievementsUnlocked[l.slot] == 0) {
+            arrayAchievementsUnlocked[l.slot] = 1;
+            std::string id = l.id;
+            platform::gameService().reportProgress(id, 100.0, [id](bool ok) {
+                spdlog::info("Achievement {} report {}", id, ok ? "accepted" : "failed");
+            });
+        }
+    }
+}
+
+// --- paying
+
+bool DatabaseScript::checkDuitCukup(std::int64_t _value) {
+    const std::int64_t r = gold - _value;
+    if (r >= 0) {
+        gold = r;
+        return true;
+    }
+    const float shortfall = std::fabs(static_cast<float>(r));
+    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
+    if (ui) ui->showPopupDuitKurang(static_cast<std::int64_t>(shortfall), false);
+    return false;
+}
+
+bool DatabaseScript::checkStarsCukup(std::int32_t _value) {
+    const std::int64_t r = static_cast<std::int64_t>(stars) - _value;
+    if (r >= 0) {
+        stars = static_cast<std::int32_t>(r);
+        return true;
+    }
+    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
+    if (ui) ui->showPopupDuitKurang(-r, true);
+    return false;
+}
+
+// --- derived figures
+
+void DatabaseScript::updateCharacterStats() {
+    float p = characterBonusMultiplierDefault;
+    eng::GameObject* performer = mainScript ? mainScript->mainChar : nullptr;
+    if (auto* cs = performer ? performer->getComponent<CharacterScript>() : nullptr) p = cs->popularitasDefault;
+    characterBonusMultiplier = characterBonusMultiplierDefault = p;
+    for (const UpgradeGOManager* u : arrayGOUpgChar)
+        if (u) p += u->value * static_cast<float>(u->steps());
+    characterBonusMultiplier = eng::num::roundToOneDecimalHalfEven(p);
+}
+
+void DatabaseScript::updatePenumpangMax() {
+    std::int32_t n = 1;
+    for (const UpgradeGOManager* u : arrayGOUpgRoute)
+        if (u && u->level > 0) ++n;
+    penumpangMax = n;
+}
+
+std::int32_t DatabaseScript::fareSum() const {
+    // 32-bit sums: accumulated wide and wrapped once, which is the same as wrapping each step.
+    std::int64_t t = 1;
+    for (const UpgradeGOManager* u : arrayGOUpgStage)
+        if (u && u->level > 0) t += static_cast<std::int64_t>(penumpangMax) * u->bonus();
+    for (std::size_t i = 0; i < arrayGOUpgRoute.size(); ++i) {
+        const UpgradeGOManager* u = arrayGOUpgRoute[i];
+        if (!u || u->level <= 0) continue;
+        t += u->bonus();
+        eng::GameObject* tpl = i < arrayGOPenonton.size() ? arrayGOPenonton[i] : nullptr;
+        if (auto* p = tpl ? tpl->getComponent<PenontonScript>() : nullptr) t += p->goldValueDefault;
+    }
+    return static_cast<std::int32_t>(t);
+}
+
+std::int32_t DatabaseScript::getGoldTotalTarif() {
+    updatePenumpangMax();
+    const std::int32_t t = fareSum();
+    if (eng::PrefStore* prefs = prefsOrNull()) prefs->setInt("LintParTotalTarif" + std::to_string(stageID), t);
+    return t;
+}
+
+std::int32_t DatabaseScript::getGoldPerMinute() { return perMinute(getGoldTotalTarif()); }
+
+std::int32_t DatabaseScript::getGoldTotalAllTarif() {
+    std::int64_t t = getGoldTotalTarif();
+    if (eng::PrefStore* prefs = prefsOrNull()) {
+        // Stages 0 and 1 count each other's stored total; stages 2 and 3 stand alone.
+        const char* other = stageID == 0 ? "LintParTotalTarif1" : stageID == 1 ? "LintParTotalTarif0" : nullptr;
+        if (other && prefs->hasKey(other)) t += prefs->getInt(other);
+    }
+    return static_cast<std::int32_t>(t);
+}
+
+std::int32_t DatabaseScript::getGoldPerMinuteAll() { return perMinute(getGoldTotalAllTarif()); }
+
+std::int32_t DatabaseScript::getGoldRata2Penumpang() {
+    const std::int32_t sum = fareSum();
+    updatePenumpangMax();
+    return penumpangMax > 0 ? sum / penumpangMax : sum;
+}
+
+// --- lists
+
+std::vector<UpgradeGOManager*> DatabaseScript::loadItems(const std::string& folder) {
+    std::vector<UpgradeGOManager*> items;
+    if (!eng::Runtime::exists()) return items;
+    for (eng::GameObject* tpl : eng::Runtime::get().resources().loadAllTemplates(folder)) {
+        auto* u = tpl ? tpl->getComponent<UpgradeGOManager>() : nullptr;
+        if (!u) {
+            spdlog::warn("Template {} in {} has no UpgradeGOManager; skipped", tpl ? tpl->name() : "?", folder);
+            continue;
+        }
+        u->myID = static_cast<std::int32_t>(items.size());
+        u->mainScript = mainScript;
+        u->init();
+        items.push_back(u);
+    }
+    if (items.empty()) spdlog::warn("No upgrade items in {}", folder);
+    return items;
+}
+
+void DatabaseScript::refreshCharacterDataArray() {
+    arrayGOUpgChar.clear();
+    arrayGOUpgChar = loadItems(characterID == 0 ? std::string("Prefabs/01UpgradeChar")
+                                                : "Prefabs/01UpgradeChar_" + std::to_string(characterID));
+}
+
+void DatabaseScript::refreshStageDataArray() {
+    arrayGOUpgStage.clear();
+    arrayGOUpgRoute.clear();
+    const std::string suffix = stageID == 0 ? std::string() : "_" + std::to_string(stageID);
+    arrayGOUpgStage = loadItems("Prefabs/02UpgradeStage" + suffix);
+    arrayGOUpgRoute = loadItems("Prefabs/03UpgradeRoute" + suffix);
+    updatePenumpangMax();
+}
+
+void DatabaseScript::refreshPenontonDataArray() {
+    arrayGOPenonton.clear();
+    if (!eng::Runtime::exists()) return;
+    const std::string folder = "Prefabs/10_GOPenonton_" + std::to_string(stageID);
+    arrayGOPenonton = eng::Runtime::get().resources().loadAllTemplates(folder);
+    if (arrayGOPenonton.empty()) spdlog::warn("No audience templates in {}", folder);
+    for (std::size_t i = 0; i < arrayGOPenonton.size(); ++i) {
+        auto* p = arrayGOPenonton[i]->getComponent<PenontonScript>();
+        if (!p) spdlog::warn("Audience template {} of {} has no PenontonScript", arrayGOPenonton[i]->name(), folder);
+        else if (p->myID != static_cast<std::int32_t>(i))
+            spdlog::warn("Audience template {} of {} has myID {} at position {}", arrayGOPenonton[i]->name(), folder,
+                         p->myID, i);
+    }
+}
+
+// --- amount texts
+
+std::string formatOneDecimal(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    // The 15-significant-digit decimal form, then one decimal half away from zero on it.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+    std::string digits;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits += *p;
+    const int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
+    // Value = 0.d1d2...d15 x 10^(exp10 + 1); intDigits = digits before the point.
+    const int intDigits = exp10 + 1;
+    std::string intPart, frac;
+    if (intDigits <= 0) {
+        frac = std::string(static_cast<std::size_t>(-intDigits), '0') + digits;
+    } else if (intDigits >= static_cast<int>(digits.size())) {
+        intPart = digits + std::string(static_cast<std::size_t>(intDigits) - digits.size(), '0');
+    } else {
+        intPart = digits.substr(0, static_cast<std::size_t>(intDigits));
+        frac = digits.substr(static_cast<std::size_t>(intDigits));
+    }
+    // Keep intPart + first decimal as one digit string and round on the second decimal.
+    std::string kept = intPart + (frac.empty() ? '0' : frac[0]);
+    if (frac.size() > 1 && frac[1] >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) kept.insert(kept.begin(), '1');
+        else ++kept[static_cast<std::size_t>(i)];
+    }
+    std::string whole = kept.substr(0, kept.size() - 1);
+    const char decimal = kept.back();
+    std::size_t nz = whole.find_first_not_of('0');
+    whole = nz == std::string::npos ? std::string() : whole.substr(nz);  // "#" shows no leading zero
+    std::string out = whole;
+    if (decimal != '0') out += std::string(".") + decimal;
+    if (!out.empty() && x < 0) out.insert(out.begin(), '-');
+    return out;
+}
+
+std::string DatabaseScript::formatNumber(std::int64_t _numberInt) const {
+    const double x = std::fabs(static_cast<double>(_numberInt));
+    struct Row {
+        double threshold;
+        const char* unit;
+    };
+    static constexpr Row kRows[] = {
+        {1e18, "satuanNol18"}, {1e15, "satuanNol15"}, {1e12, "satuanNol12"},
+        {1e9, "satuanNol9"},   {1e6, "satuanNol6"},   {1e3, "satuanNol3"},
+    };
+    std::string text;
+    for (const Row& r : kRows) {
+        if (x >= r.threshold) {
+            text = formatOneDecimal(x / r.threshold) + " " + LEManager::text(r.unit);
+            break;
+        }
+    }
+    if (text.empty()) text = std::to_string(static_cast<long long>(x));
+    return _numberInt < 0 ? "-" + text : text;
+}
 
 }  // namespace game

@@ -1,27 +1,298 @@
+// The controller's own work: start-up, the per-frame step, the save on quit,
+// the popup animations and the daily bonuses.
 #include "game/core/MainScript.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Numeric.h"
+#include "engine/PrefStore.h"
+#include "engine/Probe.h"
+#include "engine/Runtime.h"
+#include "engine/SceneData.h"
+#include "engine/SceneLoader.h"
+#include "engine/Tween.h"
+#include "engine/ui/Graphic.h"
+#include "game/audio/SoundEffectsHelper.h"
+#include "game/core/DatabaseScript.h"
+#include "game/events/MissionManager.h"
+#include "game/stage/PenontonScript.h"
+#include "game/ui/TutorialScript.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
 MainScript* MainScript::instance = nullptr;
 
-void MainScript::giveBounceEffect(eng::GameObject*, float) {}
-void MainScript::hideWithBounceEffect(eng::GameObject*) {}
-void MainScript::showTextDebugger(const std::string&) {}
-void MainScript::init() {}
-void MainScript::functionAfterLoaded() {}
-void MainScript::setDailySharingBonus() {}
-void MainScript::setDailyVideoAdsBonus() {}
-void MainScript::SettingThings() {}
-void MainScript::loadData() {}
-void MainScript::checkVersionTerbaru() {}
-void MainScript::awake() { instance = this; }
-void MainScript::start() {}
-void MainScript::update() {}
-void MainScript::onApplicationQuit() {}
-void MainScript::onDestroy() { if (instance == this) instance = nullptr; }
-void MainScript::load(const nlohmann::json&, eng::SceneLoader&) {}
-void MainScript::visitRefs(eng::RefVisitor&) {}
+namespace {
+
+eng::PrefStore* prefsOrNull() {
+    return eng::Runtime::exists() && eng::Runtime::get().hasPrefs() ? &eng::Runtime::get().prefs() : nullptr;
+}
+
+std::string prefText(const char* key) {
+    eng::PrefStore* p = prefsOrNull();
+    return p ? p->getString(key) : std::string();
+}
+
+void setPrefText(const char* key, const std::string& value) {
+    if (eng::PrefStore* p = prefsOrNull()) p->setString(key, value);
+}
+
+std::string dayOfMonthText() { return std::to_string(eng::Runtime::get().clock().nowLocal().day); }
+
+const char* const kProbeNames[] = {
+    "gold", "stars", "penumpangMax", "characterBonusMultiplier", "feverMode", "feverTimer", "feverTimerMax",
+    "feverTimerDivider", "seated", "satisfaction", "timerArisan", "timerWaitTukangKendang",
+    "timerActiveTukangKendang", "hasilKendangan", "stageID", "characterID",
+};
+
+}  // namespace
+
+// --- scene data
+
+void MainScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
+    loader.refList(d, "mainStageArray", mainStageArray);
+    loader.ref(d, "mainBus", mainBus);
+    loader.ref(d, "containerPosPenonton", containerPosPenonton);
+    loader.refList(d, "mainCharArray", mainCharArray);
+    loader.ref(d, "mainChar", mainChar);
+    loader.ref(d, "tukangKendang", tukangKendang);
+    loader.ref(d, "pakSupir", pakSupir);
+    loader.ref(d, "boxArisan", boxArisan);
+    loader.ref(d, "kucingKeberuntungan", kucingKeberuntungan);
+    loader.ref(d, "kucingKeberuntunganEvent", kucingKeberuntunganEvent);
+    loader.ref(d, "GOVfx", GOVfx);
+    loader.ref(d, "tutorialScript", tutorialScript);
+    // kecoaManager: its component comes with the side clickables.
+    eng::read(d, "feverTimerMax", feverTimerMax);
+    eng::read(d, "feverModeMultiplier", feverModeMultiplier);
+    eng::read(d, "tukangKendangMultiplier", tukangKendangMultiplier);
+    loader.ref(d, "soundManager", soundManager);
+    loader.ref(d, "theUI", theUI);
+    loader.ref(d, "debuggerGO", debuggerGO);
+    loader.ref(d, "effectCharUpgrade", effectCharUpgrade);
+    loader.ref(d, "effectAudUpgrade", effectAudUpgrade);
+    loader.ref(d, "likeForMoneyPrefab", likeForMoneyPrefab);
+    eng::read(d, "arrayKomentarID", arrayKomentarID);
+    eng::read(d, "arrayKomentarEN", arrayKomentarEN);
+}
+
+void MainScript::visitRefs(eng::RefVisitor& v) {
+    for (auto* list : {&mainStageArray, &mainCharArray, &arraySeat, &arrayPenonton, &arrayLikeForMoney})
+        for (eng::GameObject*& o : *list) v(o);
+    v(mainBus);
+    v(containerPosPenonton);
+    v(mainChar);
+    v(tukangKendang);
+    v(pakSupir);
+    v(boxArisan);
+    v(kucingKeberuntungan);
+    v(kucingKeberuntunganEvent);
+    v(GOVfx);
+    v(tutorialScript);
+    v(soundManager);
+    v(Database);
+    v(theUI);
+    v(debuggerGO);
+    v(effectCharUpgrade);
+    v(effectAudUpgrade);
+    v(likeForMoneyPrefab);
+}
+
+// --- lifecycle
+
+void MainScript::awake() {
+    instance = this;
+    Database = gameObject()->getComponent<DatabaseScript>();
+    if (!Database) spdlog::warn("MainScript: no DatabaseScript on {}", gameObject()->name());
+    updateArrayKomentarPenonton();
+    // The desktop has no runtime permissions; the sharing and music screens ask where they need them.
+    spdlog::info("Storage permissions: read and write external storage requested");
+
+    auto& probes = eng::Probes::instance();
+    auto f = [](float v) { return eng::num::formatFloat(v); };
+    auto db = [this]() -> const DatabaseScript* { return Database; };
+    probes.add("gold", this, [db] { return db() ? eng::num::formatInt(db()->gold) : std::string(); });
+    probes.add("stars", this, [db] { return db() ? eng::num::formatInt(db()->stars) : std::string(); });
+    probes.add("penumpangMax", this, [db] { return db() ? eng::num::formatInt(db()->penumpangMax) : std::string(); });
+    probes.add("characterBonusMultiplier", this,
+               [db, f] { return db() ? f(db()->characterBonusMultiplier) : std::string(); });
+    probes.add("stageID", this, [db] { return db() ? eng::num::formatInt(db()->stageID) : std::string(); });
+    probes.add("characterID", this, [db] { return db() ? eng::num::formatInt(db()->characterID) : std::string(); });
+    probes.add("feverMode", this, [this] { return std::string(feverMode ? "true" : "false"); });
+    probes.add("feverTimer", this, [this, f] { return f(feverTimer); });
+    probes.add("feverTimerMax", this, [this, f] { return f(feverTimerMax); });
+    probes.add("feverTimerDivider", this, [this, f] { return f(feverTimerDivider); });
+    probes.add("seated", this, [this] { return eng::num::formatInt(static_cast<long long>(arrayPenonton.size())); });
+    probes.add("satisfaction", this, [this, f] {
+        std::string out;
+        for (eng::GameObject* m : arrayPenonton) {
+            auto* p = m ? m->getComponent<PenontonScript>() : nullptr;
+            if (!p) continue;
+            if (!out.empty()) out += ",";
+            out += f(p->kepuasanBonusTemp);
+        }
+        return out;
+    });
+    probes.add("timerArisan", this, [this, f] { return f(timerArisan); });
+    probes.add("timerWaitTukangKendang", this, [this, f] { return f(timerWaitTukangKendang); });
+    probes.add("timerActiveTukangKendang", this, [this, f] { return f(timerActiveTukangKendang); });
+    probes.add("hasilKendangan", this, [this] { return eng::num::formatInt(hasilKendangan); });
+}
+
+void MainScript::start() {
+    if (!theUI) theUI = eng::Runtime::get().scene().findObjectOfType<UIManager>();
+    init();
+}
+
+void MainScript::update() { feverCountdown(); }
+
+void MainScript::onApplicationQuit() {
+    if (Database) Database->saveAllData();
+}
+
+void MainScript::onDestroy() {
+    if (instance == this) instance = nullptr;
+    auto& probes = eng::Probes::instance();
+    for (const char* name : kProbeNames) probes.remove(name, this);
+}
+
+// --- start-up, first frame
+
+void MainScript::init() {
+    functionAfterLoaded();
+    if (theUI) {
+        theUI->init();
+        if (theUI->blackScreen) theUI->blackScreen->setActive(false);
+    } else {
+        spdlog::warn("MainScript: no UIManager; the interface does not start");
+    }
+
+    // The opening has just been passed for the first time: the tutorial runs once per installation.
+    if (prefText("LintParDataOpening") == "1") {
+        if (tutorialScript) tutorialScript->gameObject()->setActive(true);
+        setPrefText("LintParDataOpening", "2");
+    }
+
+    // Daily flags follow the day of the month only.
+    const std::string today = dayOfMonthText();
+    if (prefText("LintParDataDateToday") != today) {
+        setPrefText("LintParDataDailyReward", "0");
+        setPrefText("LintParDataDailyLongReward", "0");
+        setPrefText("LintParDataWheelOfFortune", "0");
+    }
+    if (prefText("LintParDataDailyReward") == "0") {
+        setDailySharingBonus();
+        setDailyVideoAdsBonus();
+    }
+    setPrefText("LintParDataDateToday", today);
+
+    SettingThings();
+}
+
+void MainScript::functionAfterLoaded() {
+    if (tutorialScript && tutorialScript->running()) return;
+
+    eng::GameObject* badge = theUI && theUI->btnDailyRewards ? theUI->btnDailyRewards->find("icon_new") : nullptr;
+    auto showBadge = [&](std::int32_t count) {
+        notifGift = count;
+        if (!badge) return;
+        badge->setActive(true);
+        eng::GameObject* label = badge->find("txt_notif");
+        if (auto* t = label ? label->getComponent<eng::Text>() : nullptr) t->text = eng::num::formatInt(notifGift);
+    };
+
+    eng::PrefStore* prefs = prefsOrNull();
+    const std::int32_t collected = prefs ? prefs->getInt("LintParDataDailyLongRewardCollected", 0) : 0;
+    if (prefText("LintParDataDailyLongReward") == "0" && collected <= 30) {
+        // Today's calendar prize is picked by the calendar popup, which comes with the daily rewards.
+        showBadge(1);
+        if (theUI) theUI->updateUI();
+    }
+    if (prefText("LintParDataWheelOfFortune") == "0") showBadge(2);
+    checkVersionTerbaru();
+}
+
+void MainScript::SettingThings() {
+    spdlog::info("Screen sleep time-out: never");
+    eng::PrefStore* prefs = prefsOrNull();
+    if (Database && prefs && prefs->hasKey("LintParDataStageID")) Database->stageID = prefs->getInt("LintParDataStageID");
+
+    refreshCurrentCharacter();
+    refreshCurrentStage();
+    if (Database) Database->updateCharacterStats();
+
+    MissionManager* missions = theUI ? theUI->missionManager : nullptr;
+    if (!missions) missions = eng::Runtime::get().scene().findObjectOfType<MissionManager>();
+    if (missions) missions->init();
+
+    loadData();
+
+    startTukangKendang();
+    if (timerActiveTukangKendang > 0) {
+        setupTukangKendang(timerActiveTukangKendang, false);
+    } else if (timerWaitTukangKendang <= 0) {
+        timerWaitTukangKendang = 0;  // he stays and waits to be tapped
+    } else if (tukangKendang) {
+        tukangKendang->setActive(false);
+    }
+
+    timerArisan = 90;
+    if (boxArisan) boxArisan->setActive(false);
+
+    spdlog::info("Analytics: ready (events are logged)");
+    if (prefs) prefs->setInt("LintParIsCloudSaving", 0);
+}
+
+void MainScript::loadData() {
+    if (!Database) return;
+    // Options, unlock lists and the offline earnings come with the full save store.
+    Database->loadDataGold();
+    Database->loadDataWait();
+    if (theUI) theUI->updateUI();
+}
+
+void MainScript::checkVersionTerbaru() { spdlog::info("Latest-version check: not connected to a server yet"); }
+
+// --- daily bonuses
+
+void MainScript::setDailySharingBonus() {
+    eng::GameObject* capture = theUI ? theUI->MainUICaptureButton : nullptr;
+    if (eng::GameObject* badge = capture ? capture->find("icon_new") : nullptr) badge->setActive(true);
+}
+
+void MainScript::setDailyVideoAdsBonus() {
+    if (eng::PrefStore* p = prefsOrNull()) p->setInt("LintParVideoAdsLimit", 2);
+}
+
+// --- popup helpers
+
+void MainScript::giveBounceEffect(eng::GameObject* _what, float scaleTo) {
+    if (!_what) return;
+    eng::Runtime::get().tweens().scale(_what, {scaleTo, scaleTo, scaleTo}, 0.1f).ease(eng::Ease::OutSine).pingPong(1);
+}
+
+void MainScript::hideWithBounceEffect(eng::GameObject* _what) {
+    if (!_what) return;
+    eng::Runtime::get()
+        .tweens()
+        .scale(_what, {0, 0, 0}, 0.25f)
+        .ease(eng::Ease::InBack)
+        .onComplete([_what] {
+            // The next bounce-in starts from full size.
+            _what->setActive(false);
+            _what->setLocalScale(eng::Vec3::one());
+        });
+}
+
+void MainScript::showTextDebugger(const std::string& _what) {
+    eng::Text* t = theUI ? theUI->UIDebugger : nullptr;
+    if (t && t->gameObject()->activeInHierarchy()) t->text = _what;
+}
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace eng {
 class GameObject;
@@ -55,6 +56,8 @@ public:
     float timerActiveTukangKendang = 0;
     float tukangKendangMultiplier = 2;  // scene value
     std::int64_t hasilKendangan = 0;
+    eng::Vec3 posDefaultTukangKendang{-2.7f, 0.5f, -6.6f};  // where the drummer is parked
+    eng::Vec3 rotDefaultTukangKendang{15, 350, 328.8f};
 
     SoundEffectsHelper* soundManager = nullptr;
     std::vector<eng::GameObject*> arraySeat;

@@ -1,8 +1,89 @@
+// One performance (a stroke) and the fever countdown of the per-frame step.
+#include <spdlog/spdlog.h>
+
+#include "engine/GameObject.h"
+#include "engine/Numeric.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
+#include "game/stage/BusScript.h"
+#include "game/stage/CharacterScript.h"
+#include "game/stage/PenontonScript.h"
+#include "game/ui/TutorialScript.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
-void MainScript::fungsiShaking(float) {}
-void MainScript::feverCountdown() {}
+namespace {
+
+// The cats are switched by their own flag (the store, the server-hour check).
+bool active(const eng::GameObject* o) { return o && o->activeSelf(); }
+
+CharacterScript* performer(const MainScript& ms) {
+    return ms.mainChar ? ms.mainChar->getComponent<CharacterScript>() : nullptr;
+}
+
+BusScript* stage(const MainScript& ms) { return ms.mainBus ? ms.mainBus->getComponent<BusScript>() : nullptr; }
+
+}  // namespace
+
+void MainScript::fungsiShaking(float _multiplier) {
+    const float popularity = Database ? Database->characterBonusMultiplier : 1.0f;
+    float m = popularity * _multiplier;
+    if (feverMode) m = m * feverModeMultiplier;
+    if (timerActiveTukangKendang > 0) m = m * tukangKendangMultiplier;
+    if (active(kucingKeberuntungan)) m = m + m;
+    if (active(kucingKeberuntunganEvent)) m = m * 1.5f;
+    const float v = eng::num::roundToOneDecimalHalfEven(m);
+
+    // Every seated member gets the same amount; a copy, since a label may change the list.
+    const std::vector<eng::GameObject*> seated = arrayPenonton;
+    for (eng::GameObject* o : seated) {
+        auto* p = o ? o->getComponent<PenontonScript>() : nullptr;
+        if (!p) continue;
+        p->kepuasanBonusTemp += v;
+        p->updateGoldGetUI();
+        p->showMultiplierGoldGetUI(v);
+    }
+
+    CharacterScript* cs = performer(*this);
+    if (cs && cs->myVocalParticleSystem) cs->myVocalParticleSystem->play();
+
+    if (feverMode) return;
+    const bool tutorial = tutorialScript && tutorialScript->running();
+    if (feverTimer < feverTimerMax) {
+        feverTimer += 1.5f / feverTimerDivider;
+        if (theUI) theUI->updateUIFeverTimer();
+        if (tutorial && tutorialScript->tutorialStep == 14 && feverTimer / feverTimerMax > 0.75f) {
+            if (theUI) {
+                for (eng::GameObject* b : {theUI->btnDailyRewards, theUI->btnOptions, theUI->btnExternalMusic})
+                    if (b) b->setActive(false);
+            }
+            tutorialScript->setNextTutorialStep();
+        }
+    } else {
+        // The stroke that finds the bar full starts the fever; it was paid at the normal rate.
+        feverTimerDivider += 0.5f;
+        feverTimer = feverTimerMax;
+        feverMode = true;
+        if (theUI) theUI->togglePopupFeverUI();
+        if (BusScript* bus = stage(*this)) bus->updateTextureFeverMode();
+        if (tutorial && tutorialScript->tutorialStep == 15) tutorialScript->setNextTutorialStep();
+    }
+}
+
+void MainScript::feverCountdown() {
+    if (!feverMode) return;
+    if (feverTimer > 0) {
+        feverTimer -= 1;
+        if (theUI) theUI->updateUIFeverTimer();
+        return;
+    }
+    feverTimer = 0;
+    feverMode = false;
+    if (theUI) theUI->togglePopupFeverUI();
+    if (BusScript* bus = stage(*this)) bus->updateTextureLevel();
+    if (CharacterScript* cs = performer(*this)) cs->idleFunction();
+}
 
 }  // namespace game

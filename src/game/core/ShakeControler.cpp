@@ -1,16 +1,159 @@
+// Strokes from the accelerometer and from taps, and the dance burst they start.
 #include "game/core/ShakeControler.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Haptics.h"
+#include "engine/Numeric.h"
+#include "engine/Runtime.h"
+#include "engine/SceneData.h"
+#include "engine/SceneLoader.h"
+#include "engine/anim/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/UiQuery.h"
+#include "game/core/MainScript.h"
+#include "game/events/ArisanScript.h"
+#include "game/events/MissionManager.h"
+#include "game/stage/CharacterScript.h"
+#include "game/stage/SupirScript.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
-void ShakeControler::strongStroke() {}
-void ShakeControler::lightStroke() {}
-void ShakeControler::animateDanceAllPenumpang(bool) {}
-void ShakeControler::awake() {}
-void ShakeControler::update() {}
-void ShakeControler::load(const nlohmann::json&, eng::SceneLoader&) {}
-void ShakeControler::detectShake() {}
-void ShakeControler::detectTap() {}
-bool ShakeControler::burstFrame() { return true; }
-void ShakeControler::strokeCommon() {}
+namespace {
+
+CharacterScript* performerOf(const MainScript* ms) {
+    return ms && ms->mainChar ? ms->mainChar->getComponent<CharacterScript>() : nullptr;
+}
+
+SupirScript* driverOf(const MainScript* ms) {
+    return ms && ms->pakSupir ? ms->pakSupir->getComponent<SupirScript>() : nullptr;
+}
+
+void progressMission(const MainScript* ms, int id) {
+    MissionManager* m = ms && ms->theUI ? ms->theUI->missionManager : nullptr;
+    if (m) m->progressMissionID(id);
+}
+
+}  // namespace
+
+void ShakeControler::load(const nlohmann::json& d, eng::SceneLoader& loader) {
+    loader.ref(d, "UIText2", UIText2);
+    eng::read(d, "peakLevel2", peakLevel2);
+    eng::read(d, "avrgTime", avrgTime);
+}
+
+void ShakeControler::awake() { mainScript = MainScript::instance; }
+
+void ShakeControler::update() {
+    if (!mainScript) mainScript = MainScript::instance;
+    detectShake();
+    detectTap();
+    if (!burstFrame()) return;
+    if (UIText2) UIText2->text = eng::num::formatInt(shakeCount);
+}
+
+void ShakeControler::detectShake() {
+    auto& rt = eng::Runtime::get();
+    const eng::Vec3 a = rt.input().acceleration();
+    const float t = std::clamp(avrgTime * rt.time().deltaTime, 0.0f, 1.0f);
+    avrgAcc = avrgAcc + (a - avrgAcc) * t;
+    const eng::Vec3 dev = a - avrgAcc;
+    const float d = dev.x * dev.x + dev.y * dev.y + dev.z * dev.z;
+    const int p = d > peakLevel2 ? 1 : 0;
+    if (p == lastPeak) return;
+    lastPeak = p;
+    if (p == 1) {
+        strongStroke();
+        progressMission(mainScript, 10);
+    }
+}
+
+void ShakeControler::detectTap() {
+    isTapping = false;
+    const auto& touches = eng::Runtime::get().input().touches();
+    bool overUiKnown = false, overUi = false;
+    for (const eng::Touch& touch : touches) {
+        if (touch.phase != eng::TouchPhase::Began) continue;
+        // One hit test at the primary pointer serves every touch of the frame.
+        if (!overUiKnown) {
+            overUi = eng::ui::isPointerOverUI();
+            overUiKnown = true;
+        }
+        if (!overUi) isTapping = true;
+    }
+    if (isTapping) {
+        lightStroke();
+        progressMission(mainScript, 9);
+    }
+}
+
+void ShakeControler::strokeCommon() {
+    shakeCount += 1;
+    if (shakeCount % 20 == 0)
+        if (SupirScript* driver = driverOf(mainScript)) driver->showTextKomentarUI();
+}
+
+void ShakeControler::strongStroke() {
+    strokeCommon();
+    if (mainScript) mainScript->fungsiShaking(4);
+    if (CharacterScript* cs = performerOf(mainScript)) cs->playSound(1);
+    counterShaking = 20;
+    comboShake += 1;
+    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
+    if (ui && ui->UIPopupArisan && ui->UIPopupArisan->activeInHierarchy())
+        if (auto* arisan = ui->UIPopupArisan->getComponent<ArisanScript>()) arisan->countShake();
+    if (!ui || ui->vibrateMute == 0) eng::Runtime::get().haptics().vibrate(50);
+}
+
+void ShakeControler::lightStroke() {
+    strokeCommon();
+    if (mainScript) mainScript->fungsiShaking(1);
+    if (CharacterScript* cs = performerOf(mainScript)) cs->playSound(0);
+    counterShaking = 20;
+    comboShake += 1;
+}
+
+bool ShakeControler::burstFrame() {
+    if (counterShaking <= 0) return true;
+    counterShaking -= 1;
+    CharacterScript* cs = performerOf(mainScript);
+    if (!cs) return false;
+    const bool fever = mainScript->feverMode;
+    if (comboShake % 20 == 0) cs->randomizeDanceMove();
+    if (fever) cs->dancingHebohFunction();
+    else cs->dancingFunction();
+    animateDanceAllPenumpang(true);
+    if (counterShaking <= 0) {
+        if (cs->myVocalParticleSystem) cs->myVocalParticleSystem->stop();
+        counterShaking = 0;
+        if (fever) cs->dancingHebohFunction();
+        else cs->idleFunction();
+        animateDanceAllPenumpang(false);
+        comboShake = 0;
+    }
+    return true;
+}
+
+void ShakeControler::animateDanceAllPenumpang(bool _isDancing) {
+    if (!mainScript) return;
+    for (eng::GameObject* m : mainScript->arrayPenonton) {
+        auto* anim = m ? m->getComponentInChildren<eng::Animator>(true) : nullptr;
+        if (!anim) continue;
+        anim->setBool("Dancing", _isDancing);
+        anim->setBool("Idle", !_isDancing);
+    }
+    SupirScript* driver = driverOf(mainScript);
+    if (!driver || !driver->myAnimator) return;
+    if (_isDancing) {
+        driver->myAnimator->setInteger("Dancing", driver->randomNum);
+    } else {
+        driver->myAnimator->setTrigger("Idle");
+        driver->myAnimator->setInteger("Dancing", -1);
+    }
+}
 
 }  // namespace game

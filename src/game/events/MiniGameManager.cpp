@@ -1,9 +1,15 @@
 #include "game/events/MiniGameManager.h"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/SceneData.h"
+
 namespace game {
 
 MiniGameManager* MiniGameManager::instance = nullptr;
 
-void MiniGameManager::load(const nlohmann::json&, eng::SceneLoader&) {}
+void MiniGameManager::load(const nlohmann::json& d, eng::SceneLoader&) {
+    eng::read(d, "isMiniGameMode", isMiniGameMode);
+}
 
 }  // namespace game

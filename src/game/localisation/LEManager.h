@@ -4,6 +4,7 @@
 // assets/Localization/Assets holds {"key": ["Indonesian", "English"], ...};
 // the first file that has a key wins. An unknown key shows as itself.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ public:
     std::string GetLocString(const std::string& key) const;
     // Works with or without the component in the scene (tests, early start-up).
     static std::string text(const std::string& key);
+    // The text of a key in the current language, or nullopt when there is none
+    // (for callers that keep their own text unless a localised one exists).
+    static std::optional<std::string> lookup(const std::string& key);
+    std::optional<std::string> find(const std::string& key) const;
 
     void loadTexts();
 

@@ -51,6 +51,19 @@ public:
     void loadFromDatabase();
     void saveToDatabase();
     void resetMyData(bool save);
+    // Prices: the next step's price after a purchase, and the unlock or
+    // level-up surcharge (the star price for star-paid level-ups).
+    void updateUpgradePrice();
+    void updatePriceForUnlocking();
+    // Name, description and feature texts from the current language, where they exist.
+    void updateLocalized();
+    // The key of this item's record for the current character or stage.
+    std::string buildSaveKey() const;
+
+private:
+    void applyFreshState();
+
+public:
 
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
 };
