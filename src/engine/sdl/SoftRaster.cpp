@@ -148,10 +148,26 @@ template <bool Filter, bool Wrap, bool Inside>
     return static_cast<std::int32_t>(f * 65536.0f);
 }
 
-template <bool Tex, bool Blend, bool Persp, bool Filter, bool Wrap>
-void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, const RasterTexture* tex,
-          const Box& clip, std::uint32_t* pixels, int pitchPx) {
-    Setup s;
+// First pixel whose centre is at or past a coordinate, kept in int range
+// (ceil() without the library call).
+[[gnu::always_inline]] inline int firstAt(float c) {
+    float f = std::clamp(c - 0.5f, -1e8f, 1e8f);
+    int i = static_cast<int>(f);
+    return i + (f > static_cast<float>(i) ? 1 : 0);
+}
+
+// A triangle's edges, each from its upper end, so that two triangles
+// sharing one find exactly the same crossing: no gaps, no pixel drawn twice.
+// The fourth lane is an edge no row crosses.
+struct Edges {
+    alignas(16) float px[4], py[4], qy[4], dx[4], dy[4];
+};
+
+// The rows a triangle covers within the clip; false for nothing (or a
+// degenerate or broken triangle). The filler and the cover pass share it,
+// so both see exactly the same pixels.
+[[gnu::always_inline]] inline bool setupTriangle(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C,
+                                                 const Box& clip, Setup& s, Edges& edges, int& row0, int& row1) {
     s.ax = A.x;
     s.ay = A.y;
     s.e1x = B.x - A.x;
@@ -159,15 +175,124 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
     s.e2x = C.x - A.x;
     s.e2y = C.y - A.y;
     float det = s.e1x * s.e2y - s.e2x * s.e1y;
-    if (!(std::fabs(det) >= 1e-6f) || !std::isfinite(det)) return;  // also rejects NaN
+    if (!(std::fabs(det) >= 1e-6f) || !std::isfinite(det)) return false;  // also rejects NaN
     s.inv = 1.0f / det;
-
     float ymin = std::min({A.y, B.y, C.y}), ymax = std::max({A.y, B.y, C.y});
-    // First pixel whose centre is at or past a coordinate, kept in int range.
-    auto firstAt = [](float c) { return static_cast<int>(std::ceil(std::clamp(c - 0.5f, -1e8f, 1e8f))); };
-    int row0 = std::max(clip.y0, firstAt(ymin));
-    int row1 = std::min(clip.y1, firstAt(ymax));
-    if (row0 >= row1) return;
+    row0 = std::max(clip.y0, firstAt(ymin));
+    row1 = std::min(clip.y1, firstAt(ymax));
+    if (row0 >= row1) return false;
+    const RasterVertex* vs[3] = {&A, &B, &C};
+    for (int e = 0; e < 3; ++e) {
+        const RasterVertex* p = vs[e];
+        const RasterVertex* q = vs[(e + 1) % 3];
+        if (q->y < p->y || (q->y == p->y && q->x < p->x)) std::swap(p, q);
+        edges.px[e] = p->x;
+        edges.py[e] = p->y;
+        edges.qy[e] = q->y;
+        edges.dx[e] = q->x - p->x;
+        edges.dy[e] = q->y - p->y;
+    }
+    edges.px[3] = 0;
+    edges.py[3] = 1e30f;
+    edges.qy[3] = -1e30f;
+    edges.dx[3] = 0;
+    edges.dy[3] = 1;
+    return true;
+}
+
+// The pixels [x0, x1) of row y inside the triangle and the clip; false for none.
+[[gnu::always_inline]] inline bool rowSpan(const Edges& ed, float yc, const Box& clip, int& x0, int& x1) {
+    float xl, xr;
+#if defined(__SSE2__)
+    // The three crossings at once; the same operations as one at a time.
+    const __m128 y = _mm_set1_ps(yc);
+    const __m128 py = _mm_load_ps(ed.py);
+    __m128 x = _mm_add_ps(_mm_load_ps(ed.px), _mm_div_ps(_mm_mul_ps(_mm_sub_ps(y, py), _mm_load_ps(ed.dx)),
+                                                         _mm_load_ps(ed.dy)));
+    __m128 on = _mm_and_ps(_mm_cmpge_ps(y, py), _mm_cmplt_ps(y, _mm_load_ps(ed.qy)));
+    __m128 lo = _mm_or_ps(_mm_and_ps(on, x), _mm_andnot_ps(on, _mm_set1_ps(1e30f)));
+    __m128 hi = _mm_or_ps(_mm_and_ps(on, x), _mm_andnot_ps(on, _mm_set1_ps(-1e30f)));
+    lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(1, 0, 3, 2)));
+    hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(1, 0, 3, 2)));
+    lo = _mm_min_ps(lo, _mm_shuffle_ps(lo, lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_max_ps(hi, _mm_shuffle_ps(hi, hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    xl = _mm_cvtss_f32(lo);
+    xr = _mm_cvtss_f32(hi);
+#else
+    xl = 1e30f;
+    xr = -1e30f;
+    for (int e = 0; e < 3; ++e) {
+        if (yc < ed.py[e] || yc >= ed.qy[e]) continue;
+        float x = ed.px[e] + (yc - ed.py[e]) * ed.dx[e] / ed.dy[e];
+        xl = std::min(xl, x);
+        xr = std::max(xr, x);
+    }
+#endif
+    if (xl > xr) return false;
+    x0 = std::max(clip.x0, firstAt(xl));
+    x1 = std::min(clip.x1, firstAt(xr));
+    return x0 < x1;
+}
+
+[[gnu::always_inline]] inline void fillPixels(std::uint32_t* p, int n, std::uint32_t value) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; i + 4 <= n; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), v);
+#endif
+    for (; i < n; ++i) p[i] = value;
+}
+
+// Hidden pixels: the cover pass leaves in each pixel the number of the last
+// opaque triangle drawn there. Everything drawn before it is painted over
+// (opaque drawing does not read what is under it), so only triangles
+// numbered at least that need to draw the pixel: the image is unchanged.
+struct Cover {
+    const std::uint32_t* ids = nullptr;  // one number a pixel, the image's rows
+    int pitch = 0;
+    std::uint32_t id = 0;  // this triangle's number
+};
+
+void coverTriangle(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, const Box& clip,
+                   std::uint32_t* ids, int pitch, std::uint32_t id) {
+    Setup s;
+    Edges edges;
+    int row0, row1;
+    if (!setupTriangle(A, B, C, clip, s, edges, row0, row1)) return;
+    for (int y = row0; y < row1; ++y) {
+        int x0, x1;
+        if (rowSpan(edges, static_cast<float>(y) + 0.5f, clip, x0, x1))
+            fillPixels(ids + static_cast<std::size_t>(y) * pitch + x0, x1 - x0, id);
+    }
+}
+
+// Bit i set: pixel i of the n (up to 16) from ids is not painted over later.
+[[gnu::always_inline]] inline unsigned visibleMask(const std::uint32_t* ids, int n, std::uint32_t id) {
+#if defined(__SSE2__)
+    if (n == 16) {
+        // Numbers stay below 2^31: signed compares are right.
+        const __m128i k = _mm_set1_epi32(static_cast<int>(id));
+        unsigned hidden = 0;
+        for (int g = 0; g < 4; ++g) {
+            __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + 4 * g)), k);
+            hidden |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(later))) << (4 * g);
+        }
+        return ~hidden & 0xffffu;
+    }
+#endif
+    unsigned m = 0;
+    for (int i = 0; i < n; ++i)
+        if (ids[i] <= id) m |= 1u << i;
+    return m;
+}
+
+template <bool Tex, bool Blend, bool Persp, bool Filter, bool Wrap>
+void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, const RasterTexture* tex,
+          const Box& clip, std::uint32_t* pixels, int pitchPx, const Cover* cover) {
+    Setup s;
+    Edges edges;
+    int row0, row1;
+    if (!setupTriangle(A, B, C, clip, s, edges, row0, row1)) return;
 
     // One colour over the whole triangle (the usual case for textures and
     // flat interface panels) needs no per-pixel colour steps.
@@ -193,26 +318,12 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
         shift = Filter ? 0.5f : 0.0f;
         pow2 = (tex->width & (tex->width - 1)) == 0 && (tex->height & (tex->height - 1)) == 0;
     }
-    const RasterVertex* vs[3] = {&A, &B, &C};
     constexpr int kSpan = 16;
     for (int y = row0; y < row1; ++y) {
         float yc = static_cast<float>(y) + 0.5f;
-        float xl = 1e30f, xr = -1e30f;
-        for (int e = 0; e < 3; ++e) {
-            // Each edge from its upper end, so that two triangles sharing it
-            // find exactly the same crossing: no gaps, no pixel drawn twice.
-            const RasterVertex* p = vs[e];
-            const RasterVertex* q = vs[(e + 1) % 3];
-            if (q->y < p->y || (q->y == p->y && q->x < p->x)) std::swap(p, q);
-            if (yc < p->y || yc >= q->y) continue;
-            float x = p->x + (yc - p->y) * (q->x - p->x) / (q->y - p->y);
-            xl = std::min(xl, x);
-            xr = std::max(xr, x);
-        }
-        if (xl > xr) continue;
-        int x0 = std::max(clip.x0, firstAt(xl));
-        int x1 = std::min(clip.x1, firstAt(xr));
-        if (x0 >= x1) continue;
+        int x0, x1;
+        if (!rowSpan(edges, yc, clip, x0, x1)) continue;
+        const std::uint32_t* ids = cover ? cover->ids + static_cast<std::size_t>(y) * cover->pitch : nullptr;
         float px = static_cast<float>(x0) + 0.5f - s.ax, py = yc - s.ay;
         // Colours in 16.16 fixed point.
         auto fix = [](float v) { return static_cast<std::int32_t>(std::clamp(v, 0.0f, 255.0f) * 65536.0f); };
@@ -231,7 +342,20 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
         const std::uint32_t flat = (ia << 24) | (((ir * ia + 127) / 255) << 16) | (((ig * ia + 127) / 255) << 8) |
                                    ((ib * ia + 127) / 255);
         if (!Tex && uniform && !Blend) {
-            std::fill(row + x0, row + x1, 0xff000000u | flat);
+            const std::uint32_t value = 0xff000000u | flat;
+            if (!cover) {
+                fillPixels(row + x0, x1 - x0, value);
+                continue;
+            }
+            for (int xs = x0; xs < x1; xs += kSpan) {
+                int n = std::min(kSpan, x1 - xs);
+                unsigned vis = visibleMask(ids + xs, n, cover->id);
+                if (vis == (1u << n) - 1) {
+                    fillPixels(row + xs, n, value);
+                } else {
+                    for (; vis; vis &= vis - 1) row[xs + __builtin_ctz(vis)] = value;
+                }
+            }
             continue;
         }
         float nextW = 1.0f;
@@ -276,6 +400,11 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                 u = u1;
                 v = v1;
             }
+            // Pixels painted over later are skipped (the steps above are
+            // taken all the same, so the others get the same values).
+            const unsigned full = (1u << n) - 1;
+            const unsigned vis = cover ? visibleMask(ids + xs, n, cover->id) : full;
+            if (vis == 0) continue;
             // Spans whose texels all lie inside the image skip the edge handling.
             bool inside = false;
             if constexpr (Tex && Wrap) {
@@ -299,7 +428,7 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
             }
 #if defined(__SSE2__)
             if constexpr (Tex && Filter && !Blend) {
-                if (inside && uniform) {
+                if (inside && uniform && vis == full) {
                     // Two pixels at a time: their lower rows, colours and stores share registers.
                     const __m128i k = colourFactors(ir, ig, ib, ia);
                     const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
@@ -337,8 +466,9 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                 }
             }
 #endif
-            auto span = [&](auto insideTag) {
+            auto span = [&](auto insideTag, auto maskedTag) {
             constexpr bool In = decltype(insideTag)::value;
+            constexpr bool Masked = decltype(maskedTag)::value;
             for (int i = 0; i < n; ++i) {
                 int x = xs + i;
                 // The source pixel, premultiplied.
@@ -352,6 +482,15 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                     G += dG;
                     Bc += dB;
                     Al += dA;
+                }
+                if constexpr (Masked) {
+                    if (!((vis >> i) & 1u)) {
+                        if constexpr (Tex) {
+                            U += dU;
+                            V += dV;
+                        }
+                        continue;
+                    }
                 }
 #if defined(__SSE2__)
                 if constexpr (Tex && Filter && In) {
@@ -385,6 +524,8 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                     }
                 } else if (uniform) {
                     src = flat;
+                } else if (ia == 255) {
+                    src = 0xff000000u | (ir << 16) | (ig << 8) | ib;  // the general case gives the same
                 } else {
                     src = (ia << 24) | (((ir * ia + 127) / 255) << 16) | (((ig * ia + 127) / 255) << 8) |
                           ((ib * ia + 127) / 255);
@@ -404,16 +545,22 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                 }
             }
             };
-            if (inside)
-                span(std::true_type{});
-            else
-                span(std::false_type{});
+            if (vis != full) {
+                if (inside)
+                    span(std::true_type{}, std::true_type{});
+                else
+                    span(std::false_type{}, std::true_type{});
+            } else if (inside) {
+                span(std::true_type{}, std::false_type{});
+            } else {
+                span(std::false_type{}, std::false_type{});
+            }
         }
     }
 }
 
 using FillFn = void (*)(const RasterVertex&, const RasterVertex&, const RasterVertex&, const RasterTexture*,
-                        const Box&, std::uint32_t*, int);
+                        const Box&, std::uint32_t*, int, const Cover*);
 
 template <bool Tex, bool Blend, bool Persp, bool Filter>
 FillFn pickWrap(bool wrap) {
@@ -510,6 +657,7 @@ void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, s
     job.bands = std::clamp(height / kMinBandRows, 1, threads() * kBandsPerThread);
     smoothUntil = std::min(smoothUntil, commands.size());
     if (smoothUntil == 0 || width < 3 || height < 3) {
+        ids_.resize(static_cast<std::size_t>(width) * height);
         job.clear = true;
         job.end = commands.size();
         run(job);
@@ -520,6 +668,7 @@ void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, s
     // its own rows (the smoothing of a band reads only the world's image).
     worldImage_.resize(static_cast<std::size_t>(width) * height);
     luma_.resize(worldImage_.size());
+    ids_.resize(worldImage_.size());
     job.world = worldImage_.data();
     job.luma = luma_.data();
     Job world = job;
@@ -659,41 +808,68 @@ void SoftRaster::smoothRows(const Job& job, int y0, int y1) {
 void SoftRaster::drawCommands(const Job& job, std::uint32_t* pixels, int pitch, int y0, int y1) {
     const auto& vs = *job.vertices;
     const auto& cmds = *job.commands;
-    for (std::size_t ci = job.begin; ci < job.end; ++ci) {
-        const RasterCommand& c = cmds[ci];
-        Box clip{0, y0, job.width, y1};
-        if (c.clipped) {
-            clip.x0 = std::max(clip.x0, c.clipX);
-            clip.y0 = std::max(clip.y0, c.clipY);
-            clip.x1 = std::min(clip.x1, c.clipX + c.clipW);
-            clip.y1 = std::min(clip.y1, c.clipY + c.clipH);
-            if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
-        }
-        bool tex = c.texture.pixels && c.texture.width > 0 && c.texture.height > 0;
-        FillFn flat = pick(tex, c.blend, false, c.filter, c.wrap);
-        FillFn persp = tex ? pick(tex, c.blend, true, c.filter, c.wrap) : flat;
-        // Filtering only pays where the texture is magnified.
-        FillFn flatNear = tex && c.filter ? pick(tex, c.blend, false, false, c.wrap) : flat;
-        FillFn perspNear = tex && c.filter ? pick(tex, c.blend, true, false, c.wrap) : persp;
-        float texels = static_cast<float>(c.texture.width) * static_cast<float>(c.texture.height);
-        float top = static_cast<float>(clip.y0), bottom = static_cast<float>(clip.y1);
-        for (std::uint32_t i = c.first; i + 2 < c.first + c.count + 0u && i + 2 < vs.size(); i += 3) {
-            const RasterVertex& a = vs[i];
-            const RasterVertex& b = vs[i + 1];
-            const RasterVertex& d = vs[i + 2];
-            if (std::max({a.y, b.y, d.y}) < top || std::min({a.y, b.y, d.y}) > bottom) continue;
-            // Depth that hardly changes over the triangle: plain interpolation is exact enough.
-            float qmin = std::min({a.q, b.q, d.q}), qmax = std::max({a.q, b.q, d.q});
-            bool bent = (qmax - qmin) > 1e-3f * qmax;
-            FillFn f = bent ? persp : flat;
-            if (tex && c.filter) {
-                float pixelArea = std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y));
-                float texelArea = std::fabs((b.u - a.u) * (d.v - a.v) - (d.u - a.u) * (b.v - a.v)) * texels;
-                if (texelArea >= pixelArea) f = bent ? perspNear : flatNear;
+    // Calls f(command, clip, a, b, c, number) for every triangle that may
+    // touch rows y0..y1, numbered in drawing order from 1.
+    auto triangles = [&](auto&& f) {
+        std::uint32_t number = 0;
+        for (std::size_t ci = job.begin; ci < job.end; ++ci) {
+            const RasterCommand& c = cmds[ci];
+            Box clip{0, y0, job.width, y1};
+            if (c.clipped) {
+                clip.x0 = std::max(clip.x0, c.clipX);
+                clip.y0 = std::max(clip.y0, c.clipY);
+                clip.x1 = std::min(clip.x1, c.clipX + c.clipW);
+                clip.y1 = std::min(clip.y1, c.clipY + c.clipH);
             }
-            f(a, b, d, &c.texture, clip, pixels, pitch);
+            float top = static_cast<float>(clip.y0), bottom = static_cast<float>(clip.y1);
+            for (std::uint32_t i = c.first; i + 2 < c.first + c.count + 0u && i + 2 < vs.size(); i += 3) {
+                ++number;
+                if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+                const RasterVertex& a = vs[i];
+                const RasterVertex& b = vs[i + 1];
+                const RasterVertex& d = vs[i + 2];
+                if (std::max({a.y, b.y, d.y}) < top || std::min({a.y, b.y, d.y}) > bottom) continue;
+                f(c, clip, a, b, d, number);
+            }
         }
+    };
+    // The world's pass first finds the last opaque triangle of every pixel.
+    std::uint32_t* ids = job.clear && !ids_.empty() ? ids_.data() : nullptr;
+    if (ids) {
+        for (int y = y0; y < y1; ++y) fillPixels(ids + static_cast<std::size_t>(y) * job.width, job.width, 0);
+        triangles([&](const RasterCommand& c, const Box& clip, const RasterVertex& a, const RasterVertex& b,
+                      const RasterVertex& d, std::uint32_t number) {
+            if (!c.blend) coverTriangle(a, b, d, clip, ids, job.width, number);
+        });
     }
+    const RasterCommand* last = nullptr;
+    FillFn flat = nullptr, persp = nullptr, flatNear = nullptr, perspNear = nullptr;
+    bool tex = false;
+    float texels = 0;
+    triangles([&](const RasterCommand& c, const Box& clip, const RasterVertex& a, const RasterVertex& b,
+                  const RasterVertex& d, std::uint32_t number) {
+        if (&c != last) {
+            last = &c;
+            tex = c.texture.pixels && c.texture.width > 0 && c.texture.height > 0;
+            flat = pick(tex, c.blend, false, c.filter, c.wrap);
+            persp = tex ? pick(tex, c.blend, true, c.filter, c.wrap) : flat;
+            // Filtering only pays where the texture is magnified.
+            flatNear = tex && c.filter ? pick(tex, c.blend, false, false, c.wrap) : flat;
+            perspNear = tex && c.filter ? pick(tex, c.blend, true, false, c.wrap) : persp;
+            texels = static_cast<float>(c.texture.width) * static_cast<float>(c.texture.height);
+        }
+        // Depth that hardly changes over the triangle: plain interpolation is exact enough.
+        float qmin = std::min({a.q, b.q, d.q}), qmax = std::max({a.q, b.q, d.q});
+        bool bent = (qmax - qmin) > 1e-3f * qmax;
+        FillFn f = bent ? persp : flat;
+        if (tex && c.filter) {
+            float pixelArea = std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y));
+            float texelArea = std::fabs((b.u - a.u) * (d.v - a.v) - (d.u - a.u) * (b.v - a.v)) * texels;
+            if (texelArea >= pixelArea) f = bent ? perspNear : flatNear;
+        }
+        Cover cover{ids, job.width, number};
+        f(a, b, d, &c.texture, clip, pixels, pitch, ids ? &cover : nullptr);
+    });
 }
 
 }  // namespace eng::sdl

@@ -90,6 +90,7 @@ private:
     std::atomic<int> nextBand_{0};
     std::vector<std::uint32_t> worldImage_;
     std::vector<std::uint8_t> luma_;
+    std::vector<std::uint32_t> ids_;  // last opaque triangle of each pixel (the first pass)
     bool quit_ = false;
 };
 
