@@ -1,0 +1,17 @@
+#pragma once
+// The main scene's generated art, registered by name when the scene wakes.
+// Put the component on the first object of the scene (or right after the game
+// controller) so every image exists before anything is drawn.
+#include "engine/Component.h"
+
+namespace game {
+
+class GameArt : public eng::ComponentT<GameArt> {
+public:
+    static constexpr const char* kTypeName = "GameArt";
+    void awake() override;
+    // Registers every image of the game with the running resources (idempotent).
+    static void registerAll();
+};
+
+}  // namespace game

@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""Writes the main scene and its templates under assets/ from the builders beside this file.
+
+    python3 tools/scenegen/make_main_scene.py            # writes into the checkout's assets/
+    python3 tools/scenegen/make_main_scene.py --omit T,U # leaves out component types (previews)
+
+Edit the builders and run it again; the JSON files are its output and are committed."""
+import argparse
+import json
+import os
+import shutil
+
+import figures
+import hud
+import stage
+from shapes import box, mesh, node, rect, stretch, text, image, ui
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+
+# Fever lasts 300 frames (5 s at 60 fps) and fills after 200 strokes the first time.
+FEVER_TIMER_MAX = 300
+FEVER_MULTIPLIER = 3
+KENDANG_MULTIPLIER = 2
+
+
+def game_manager():
+    return node("GameManager", comps=[
+        {"type": "MainScript",
+         "mainStageArray": ["Stages/Bus0", "Stages/Stage1", "Stages/Stage2", "Stages/Stage3"],
+         "mainCharArray": ["Performers/Char0", "Performers/Char1", "Performers/Char2", "Performers/Char3",
+                           "Performers/Char4"],
+         "tukangKendang": "Cast/TukangKendang", "pakSupir": "Cast/PakSupir", "boxArisan": "Cast/BoxArisan",
+         "kucingKeberuntungan": "Cast/KucingKeberuntungan",
+         "kucingKeberuntunganEvent": "Cast/KucingKeberuntunganEvent",
+         "GOVfx": "Vfx", "tutorialScript": "Tutorial",
+         "effectCharUpgrade": "prefab:Prefabs/Effects/UpgradeChar",
+         "effectAudUpgrade": "prefab:Prefabs/Effects/UpgradeAud",
+         "likeForMoneyPrefab": "prefab:Prefabs/UI/LikeForMoney",
+         "arrayKomentarID": "Texts/KomentarID", "arrayKomentarEN": "Texts/KomentarEN",
+         "feverTimerMax": FEVER_TIMER_MAX, "feverModeMultiplier": FEVER_MULTIPLIER,
+         "tukangKendangMultiplier": KENDANG_MULTIPLIER,
+         "soundManager": "Managers"},
+        {"type": "DatabaseScript"},
+    ])
+
+
+def camera():
+    return node("MainCamera", pos=(0, 3.0, -15.2), euler=(5.5, 0, 0), tag="MainCamera",
+                comps=[{"type": "Camera", "fieldOfView": 40, "background": "#8fd3f4"}])
+
+
+def performers():
+    base = "Performers/"
+    kids = [figures.singer(base + "Char0")]
+    specs = [("Char1", "#c74bff", "#3b2f63", "#5a2a82", figures.SKIN[3], 1.5, 25000, False, True, None),
+             ("Char2", "#2a9d8f", "#1b1b2f", "#1f1a17", figures.SKIN[1], 2.0, 150000, False, False, "#e63946"),
+             ("Char3", "#ffb703", "#264653", "#3a2418", figures.SKIN[2], 3.0, 60, True, True, None),
+             ("Char4", "#e63946", "#1b1b2f", "#f2d16b", figures.SKIN[0], 5.0, 150, True, False, "#1b1b2f")]
+    for (n, shirt, pants, hair, skin, pop, price, stars, dress, hat) in specs:
+        kids.append(figures.simple_performer(base + n, n, shirt, pants, hair, skin, pop, price, stars, dress, hat))
+    for k in kids:
+        k["position"] = [0, stage.FLOOR, 0.1]
+    return node("Performers", children=kids)
+
+
+def cast():
+    F = stage.FLOOR
+    at = {"PakSupir": (6.8, F, 0.05), "TukangKendang": (1.45, F, -0.55), "BoxArisan": (-1.55, F, -0.75),
+          "KucingKeberuntungan": (-1.05, F, -0.95), "KucingKeberuntunganEvent": (-0.1, F, -1.15)}
+    c = node("Cast", children=[
+        figures.driver("Cast/PakSupir"),
+        figures.drummer(),
+        figures.arisan_box(),
+        figures.lucky_cat("KucingKeberuntungan", "#fffaf0", True, "Cast/KucingKeberuntungan"),
+        figures.lucky_cat("KucingKeberuntunganEvent", "#ffd43b", False, "Cast/KucingKeberuntunganEvent"),
+    ])
+    for k in c["children"]:
+        k["position"] = [round(v, 4) for v in at[k["name"]]]
+    return c
+
+
+def ui_manager():
+    M, P = "MainUI/", "PopupUI/"
+    return node("UI", comps=[{
+        "type": "UIManager",
+        "miniGameManager": "Managers", "missionManager": "Managers", "mainScript": "GameManager",
+        "UIDebugger": M + "UIDebugger", "UINotif": M + "UINotif", "MainUI": "MainUI",
+        "MainUICaptureButton": M + "btnLeftPanel/MainUICaptureButton", "blackScreen": M + "blackScreen",
+        "btnLeftPanel": M + "btnLeftPanel", "btnIconKendang": M + "btnLeftPanel/btnIconKendang",
+        "btnDailyRewards": M + "btnLeftPanel/btnDailyRewards", "btnOptions": M + "btnOptions",
+        "btnExternalMusic": M + "btnExternalMusic", "UIPopupFeverMode": M + "UIPopupFeverMode",
+        "UIFeverTimer": M + "ui_Fever/UIFeverTimer", "UITimerMain": M + "UITimerMain",
+        "UITimerWaitKendang": M + "btnLeftPanel/btnIconKendang/UITimerWaitKendang",
+        "mainCamera": "MainCamera", "textDuit": M + "ui_Duit/txt_duit", "textStars": M + "ui_Stars/txt_stars",
+        "goldGetPrefab": "prefab:Prefabs/UI/GoldGet", "spriteIconCoin": "art/coin", "spriteIconStars": "art/star",
+        "UpgradeUI": M + "UpgradeUI", "UpgradeUIParent": M + "UpgradeUI/Content/UpgradeUIParent",
+        "tabCharBtn": M + "UpgradeUI/tabCharBtn", "tabBusBtn": M + "UpgradeUI/tabBusBtn",
+        "tabRouteBtn": M + "UpgradeUI/tabRouteBtn", "tabIAPBtn": M + "UpgradeUI/tabIAPBtn",
+        "tabMissionBtn": M + "UpgradeUI/tabMissionBtn",
+        "toggleTabActive": "art/button", "toggleTabNormal": "art/panel",
+        "panelUICharUpgrade": M + "UpgradeUI/Content/UpgradeUIParent/panelUICharUpgrade",
+        "panelUIStageUpgrade": M + "UpgradeUI/Content/UpgradeUIParent/panelUIStageUpgrade",
+        "panelUIRouteUpgrade": M + "UpgradeUI/Content/UpgradeUIParent/panelUIRouteUpgrade",
+        "panelUIIAPUpgrade": M + "UpgradeUI/Content/UpgradeUIParent/panelUIIAPUpgrade",
+        "PopupUI": "PopupUI", "UIPopupArisan": P + "UIPopupArisan", "UIPopupQuit": P + "UIPopupQuit",
+        "UIPopupYesNo": P + "UIPopupYesNo", "UIPopupYes": P + "UIPopupYes", "UIPopupYesForce": P + "UIPopupYesForce",
+        "UIPopupDuitKurang": P + "UIPopupDuitKurang", "UIPopupTutorialArisan": P + "UIPopupTutorialArisan",
+        "UIPopupHasilKendang": P + "UIPopupHasilKendang", "UIBalloonText": P + "UIBalloonText",
+    }])
+
+
+def managers():
+    return node("Managers", comps=[{"type": "MiniGameManager"}, {"type": "MissionManager"},
+                                   {"type": "SoundEffectsHelper", "ButtonSound": "button", "CoinSound": "coin"},
+                                   {"type": "LEManager"}])
+
+
+def scene():
+    objects = [
+        game_manager(),
+        node("Art", comps=[{"type": "GameArt"}]),
+        camera(),
+        node("EventSystem", comps=[{"type": "EventSystem"}]),
+        managers(),
+        node("ShakeControl", comps=[{"type": "ShakeControler"}]),
+        node("Tutorial", active=False, comps=[{"type": "TutorialScript"}]),
+        node("World", children=[stage.city()]),
+        node("Stages", children=[
+            stage.bus0(),
+            stage.placeholder_stage(1, "Stage1", "#c68b59", "#f4a261", 50000, False),
+            stage.placeholder_stage(2, "Stage2", "#8ac926", "#a8dadc", 400000, False),
+            stage.placeholder_stage(3, "Stage3", "#3b2f63", "#7b2ff7", 200, True)]),
+        performers(),
+        cast(),
+        node("Vfx"),
+        hud.main_ui(),
+        hud.popup_ui(),
+        ui_manager(),
+    ]
+    return {"objects": objects}
+
+
+# --- templates --------------------------------------------------------------------------------
+
+def gold_get():
+    """The floating gold label: placed at world points over seats at scale 2."""
+    return {"name": "GoldGet", "layer": "UI", "components": [rect(size=(64, 26))], "children": [
+        ui("BG", stretch((-4, -2, -4, -2)), [image("art/pill", "#3b2f63cc")]),
+        ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(2, 0), size=(26, 26)), [image("art/coin")]),
+        ui("txt_value", stretch((16, 0, 0, 0)), [text("0", 21, "#ffd95a", outline="#1c1433")]),
+    ]}
+
+
+def like_for_money():
+    kids = [
+        mesh("Coin", "Cylinder", (0, 0, 0), (0.62, 0.1, 0.62), "#ff5c8a", euler=(90, 0, 0), segments=20),
+        mesh("Face", "Disc", (0, 0, -0.055), (0.6, 0.6, 1), "#ffffff", tex="art/likecoin", outline=0, unlit=True),
+        mesh("Glow", "Disc", (0, 0, 0.06), (0.95, 0.95, 1), "#ffd6e0aa", outline=0, unlit=True),
+    ]
+    return node("LikeForMoney", layer="Clickable Objects",
+                comps=[{"type": "BoxCollider", "size": [1.0, 1.0, 0.6]},
+                       {"type": "ClickAndGetMoney", "tapEffect": "prefab:Prefabs/Effects/TapBurst"}],
+                children=[node("Spin", scale=(1, 1, 1), children=kids)])
+
+
+def burst(name, tex, color, end, count=24, speed=2.4, size=0.3):
+    return node(name, comps=[{
+        "type": "ParticleSystem", "playOnAwake": True, "looping": False, "duration": 0.2, "burst": count,
+        "emissionRate": 0, "maxParticles": count, "lifetime": 1.1, "speed": speed, "randomness": 0.5,
+        "direction": [0, 1, 0], "spreadAngle": 70, "gravity": [0, -2.5, 0], "size": size, "endSize": 0.05,
+        "spin": 160, "color": color, "endColor": end, "mainTexture": tex, "sortingLayer": "Foreground",
+        "sortingOrder": 6}])
+
+
+def upgrade_effects():
+    return {
+        "UpgradeChar": node("UpgradeChar", children=[
+            node("Stars", pos=(0, 1.2, -0.4), comps=burst("x", "fx/star", "#ffd23f", "#ff4d9d00", 30, 3.0,
+                                                             0.34)["components"]),
+            node("Sparkle", pos=(0, 1.8, -0.4), comps=burst("x", "fx/sparkle", "#ffffff", "#4cc9f000", 16, 1.6,
+                                                               0.4)["components"])]),
+        "UpgradeAud": node("UpgradeAud", children=[
+            node("Hearts", pos=(0, 1.2, -0.3), comps=burst("x", "art/heart", "#ffffff", "#ffffff00", 14, 2.0,
+                                                              0.28)["components"])]),
+        "TapBurst": burst("TapBurst", "fx/sparkle", "#fff3b0", "#ffd16600", 14, 2.0, 0.26),
+    }
+
+
+CHAR_ITEMS = [  # name, key, value, priceBase, levelBase
+    ("Suara Merdu", "upgCharVokal", 0.1, 15, 1),
+    ("Mikrofon", "upgCharMic", 0.15, 60, 0),
+    ("Goyangan", "upgCharGoyang", 0.1, 150, 0),
+    ("Topi Keren", "upgCharAksesoris", 0.2, 400, 0),
+    ("Salon", "upgCharSalon", 0.1, 1000, 0),
+    ("Kacamata", "upgCharKacamata", 0.15, 2500, 0),
+    ("Speaker", "upgCharSpeaker", 0.2, 6000, 0),
+    ("Kostum", "upgCharKostum", 0.2, 15000, 0),
+]
+STAGE_ITEMS = [
+    ("Kursi Empuk", "upgBusKursi", 1, 50), ("Gorden", "upgBusKorden", 2, 200), ("Lantai", "upgBusLantai", 3, 800),
+    ("Interior", "upgBusInterior", 5, 3000), ("AC", "upgBusAC", 8, 10000), ("Lampu", "upgBusLampu", 12, 40000),
+    ("Dekorasi", "upgBusDekor", 20, 150000),
+]
+ROUTE_ITEMS = [  # unlocks type k; value = more fare of that type per step
+    ("Halte Sekolah", "upgRuteSekolah", 1, 30), ("Perkantoran", "upgRuteKantor", 2, 150),
+    ("Pasar", "upgRutePasar", 3, 600), ("Pelabuhan", "upgRutePelabuhan", 4, 2500),
+    ("Tempat Wisata", "upgRuteWisata", 6, 10000),
+]
+
+
+def item(tab, i, name, key, value, price_base, level_base, extra=None):
+    c = {"type": "UpgradeGOManager", "upgradeTab": tab, "myIcon": ["", "art/note", "art/coin", "art/star"][tab],
+         "nama": name, "deskripsiDefault": name, "NamaLocalizedID": key, "value": value, "priceBase": price_base,
+         "priceDivider": 1.5, "levelBase": level_base, "levelMax": 5, "sublevelMaxDefault": 5, "sublevelMax": 5}
+    if extra:
+        c.update(extra)
+    return node("%02d_%s" % (i, key), comps=[c])
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump(data, f, indent=1, ensure_ascii=False)
+        f.write("\n")
+
+
+def strip(data, omit):
+    """Removes components of the omitted types (preview builds without every game type)."""
+    if isinstance(data, dict):
+        if "components" in data:
+            data["components"] = [c for c in data["components"] if c.get("type") not in omit]
+        for v in data.values():
+            strip(v, omit)
+    elif isinstance(data, list):
+        for v in data:
+            strip(v, omit)
+    return data
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--omit", default="")
+    ap.add_argument("--out", default=ASSETS)
+    a = ap.parse_args()
+    omit = set(t for t in a.omit.split(",") if t)
+    out = a.out
+    write(os.path.join(out, "Scenes/MainScene.json"), strip(scene(), omit))
+    write(os.path.join(out, "Prefabs/UI/GoldGet.json"), strip(gold_get(), omit))
+    write(os.path.join(out, "Prefabs/UI/LikeForMoney.json"), strip(like_for_money(), omit))
+    for n, t in upgrade_effects().items():
+        write(os.path.join(out, "Prefabs/Effects/%s.json" % n), strip(t, omit))
+    # Stage 0's passengers sit turned towards the aisle, offset from their markers; the other
+    # stages keep their markers under the figures (copies of stage 0's types for now).
+    bx, bz = stage.figure_offset()
+    for s in range(4):
+        folder = os.path.join(out, "Prefabs/10_GOPenonton_%d" % s)
+        if os.path.isdir(folder):
+            shutil.rmtree(folder)
+        for i, p in enumerate(figures.PAX):
+            off = (bx, 0, bz) if s == 0 else (0, 0, 0)
+            write(os.path.join(folder, p[0] + ".json"), strip(figures.passenger(i, off), omit))
+    for folder, items in (("01UpgradeChar", [item(1, i, *c) for i, c in enumerate(CHAR_ITEMS)]),
+                          ("02UpgradeStage", [item(2, i, n, k, v, p, 0) for i, (n, k, v, p) in
+                                              enumerate(STAGE_ITEMS)]),
+                          ("03UpgradeRoute", [item(3, i, n, k, v, p, 0, {
+                              "gratisan": i == 0, "reqToUnlockFromPreviousUpdate": 0 if i == 0 else 1,
+                              "fiturUnlock": ["Penumpang baru"] + ["Gaya baru"] * 4,
+                              "fiturUnlockLocalizeID": ["fiturRute%dLv%d" % (i, lv) for lv in range(1, 6)]})
+                              for i, (n, k, v, p) in enumerate(ROUTE_ITEMS)])):
+        d = os.path.join(out, "Prefabs", folder)
+        if os.path.isdir(d):
+            shutil.rmtree(d)
+        for it in items:
+            write(os.path.join(d, it["name"] + ".json"), strip(it, omit))
+
+
+if __name__ == "__main__":
+    main()
