@@ -1,0 +1,188 @@
+// Gold and stars, fares, popularity and amount texts.
+#include <cstdint>
+#include <limits>
+
+#include "CoreFixture.h"
+#include "game/stage/CharacterScript.h"
+
+namespace coretest {
+namespace {
+
+using game::formatOneDecimal;
+
+class Economy : public CoreFixture {};
+
+struct AmountCase {
+    std::int64_t n;
+    const char* id;  // Indonesian units
+    const char* en;
+};
+
+TEST_F(Economy, FormatNumberWritesUnitsWithOneDecimal) {
+    const AmountCase cases[] = {
+        {0, "0", "0"},
+        {999, "999", "999"},
+        {-999, "-999", "-999"},
+        {1000, "1 rb", "1 K"},
+        {1250, "1.3 rb", "1.3 K"},         // 1.25 rounds up
+        {1150, "1.2 rb", "1.2 K"},         // decided on the 15-digit form, not the binary 1.1499...
+        {999950, "1000 rb", "1000 K"},     // rounds up to 1000 in the thousands row
+        {-2500, "-2.5 rb", "-2.5 K"},
+        {1500000, "1.5 jt", "1.5 M"},
+        {1000000000, "1 M", "1 B"},
+        {1000000000000, "1 T", "1 T"},
+        {1000000000000000, "1 Kd", "1 Qa"},
+        {1000000000000000000, "1 Kt", "1 Qi"},
+        {std::numeric_limits<std::int64_t>::max(), "9.2 Kt", "9.2 Qi"},
+        {std::numeric_limits<std::int64_t>::min(), "-9.2 Kt", "-9.2 Qi"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db->formatNumber(c.n), c.id) << c.n;
+    prefs->setInt("LintParLangID", 1);
+    for (const auto& c : cases) EXPECT_EQ(db->formatNumber(c.n), c.en) << c.n;
+}
+
+TEST(FormatOneDecimal, FollowsTheHashPattern) {
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {1.25, "1.3"}, {1.15, "1.2"}, {1.05, "1.1"},   {1.04, "1"},     {2.0, "2"},   {12.34, "12.3"},
+        {999.95, "1000"}, {9.96, "10"}, {-2.5, "-2.5"}, {123456.78, "123456.8"},
+        {0.5, ".5"},  // "#" writes no leading zero
+        {0.04, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatOneDecimal(c.x), c.text) << c.x;
+}
+
+// Stage item: value 2 at steps 3 -> 4 per passenger. Route items: steps 2 of
+// value 1.5 -> 1 (+ fare 3 of type 0), steps 6 of value 0.5 -> 2 (+ fare 7 of type 1).
+class Fares : public CoreFixture {
+protected:
+    void SetUp() override {
+        CoreFixture::SetUp();
+        db->arrayGOUpgStage = {item(2, 2.0f, 1, 3), item(2, 50.0f, 0, 5)};
+        db->arrayGOUpgRoute = {item(3, 1.5f, 1, 2), item(3, 0.5f, 2, 1), item(3, 40.0f, 0, 5)};
+        db->arrayGOPenonton = {audienceTemplate(0, 3), audienceTemplate(1, 7), audienceTemplate(2, 90)};
+    }
+};
+
+TEST_F(Fares, TotalCountsBoughtItemsAndIsStoredPerStage) {
+    EXPECT_EQ(db->getGoldTotalTarif(), 1 + 3 * 4 + (1 + 3) + (2 + 7));
+    EXPECT_EQ(db->penumpangMax, 3);
+    EXPECT_EQ(prefs->getInt("LintParTotalTarif0"), 26);
+    EXPECT_EQ(db->getGoldPerMinute(), 312);
+
+    db->stageID = 2;
+    db->getGoldTotalTarif();
+    EXPECT_EQ(prefs->getInt("LintParTotalTarif2"), 26);
+}
+
+TEST_F(Fares, NothingBoughtIsOne) {
+    for (auto* u : db->arrayGOUpgStage) u->level = 0;
+    for (auto* u : db->arrayGOUpgRoute) u->level = 0;
+    EXPECT_EQ(db->getGoldTotalTarif(), 1);
+    EXPECT_EQ(db->penumpangMax, 1);
+}
+
+TEST_F(Fares, AverageUsesTheAudienceSizeBeforeRefreshingIt) {
+    db->penumpangMax = 1;  // stale: the sum is formed with 1 passenger, then divided by 3
+    EXPECT_EQ(db->getGoldRata2Penumpang(), (1 + 4 + 4 + 9) / 3);
+    EXPECT_EQ(db->penumpangMax, 3);
+    EXPECT_EQ(db->getGoldRata2Penumpang(), 26 / 3);
+    EXPECT_FALSE(prefs->hasKey("LintParTotalTarif0"));
+}
+
+TEST_F(Fares, CombinedTotalPairsStagesZeroAndOne) {
+    const struct {
+        int stage;
+        int expected;
+    } cases[] = {{0, 26 + 100}, {1, 26 + 50}, {2, 26}, {3, 26}};
+    for (const auto& c : cases) {
+        prefs->setInt("LintParTotalTarif0", 50);
+        prefs->setInt("LintParTotalTarif1", 100);
+        db->stageID = c.stage;
+        EXPECT_EQ(db->getGoldTotalAllTarif(), c.expected) << "stage " << c.stage;
+        EXPECT_EQ(db->getGoldPerMinuteAll(), 12 * c.expected);
+    }
+    prefs->deleteAll();
+    db->stageID = 0;
+    EXPECT_EQ(db->getGoldTotalAllTarif(), 26);  // the other stage's key is absent
+}
+
+TEST_F(Economy, PopularityIsRoundedHalfToEven) {
+    eng::GameObject* performer = rt->scene().createObject("Char");
+    ms->mainChar = performer;
+    auto* cs = performer->addComponent<game::CharacterScript>();
+    const struct {
+        float base, value;
+        int level, sublevel;
+        float expected;
+    } cases[] = {
+        {1.0f, 0.05f, 1, 5, 1.2f},  // 1.25 -> 1.2
+        {0.5f, 0.05f, 1, 5, 0.8f},  // 0.75 -> 0.8
+        {1.0f, 0.1f, 2, 3, 1.8f},   // steps 8
+    };
+    for (const auto& c : cases) {
+        cs->popularitasDefault = c.base;
+        db->arrayGOUpgChar = {item(1, c.value, c.level, c.sublevel)};
+        db->updateCharacterStats();
+        EXPECT_FLOAT_EQ(db->characterBonusMultiplier, c.expected);
+        EXPECT_FLOAT_EQ(db->characterBonusMultiplierDefault, c.base);
+    }
+}
+
+TEST_F(Economy, PaymentsSucceedUpToTheExactBalanceAndStoreNothing) {
+    db->gold = 500;
+    db->stars = 7;
+    EXPECT_FALSE(db->checkDuitCukup(501));
+    EXPECT_EQ(db->gold, 500);
+    EXPECT_TRUE(db->checkDuitCukup(500));
+    EXPECT_EQ(db->gold, 0);
+    EXPECT_FALSE(prefs->hasKey("LintParDataGold"));
+
+    EXPECT_FALSE(db->checkStarsCukup(8));
+    EXPECT_EQ(db->stars, 7);
+    EXPECT_TRUE(db->checkStarsCukup(7));
+    EXPECT_EQ(db->stars, 0);
+}
+
+TEST_F(Economy, CreditsStoreAtOnceAndReportGoldAchievementsOncePerRun) {
+    ms->addGold(1'000'000);
+    EXPECT_TRUE(service.reports().empty());
+    EXPECT_EQ(prefs->getString("LintParDataGold"), "1000000");
+
+    ms->addGold(1);
+    ASSERT_EQ(service.reports().size(), 1u);
+    EXPECT_EQ(service.reports()[0].achievementId, platform::achievements::kMillionGold);
+    EXPECT_EQ(service.reports()[0].progress, 100);
+    ms->addGold(5);
+    ms->addGold(-10);
+    ms->addGold(10);
+    EXPECT_EQ(service.reports().size(), 1u);
+
+    ms->addGold(2'000'000'000'000);  // past a billion and a trillion at once
+    ASSERT_EQ(service.reports().size(), 3u);
+    EXPECT_EQ(service.reports()[1].achievementId, platform::achievements::kBillionGold);
+    EXPECT_EQ(service.reports()[2].achievementId, platform::achievements::kTrillionGold);
+
+    auto doc = nlohmann::json::parse(prefs->getString("LintParSaveDataJson"));
+    EXPECT_EQ(doc["LintDG"], prefs->getString("LintParDataGold"));
+}
+
+TEST_F(Economy, OnlyCreditsWhileTheDrummerPlaysEnterHisHaul) {
+    ms->addGold(40);
+    ms->timerActiveTukangKendang = 10;
+    ms->addGold(25);
+    ms->addGold(-5);
+    ms->addGoldRaw(1000);  // a direct addition: no haul, no save
+    EXPECT_EQ(ms->hasilKendangan, 20);
+    EXPECT_EQ(db->gold, 1060);
+    EXPECT_EQ(prefs->getString("LintParDataGold"), "60");
+
+    ms->addStars(3);
+    EXPECT_EQ(prefs->getString("LintParDataRes"), "3");
+    EXPECT_EQ(prefs->getString("LintParDataGold"), "1060");
+}
+
+}  // namespace
+}  // namespace coretest
