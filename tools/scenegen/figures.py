@@ -113,8 +113,8 @@ def singer(base):
              "legR": "LegR"}
     comps = [
         {"type": "CharacterScript", "isUnlocked": True, "popularitasDefault": 1,
-         "myTapSoundPattern": ["sing", "sing_hi", "sing", "sing_lo"],
-         "myShakeSoundPattern": ["sing_hi", "sing", "sing_lo", "sing_hi"],
+         "myTapSoundPattern": ["sing"],
+         "myShakeSoundPattern": ["sing"],
          "myVocalParticleSystem": base + "/VocalNotes", "mySalonParticleSystem": base + "/SalonSparkle",
          "goyanganUnlocked": 1},
         animator("performer"),
@@ -149,7 +149,7 @@ def simple_performer(base, name, shirt, pants, hair, skin, popularity, price, st
     parts = {"body": "Body", "head": "Body/Head", "armL": "Body/ArmL", "armR": "Body/ArmR", "legL": "LegL",
              "legR": "LegR"}
     comps = [{"type": "CharacterScript", "popularitasDefault": popularity, "price": price, "isStarsPrize": stars,
-              "myTapSoundPattern": ["sing"], "myShakeSoundPattern": ["sing_hi"],
+              "myTapSoundPattern": ["sing"], "myShakeSoundPattern": ["sing"],
               "myVocalParticleSystem": base + "/VocalNotes", "goyanganUnlocked": 1},
              animator("performer"), figure_pose(base, parts, amplitude=1.0, tempo=2.2)]
     return node(name, active=False, comps=comps, children=kids)
@@ -334,8 +334,10 @@ def drummer():
     kids = [stool, leg_seated("LegL", -0.14, 0.48, "#1b1b2f", "#3a2a1a"),
             leg_seated("LegR", 0.14, 0.48, "#1b1b2f", "#3a2a1a"), body, kendang]
     parts = {"body": "Body", "head": "Body/Head", "armL": "Body/ArmL", "armR": "Body/ArmR"}
-    comps = [collider((0, 0.8, -0.1), (1.2, 1.8, 1.2)), animator("passenger"),
-             figure_pose("TukangKendang", parts, amplitude=1.0, tempo=2.4)]
+    anim = animator("passenger")
+    anim["parameters"].append({"name": "Appear", "type": "trigger"})
+    comps = [collider((0, 0.8, -0.1), (1.2, 1.8, 1.2)), anim,
+             figure_pose("Cast/TukangKendang", parts, amplitude=1.0, tempo=2.4)]
     return node("TukangKendang", layer="Clickable Objects", euler=(0, -20, 0), comps=comps, children=kids)
 
 

@@ -65,7 +65,7 @@ def main_ui():
                 ui("UITimerWaitKendang", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -26), size=(140, 26)),
                    [text("00:00:00", 20, "#ffffff", outline=INK)]),
             ]),
-            round_button("MainUICaptureButton", "\u25a3", "#2a9d8f", (50, -330), amin=(0, 1),
+            round_button("MainUICaptureButton", "\u25a3", "#2a9d8f", (50, -345), amin=(0, 1),
                          kids=[badge()], label="Foto"),
         ]),
         ui("UITimerMain", rect((0.5, 1), pivot=(0.5, 1), pos=(60, -80), size=(300, 34)),
@@ -93,7 +93,7 @@ def main_ui():
         ui("blackScreen", stretch(), [image(None, "#000000", raycast=True)]),
     ]
     return {"name": "MainUI", "layer": "UI",
-            "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "planeDistance": 10,
+            "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "planeDistance": 16,
                             "sortingOrder": 0}, {"type": "GraphicRaycaster"}],
             "children": kids}
 

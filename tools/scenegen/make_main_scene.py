@@ -46,8 +46,8 @@ def game_manager():
 
 
 def camera():
-    return node("MainCamera", pos=(0, 3.0, -15.2), euler=(5.5, 0, 0), tag="MainCamera",
-                comps=[{"type": "Camera", "fieldOfView": 40, "background": "#8fd3f4"}])
+    return node("MainCamera", pos=(0, 3.2, -24.5), euler=(4.5, 0, 0), tag="MainCamera",
+                comps=[{"type": "Camera", "fieldOfView": 25.5, "background": "#8fd3f4"}])
 
 
 def performers():
@@ -145,10 +145,11 @@ def scene():
 
 def gold_get():
     """The floating gold label: placed at world points over seats at scale 2."""
-    return {"name": "GoldGet", "layer": "UI", "components": [rect(size=(64, 26))], "children": [
-        ui("BG", stretch((-4, -2, -4, -2)), [image("art/pill", "#3b2f63cc")]),
-        ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(2, 0), size=(26, 26)), [image("art/coin")]),
-        ui("txt_value", stretch((16, 0, 0, 0)), [text("0", 21, "#ffd95a", outline="#1c1433")]),
+    # The game keeps "txt_value" at half scale between its pops, so it is drawn at twice the size.
+    return {"name": "GoldGet", "layer": "UI", "components": [rect(size=(70, 28))], "children": [
+        ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(0, 0), size=(30, 30)), [image("art/coin")]),
+        ui("txt_value", rect((0, 0.5), pivot=(0, 0.5), pos=(17, 0), size=(150, 60)),
+           [text("0", 50, "#ffe066", outline="#1c1433", align="MiddleLeft", wrap=False)]),
     ]}
 
 
@@ -258,7 +259,7 @@ def main():
         if os.path.isdir(folder):
             shutil.rmtree(folder)
         for i, p in enumerate(figures.PAX):
-            off = (bx, 0, bz) if s == 0 else (0, 0, 0)
+            off = (bx, stage.MARKER_DROP, bz) if s == 0 else (0, 0, 0)
             write(os.path.join(folder, p[0] + ".json"), strip(figures.passenger(i, off), omit))
     for folder, items in (("01UpgradeChar", [item(1, i, *c) for i, c in enumerate(CHAR_ITEMS)]),
                           ("02UpgradeStage", [item(2, i, n, k, v, p, 0) for i, (n, k, v, p) in

@@ -6,6 +6,7 @@ from shapes import box, mesh, node
 FLOOR = 1.18          # top of the bus floor
 SEAT_ROW_Z = 0.75     # where the passengers sit, along the back wall
 FIGURE_YAW = 35.0     # passengers turn this far towards the performer
+MARKER_DROP = 0.5     # markers sit this far below the floor (the label floats 2.5 above them)
 
 
 def seat_layout():
@@ -36,7 +37,7 @@ def marker_for(x_seat, side):
     # Ry: x' = x cos + z sin, z' = -x sin + z cos
     ox = bx * math.cos(t) + bz * math.sin(t)
     oz = -bx * math.sin(t) + bz * math.cos(t)
-    return (x_seat - ox, FLOOR, SEAT_ROW_Z - oz), yaw
+    return (x_seat - ox, FLOOR - MARKER_DROP, SEAT_ROW_Z - oz), yaw
 
 
 def seat_visual(name, x, side, tex):
@@ -88,7 +89,7 @@ def city():
         box("FarWalk", (0, -0.1, 10), (80, 0.4, 8), "#ffffff", tex="art/sidewalk", layer="Background", order=2,
             outline=0, texScale=(20, 2)),
         box("Kerb", (0, 0.0, 5.9), (80, 0.3, 0.3), "#e8e2d6", layer="Background", order=3, outline=0),
-        box("Asphalt", (0, -0.2, -2), (80, 0.4, 16), "#4b4f5c", layer="Background", order=1, outline=0),
+        box("Asphalt", (0, -0.2, -12), (90, 0.4, 36), "#4b4f5c", layer="Background", order=1, outline=0),
     ]
     for j in range(9):
         road.append(box("Dash%d" % (j + 1), (-16 + j * 4, 0.005, -4.2), (1.8, 0.02, 0.22), "#f4f1e6",
