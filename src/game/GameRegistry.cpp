@@ -1,6 +1,7 @@
 #include "game/GameRegistry.h"
 
 #include "engine/Registry.h"
+#include "game/art/GameArt.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
@@ -32,6 +33,7 @@ void registerGameComponents() {
     r.method<TapDemo>("tap", &TapDemo::tap);
     r.method<TapDemo>("shake", &TapDemo::shake);
 
+    r.add<GameArt>();
     // core
     r.add<MainScript>();
     r.add<DatabaseScript>();
