@@ -264,7 +264,9 @@ def main():
     for folder, items in (("01UpgradeChar", [item(1, i, *c) for i, c in enumerate(CHAR_ITEMS)]),
                           ("02UpgradeStage", [item(2, i, n, k, v, p, 0) for i, (n, k, v, p) in
                                               enumerate(STAGE_ITEMS)]),
-                          ("03UpgradeRoute", [item(3, i, n, k, v, p, 0, {
+                          # The first two stops are on the route from the start: a fresh bus carries
+                          # three passengers, so the loop shows at once.
+                          ("03UpgradeRoute", [item(3, i, n, k, v, p, 1 if i < 2 else 0, {
                               "gratisan": i == 0, "reqToUnlockFromPreviousUpdate": 0 if i == 0 else 1,
                               "fiturUnlock": ["Penumpang baru"] + ["Gaya baru"] * 4,
                               "fiturUnlockLocalizeID": ["fiturRute%dLv%d" % (i, lv) for lv in range(1, 6)]})
