@@ -147,9 +147,9 @@ def gold_get():
     """The floating gold label: placed at world points over seats at scale 2."""
     # The game keeps "txt_value" at half scale between its pops, so it is drawn at twice the size.
     return {"name": "GoldGet", "layer": "UI", "components": [rect(size=(70, 28))], "children": [
-        ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(0, 0), size=(30, 30)), [image("art/coin")]),
-        ui("txt_value", rect((0, 0.5), pivot=(0, 0.5), pos=(17, 0), size=(150, 60)),
-           [text("0", 50, "#ffe066", outline="#1c1433", align="MiddleLeft", wrap=False)]),
+        ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(0, 0), size=(26, 26)), [image("art/coin")]),
+        ui("txt_value", rect((0, 0.5), pivot=(0, 0.5), pos=(15, 0), size=(130, 54)),
+           [text("0", 42, "#ffe066", outline="#1c1433", align="MiddleLeft", wrap=False)]),
     ]}
 
 
