@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <string>
 
@@ -27,6 +28,17 @@ namespace game {
 namespace {
 
 constexpr int kAchievementSlots = 9;
+
+// A broken template file must not stop the game: it is logged and the folder reads as empty.
+std::vector<eng::GameObject*> loadFolder(const std::string& folder) {
+    if (!eng::Runtime::exists()) return {};
+    try {
+        return eng::Runtime::get().resources().loadAllTemplates(folder);
+    } catch (const std::exception& e) {
+        spdlog::error("Templates of {} cannot be loaded: {}", folder, e.what());
+        return {};
+    }
+}
 
 eng::PrefStore* prefsOrNull() {
     return eng::Runtime::exists() && eng::Runtime::get().hasPrefs() ? &eng::Runtime::get().prefs() : nullptr;
@@ -183,8 +195,7 @@ std::int32_t DatabaseScript::getGoldRata2Penumpang() {
 
 std::vector<UpgradeGOManager*> DatabaseScript::loadItems(const std::string& folder) {
     std::vector<UpgradeGOManager*> items;
-    if (!eng::Runtime::exists()) return items;
-    for (eng::GameObject* tpl : eng::Runtime::get().resources().loadAllTemplates(folder)) {
+    for (eng::GameObject* tpl : loadFolder(folder)) {
         auto* u = tpl ? tpl->getComponent<UpgradeGOManager>() : nullptr;
         if (!u) {
             spdlog::warn("Template {} in {} has no UpgradeGOManager; skipped", tpl ? tpl->name() : "?", folder);
@@ -216,9 +227,8 @@ void DatabaseScript::refreshStageDataArray() {
 
 void DatabaseScript::refreshPenontonDataArray() {
     arrayGOPenonton.clear();
-    if (!eng::Runtime::exists()) return;
     const std::string folder = "Prefabs/10_GOPenonton_" + std::to_string(stageID);
-    arrayGOPenonton = eng::Runtime::get().resources().loadAllTemplates(folder);
+    arrayGOPenonton = loadFolder(folder);
     if (arrayGOPenonton.empty()) spdlog::warn("No audience templates in {}", folder);
     for (std::size_t i = 0; i < arrayGOPenonton.size(); ++i) {
         auto* p = arrayGOPenonton[i]->getComponent<PenontonScript>();
