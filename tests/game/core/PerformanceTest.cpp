@@ -1,6 +1,8 @@
 // One performance with its factors, and the fever bar and countdown.
 #include "CoreFixture.h"
 #include "game/stage/BusScript.h"
+#include "game/ui/TutorialScript.h"
+#include "game/ui/UIManager.h"
 
 namespace coretest {
 namespace {
@@ -106,6 +108,31 @@ TEST_F(Performance, ABarPushedPastFullWaitsForTheNextStroke) {
     ms->fungsiShaking(1);
     EXPECT_TRUE(ms->feverMode);
     EXPECT_FLOAT_EQ(ms->feverTimer, 4.0f);
+}
+
+TEST_F(Performance, TutorialStepsAdvanceAtThreeQuartersAndAtTheFever) {
+    cat->setActive(false);
+    eventCat->setActive(false);
+    eng::GameObject* uiObj = rt->scene().createObject("UI");
+    uiObj->setActive(false);
+    auto* ui = uiObj->addComponent<game::UIManager>();
+    ms->theUI = ui;
+    ui->btnDailyRewards = rt->scene().createObject("btnDailyRewards");
+    ui->btnOptions = rt->scene().createObject("btnOptions");
+    ui->btnExternalMusic = rt->scene().createObject("btnExternalMusic");
+    ms->tutorialScript = rt->scene().createObject("Tutorial")->addComponent<game::TutorialScript>();
+    ms->tutorialScript->tutorialStep = 14;
+    ms->feverTimerMax = 6;
+
+    for (int i = 0; i < 3; ++i) ms->fungsiShaking(1);  // 4.5 / 6: not beyond three quarters
+    EXPECT_EQ(ms->tutorialScript->tutorialStep, 14);
+    EXPECT_TRUE(ui->btnOptions->activeSelf());
+    ms->fungsiShaking(1);  // 6 / 6
+    EXPECT_EQ(ms->tutorialScript->tutorialStep, 15);
+    for (eng::GameObject* b : {ui->btnDailyRewards, ui->btnOptions, ui->btnExternalMusic}) EXPECT_FALSE(b->activeSelf());
+    ms->fungsiShaking(1);  // finds the bar full: the fever starts
+    EXPECT_TRUE(ms->feverMode);
+    EXPECT_EQ(ms->tutorialScript->tutorialStep, 16);
 }
 
 }  // namespace
