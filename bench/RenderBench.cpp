@@ -1,7 +1,9 @@
 // One drawn frame at 1280x720 on the software renderer (the off-screen
 // target of headless screenshots): about 60 shapes and 30 interface graphics,
-// a third of them texts. Set LP_RENDER_BENCH_PNG to a path to keep the frame,
-// LP_RASTER_THREADS to limit the filler's threads.
+// a third of them texts; and the game's main scene, stepped and drawn. Set
+// LP_RENDER_BENCH_PNG to a path to keep the frame (the main scene's goes to
+// the same path with ".main.png" added), LP_RASTER_THREADS to limit the
+// filler's threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -9,6 +11,14 @@
 #include <string>
 
 #include <spdlog/spdlog.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "engine/Haptics.h"
+#include "engine/Input.h"
+#include "engine/audio/Audio.h"
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -193,5 +203,67 @@ void BM_RenderFrame720p(benchmark::State& state) {
     rt.reset();
 }
 BENCHMARK(BM_RenderFrame720p)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The main scene as the player sees it: a second of play first, so that the
+// passengers are seated; then each step taps now and then (labels float up)
+// and draws.
+void BM_MainSceneDrawn720p(benchmark::State& state) {
+    spdlog::set_level(spdlog::level::warn);
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("lp-renderbench-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    app::GameConfig cfg;
+    cfg.dataDir = dir;
+    cfg.assetsDir = LP_ASSETS_DIR;
+    cfg.scene = "Scenes/MainScene";
+    cfg.seed = 7;
+    cfg.width = 1280;
+    cfg.height = 720;
+    {
+        app::GameApp game(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
+                          [](eng::Runtime& rt) {
+                              rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
+                              rt.setHaptics(std::make_unique<eng::NullHaptics>());
+                          });
+        if (!game.start()) {
+            state.SkipWithError(game.lastError().c_str());
+            fs::remove_all(dir);
+            return;
+        }
+        if (!eng::sdl::initSdl(true)) {
+            state.SkipWithError("SDL cannot start");
+            game.quit();
+            fs::remove_all(dir);
+            return;
+        }
+        auto& rt = game.runtime();
+        const float dt = 1.0f / 60.0f;
+        for (int i = 0; i < 60; ++i) rt.frame(dt);
+        eng::sdl::OffscreenTarget target(cfg.width, cfg.height);
+        auto renderer = std::make_unique<eng::sdl::SceneRenderer>(target.renderer(), rt.resources());
+        renderer->render(rt);
+        long long n = 0;
+        const eng::Vec2 stage{640, 400};
+        for (auto _ : state) {
+            if (n % 30 == 0)
+                rt.input().beginTouch(0, stage);
+            else if (n % 30 == 1)
+                rt.input().endTouch(0, stage);
+            rt.frame(dt);
+            renderer->render(rt);
+            ++n;
+        }
+        auto st = renderer->lastStats();
+        state.counters["graphics"] = st.graphics;
+        state.counters["triangles"] = st.triangles;
+        state.counters["draw_calls"] = st.drawCalls;
+        if (const char* png = std::getenv("LP_RENDER_BENCH_PNG")) renderer->saveScreenshot(std::string(png) + ".main.png");
+        renderer.reset();
+        game.quit();
+    }
+    eng::sdl::shutdownSdl();
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_MainSceneDrawn720p)->Unit(benchmark::kMillisecond);
 
 }  // namespace

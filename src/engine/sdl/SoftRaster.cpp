@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <chrono>
 #include <type_traits>
 
 #if defined(__SSE2__)
@@ -14,8 +15,9 @@ namespace eng::sdl {
 namespace {
 
 constexpr int kMaxThreads = 16;
-constexpr int kMinBandRows = 24;
-constexpr int kBandsPerThread = 3;  // more bands than threads even out busy and quiet rows
+constexpr int kMinBandRows = 8;
+constexpr int kBandsPerThread = 6;
+constexpr float kCoverMinArea = 2 * 600.0f;  // twice the pixels of the least triangle that hides others  // more bands than threads even out busy and quiet rows
 
 struct Box {
     int x0, y0, x1, y1;  // pixels, end exclusive
@@ -367,7 +369,7 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                 auto ends = [&](float& f, float step, std::int32_t& start, std::int32_t& delta) {
                     start = fix(f);
                     f += step * fn;
-                    delta = (fix(f) - start) / n;
+                    delta = n == kSpan ? (fix(f) - start) / kSpan : (fix(f) - start) / n;
                 };
                 ends(fr, gr.dx, R, dR);
                 ends(fg, gg.dx, G, dG);
@@ -623,21 +625,54 @@ SoftRaster::~SoftRaster() {
     for (auto& t : workers_) t.join();
 }
 
+namespace {
+
+// Workers spin this long for the next pass of a frame before they sleep.
+constexpr auto kSpinTime = std::chrono::microseconds(200);
+
+inline void relax() {
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+}
+
+}  // namespace
+
+int SoftRaster::claimBand(std::uint64_t generation, int bands) {
+    std::uint64_t cur = next_.load(std::memory_order_relaxed);
+    for (;;) {
+        if ((cur >> 32) != (generation & 0xffffffffu) || static_cast<int>(cur & 0xffffffffu) >= bands) return -1;
+        if (next_.compare_exchange_weak(cur, cur + 1, std::memory_order_acq_rel)) return static_cast<int>(cur & 0xffffffffu);
+    }
+}
+
+void SoftRaster::finishBand(int bands) {
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == bands) {
+        std::lock_guard<std::mutex> lock(m_);
+        finished_.notify_one();
+    }
+}
+
 void SoftRaster::workerLoop() {
     std::uint64_t seen = 0;
     for (;;) {
+        // A frame's passes follow each other closely: spin a little before sleeping.
+        auto until = std::chrono::steady_clock::now() + kSpinTime;
+        while (generation_.load(std::memory_order_acquire) == seen && !quit_.load(std::memory_order_relaxed) &&
+               std::chrono::steady_clock::now() < until)
+            for (int i = 0; i < 64; ++i) relax();
         Job job;
+        std::uint64_t generation;
         {
             std::unique_lock<std::mutex> lock(m_);
-            wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
+            wake_.wait(lock, [&] { return quit_.load() || generation_.load() != seen; });
             if (quit_) return;
-            seen = generation_;
+            generation = seen = generation_.load();
             job = job_;
         }
-        for (int band; (band = nextBand_.fetch_add(1)) < job.bands;) runBand(job, band);
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            if (--pending_ == 0) done_.notify_one();
+        for (int band; (band = claimBand(generation, job.bands)) >= 0;) {
+            runBand(job, band);
+            finishBand(job.bands);
         }
     }
 }
@@ -694,7 +729,7 @@ void SoftRaster::runBand(const Job& job, int band) {
     if (job.clear)
         for (int y = y0; y < y1; ++y)
             std::fill_n(pixels + static_cast<std::size_t>(y) * pitch, job.width, job.background);
-    drawCommands(job, pixels, pitch, y0, y1);
+    drawCommands(job, band, pixels, pitch, y0, y1);
     if (job.keepLuma)
         for (int y = y0; y < y1; ++y)
             lumaRow(job.world + static_cast<std::size_t>(y) * job.width, job.luma + static_cast<std::size_t>(y) * job.width,
@@ -702,21 +737,60 @@ void SoftRaster::runBand(const Job& job, int band) {
 }
 
 void SoftRaster::run(const Job& job) {
+    binTriangles(job);
     if (job.bands == 1 || workers_.empty()) {
         for (int b = 0; b < job.bands; ++b) runBand(job, b);
         return;
     }
+    std::uint64_t generation;
     {
         std::lock_guard<std::mutex> lock(m_);
         job_ = job;
-        nextBand_ = 0;
-        pending_ = static_cast<int>(workers_.size());
-        ++generation_;
+        generation = generation_.load() + 1;
+        done_.store(0);
+        next_.store((generation & 0xffffffffu) << 32);
+        generation_.store(generation, std::memory_order_release);
     }
     wake_.notify_all();
-    for (int b; (b = nextBand_.fetch_add(1)) < job.bands;) runBand(job, b);
+    for (int band; (band = claimBand(generation, job.bands)) >= 0;) {
+        runBand(job, band);
+        finishBand(job.bands);
+    }
+    // Every band done (late workers find none left and go back to waiting).
+    auto until = std::chrono::steady_clock::now() + kSpinTime;
+    while (done_.load(std::memory_order_acquire) < job.bands && std::chrono::steady_clock::now() < until)
+        for (int i = 0; i < 16; ++i) relax();
     std::unique_lock<std::mutex> lock(m_);
-    done_.wait(lock, [&] { return pending_ == 0; });
+    finished_.wait(lock, [&] { return done_.load(std::memory_order_acquire) >= job.bands; });
+}
+
+// Each band's triangles, in drawing order and numbered as they come.
+void SoftRaster::binTriangles(const Job& job) {
+    if (static_cast<int>(bins_.size()) < job.bands) bins_.resize(static_cast<std::size_t>(job.bands));
+    for (auto& b : bins_) b.clear();
+    const auto& vs = *job.vertices;
+    const auto& cmds = *job.commands;
+    const int rows = (job.height + job.bands - 1) / job.bands;
+    const float last = static_cast<float>(job.bands - 1);
+    std::uint32_t number = 0;
+    for (std::size_t ci = job.begin; ci < job.end; ++ci) {
+        const RasterCommand& c = cmds[ci];
+        for (std::uint32_t i = c.first; i + 2 < c.first + c.count + 0u && i + 2 < vs.size(); i += 3) {
+            ++number;
+            float ymin = std::min({vs[i].y, vs[i + 1].y, vs[i + 2].y});
+            float ymax = std::max({vs[i].y, vs[i + 1].y, vs[i + 2].y});
+            if (!std::isfinite(ymin) || !std::isfinite(ymax)) continue;  // the filler draws nothing of these
+            if (c.clipped) {
+                ymin = std::max(ymin, static_cast<float>(c.clipY) - 1);
+                ymax = std::min(ymax, static_cast<float>(c.clipY) + static_cast<float>(c.clipH) + 1);
+                if (ymin > ymax) continue;
+            }
+            // A row to spare on either side: the filler clips exactly.
+            int b0 = static_cast<int>(std::clamp(std::floor((ymin - 1) / static_cast<float>(rows)), 0.0f, last));
+            int b1 = static_cast<int>(std::clamp(std::floor((ymax + 1) / static_cast<float>(rows)), 0.0f, last));
+            for (int b = b0; b <= b1; ++b) bins_[static_cast<std::size_t>(b)].push_back({static_cast<std::uint32_t>(ci), i, number});
+        }
+    }
 }
 
 namespace {
@@ -740,6 +814,48 @@ inline std::uint32_t bilinearAt(const std::uint32_t* img, int w, int h, float x,
 }
 
 inline std::uint32_t average(std::uint32_t a, std::uint32_t b) { return lerpPixel(a, b, 128); }
+
+// The four samples along an edge through (cx, cy) in direction (dx, dy), at
+// -1/6, 1/6, -1/2 and 1/2 of it: bilinearAt's arithmetic, four at a time.
+[[gnu::always_inline]] inline void edgeSamples(const std::uint32_t* img, int w, int h, float cx, float cy, float dx,
+                                               float dy, std::uint32_t out[4]) {
+    constexpr float k1 = 1.0f / 3 - 0.5f, k2 = 2.0f / 3 - 0.5f;
+#if defined(__SSE2__)
+    const __m128 t = _mm_setr_ps(k1, k2, -0.5f, 0.5f), half = _mm_set1_ps(0.5f), zero = _mm_setzero_ps();
+    __m128 x = _mm_add_ps(_mm_set1_ps(cx), _mm_mul_ps(_mm_set1_ps(dx), t));
+    __m128 y = _mm_add_ps(_mm_set1_ps(cy), _mm_mul_ps(_mm_set1_ps(dy), t));
+    // Clamped as std::clamp does (no NaN here): below the low end gives it, else above the high end gives that.
+    __m128 fx = _mm_max_ps(zero, _mm_min_ps(_mm_sub_ps(x, half), _mm_set1_ps(static_cast<float>(w - 1))));
+    __m128 fy = _mm_max_ps(zero, _mm_min_ps(_mm_sub_ps(y, half), _mm_set1_ps(static_cast<float>(h - 1))));
+    __m128i ix = _mm_cvttps_epi32(fx), iy = _mm_cvttps_epi32(fy);
+    const __m128 k256 = _mm_set1_ps(256.0f);
+    __m128i wx = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fx, _mm_cvtepi32_ps(ix)), k256));
+    __m128i wy = _mm_cvttps_epi32(_mm_mul_ps(_mm_sub_ps(fy, _mm_cvtepi32_ps(iy)), k256));
+    alignas(16) int xs[4], ys[4], wxs[4], wys[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(xs), ix);
+    _mm_store_si128(reinterpret_cast<__m128i*>(ys), iy);
+    _mm_store_si128(reinterpret_cast<__m128i*>(wxs), wx);
+    _mm_store_si128(reinterpret_cast<__m128i*>(wys), wy);
+    for (int i = 0; i < 4; ++i) {
+        int x0 = xs[i], y0 = ys[i];
+        int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
+        const std::uint32_t* r0 = img + static_cast<std::size_t>(y0) * w;
+        const std::uint32_t* r1 = img + static_cast<std::size_t>(y1) * w;
+        auto ux = static_cast<std::uint32_t>(wxs[i]), uy = static_cast<std::uint32_t>(wys[i]);
+        if (x1 == x0 + 1) {
+            __m128i v = bilinearLanes(r0 + x0, r1 + x0, static_cast<short>(ux), static_cast<short>(uy));
+            out[i] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+        } else {
+            out[i] = lerpPixel(lerpPixel(r0[x0], r0[x1], ux), lerpPixel(r1[x0], r1[x1], ux), uy);
+        }
+    }
+#else
+    out[0] = bilinearAt(img, w, h, cx + dx * k1, cy + dy * k1);
+    out[1] = bilinearAt(img, w, h, cx + dx * k2, cy + dy * k2);
+    out[2] = bilinearAt(img, w, h, cx - dx * 0.5f, cy - dy * 0.5f);
+    out[3] = bilinearAt(img, w, h, cx + dx * 0.5f, cy + dy * 0.5f);
+#endif
+}
 
 }  // namespace
 
@@ -773,10 +889,10 @@ void SoftRaster::smoothRows(const Job& job, int y0, int y1) {
             dx = std::clamp(dx * k, -kSpanMax, kSpanMax);
             dy = std::clamp(dy * k, -kSpanMax, kSpanMax);
             float cxp = static_cast<float>(x) + 0.5f, cyp = static_cast<float>(y) + 0.5f;
-            std::uint32_t a = average(bilinearAt(src, w, h, cxp + dx * (1.0f / 3 - 0.5f), cyp + dy * (1.0f / 3 - 0.5f)),
-                                      bilinearAt(src, w, h, cxp + dx * (2.0f / 3 - 0.5f), cyp + dy * (2.0f / 3 - 0.5f)));
-            std::uint32_t b = average(a, average(bilinearAt(src, w, h, cxp - dx * 0.5f, cyp - dy * 0.5f),
-                                                 bilinearAt(src, w, h, cxp + dx * 0.5f, cyp + dy * 0.5f)));
+            std::uint32_t smp[4];
+            edgeSamples(src, w, h, cxp, cyp, dx, dy, smp);
+            std::uint32_t a = average(smp[0], smp[1]);
+            std::uint32_t b = average(a, average(smp[2], smp[3]));
             int lB = luma(b);
             out[x] = 0xff000000u | ((lB < lMin || lB > lMax) ? a : b);
         };
@@ -805,32 +921,36 @@ void SoftRaster::smoothRows(const Job& job, int y0, int y1) {
     }
 }
 
-void SoftRaster::drawCommands(const Job& job, std::uint32_t* pixels, int pitch, int y0, int y1) {
+void SoftRaster::drawCommands(const Job& job, int band, std::uint32_t* pixels, int pitch, int y0, int y1) {
     const auto& vs = *job.vertices;
     const auto& cmds = *job.commands;
+    const std::vector<BandTriangle>& mine = bins_[static_cast<std::size_t>(band)];
     // Calls f(command, clip, a, b, c, number) for every triangle that may
-    // touch rows y0..y1, numbered in drawing order from 1.
+    // touch rows y0..y1, with its number in drawing order.
     auto triangles = [&](auto&& f) {
-        std::uint32_t number = 0;
-        for (std::size_t ci = job.begin; ci < job.end; ++ci) {
-            const RasterCommand& c = cmds[ci];
-            Box clip{0, y0, job.width, y1};
-            if (c.clipped) {
-                clip.x0 = std::max(clip.x0, c.clipX);
-                clip.y0 = std::max(clip.y0, c.clipY);
-                clip.x1 = std::min(clip.x1, c.clipX + c.clipW);
-                clip.y1 = std::min(clip.y1, c.clipY + c.clipH);
+        std::uint32_t current = ~0u;
+        Box clip{};
+        float top = 0, bottom = 0;
+        for (const BandTriangle& t : mine) {
+            const RasterCommand& c = cmds[t.command];
+            if (t.command != current) {
+                current = t.command;
+                clip = {0, y0, job.width, y1};
+                if (c.clipped) {
+                    clip.x0 = std::max(clip.x0, c.clipX);
+                    clip.y0 = std::max(clip.y0, c.clipY);
+                    clip.x1 = std::min(clip.x1, c.clipX + c.clipW);
+                    clip.y1 = std::min(clip.y1, c.clipY + c.clipH);
+                }
+                top = static_cast<float>(clip.y0);
+                bottom = static_cast<float>(clip.y1);
             }
-            float top = static_cast<float>(clip.y0), bottom = static_cast<float>(clip.y1);
-            for (std::uint32_t i = c.first; i + 2 < c.first + c.count + 0u && i + 2 < vs.size(); i += 3) {
-                ++number;
-                if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
-                const RasterVertex& a = vs[i];
-                const RasterVertex& b = vs[i + 1];
-                const RasterVertex& d = vs[i + 2];
-                if (std::max({a.y, b.y, d.y}) < top || std::min({a.y, b.y, d.y}) > bottom) continue;
-                f(c, clip, a, b, d, number);
-            }
+            if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+            const RasterVertex& a = vs[t.first];
+            const RasterVertex& b = vs[t.first + 1];
+            const RasterVertex& d = vs[t.first + 2];
+            if (std::max({a.y, b.y, d.y}) < top || std::min({a.y, b.y, d.y}) > bottom) continue;
+            f(c, clip, a, b, d, t.number);
         }
     };
     // The world's pass first finds the last opaque triangle of every pixel.
@@ -839,7 +959,11 @@ void SoftRaster::drawCommands(const Job& job, std::uint32_t* pixels, int pitch, 
         for (int y = y0; y < y1; ++y) fillPixels(ids + static_cast<std::size_t>(y) * job.width, job.width, 0);
         triangles([&](const RasterCommand& c, const Box& clip, const RasterVertex& a, const RasterVertex& b,
                       const RasterVertex& d, std::uint32_t number) {
-            if (!c.blend) coverTriangle(a, b, d, clip, ids, job.width, number);
+            // Small triangles hide little and would cost more than they save;
+            // leaving them out only means some hidden pixels are drawn.
+            if (c.blend) return;
+            float area = std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y));
+            if (area >= kCoverMinArea) coverTriangle(a, b, d, clip, ids, job.width, number);
         });
     }
     const RasterCommand* last = nullptr;

@@ -77,21 +77,28 @@ private:
     };
     void run(const Job& job);
     void runBand(const Job& job, int band);
-    void drawCommands(const Job& job, std::uint32_t* pixels, int pitch, int y0, int y1);
+    struct BandTriangle {
+        std::uint32_t command, first, number;  // number: place in the pass's drawing order, from 1
+    };
+    void binTriangles(const Job& job);
+    void drawCommands(const Job& job, int band, std::uint32_t* pixels, int pitch, int y0, int y1);
+    int claimBand(std::uint64_t generation, int bands);
+    void finishBand(int bands);
     void smoothRows(const Job& job, int y0, int y1);
     void workerLoop();
 
     std::vector<std::thread> workers_;
     std::mutex m_;
-    std::condition_variable wake_, done_;
-    Job job_;
-    std::uint64_t generation_ = 0;
-    int pending_ = 0;
-    std::atomic<int> nextBand_{0};
+    std::condition_variable wake_, finished_;
+    Job job_;                                // the pass being drawn (written under m_)
+    std::atomic<std::uint64_t> generation_{0};  // one more for every pass (written under m_)
+    std::atomic<std::uint64_t> next_{0};     // the pass's generation (low 32 bits) and its next band
+    std::atomic<int> done_{0};               // bands of the pass finished
+    std::atomic<bool> quit_{false};
+    std::vector<std::vector<BandTriangle>> bins_;
     std::vector<std::uint32_t> worldImage_;
     std::vector<std::uint8_t> luma_;
-    std::vector<std::uint32_t> ids_;  // last opaque triangle of each pixel (the first pass)
-    bool quit_ = false;
+    std::vector<std::uint32_t> ids_;  // last large opaque triangle of each pixel (the first pass)
 };
 
 }  // namespace eng::sdl
