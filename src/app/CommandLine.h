@@ -18,7 +18,7 @@ struct Options {
     std::filesystem::path assetsDir;        // the compiled-in assets folder unless given
     int width = 1280, height = 720;
     std::string logLevel;                   // empty: info (warn on stderr when headless)
-    std::string scene = "Scenes/FirstScene";
+    std::string scene = "Scenes/MainScene";
 };
 
 struct ParsedCommandLine {

@@ -23,7 +23,7 @@ struct Options;
 struct GameConfig {
     std::filesystem::path dataDir;    // holds the store and the log
     std::filesystem::path assetsDir;
-    std::string scene = "Scenes/FirstScene";
+    std::string scene = "Scenes/MainScene";
     std::uint32_t seed = 1;
     int width = 1280, height = 720;   // screen size the interface lays out for
 };

@@ -115,6 +115,133 @@ bool compareValues(const std::string& actual, CompareOp op, const std::string& e
     return false;
 }
 
+namespace {
+
+ScriptCommand parseCommand(std::string_view line, int lineNo) {
+    auto w = splitWords(line);
+    const std::string& cmd = w[0];
+    ScriptCommand c;
+    c.line = lineNo;
+    c.source = std::string(line);
+
+    if (cmd == "frames") {
+        checkArgCount(lineNo, cmd, w, 1, 1, "N");
+        auto n = parseCount(w[1]);
+        if (!n) throw ScriptError(lineNo, "frames needs a whole number of frames, not \"" + w[1] + "\"");
+        c.kind = CommandKind::Frames;
+        c.count = *n;
+    } else if (cmd == "wait") {
+        checkArgCount(lineNo, cmd, w, 1, 1, "SECONDS");
+        auto d = parseDuration(w[1]);
+        if (!d) throw ScriptError(lineNo, "wait needs a duration like 2, 1.5s, 90m, not \"" + w[1] + "\"");
+        c.kind = CommandKind::Wait;
+        c.seconds = *d;
+    } else if (cmd == "tap") {
+        // tap [X Y [X Y ...]]: every point is a finger landing in the same frame.
+        if (w.size() % 2 == 0) throw ScriptError(lineNo, "usage: tap [X Y [X Y ...]]");
+        c.kind = CommandKind::Tap;
+        for (std::size_t k = 1; k + 1 < w.size(); k += 2) {
+        auto x = parseNumber(w[k]);
+        auto y = parseNumber(w[k + 1]);
+        if (!x || !y) throw ScriptError(lineNo, "tap needs pairs of numbers, the screen points X Y");
+        c.points.emplace_back(static_cast<float>(*x), static_cast<float>(*y));
+        }
+        if (!c.points.empty()) {
+        c.hasPoint = true;
+        c.x = c.points[0].first;
+        c.y = c.points[0].second;
+        }
+    } else if (cmd == "shake") {
+        checkArgCount(lineNo, cmd, w, 0, 1, "[N]");
+        c.kind = CommandKind::Shake;
+        c.count = 1;
+        if (w.size() == 2) {
+        auto n = parseCount(w[1]);
+        if (!n || *n < 1) throw ScriptError(lineNo, "shake needs a count of at least 1, not \"" + w[1] + "\"");
+        c.count = *n;
+        }
+    } else if (cmd == "back" || cmd == "restart" || cmd == "kill") {
+        checkArgCount(lineNo, cmd, w, 0, 0, "");
+        c.kind = cmd == "back" ? CommandKind::Back : cmd == "restart" ? CommandKind::Restart : CommandKind::Kill;
+    } else if (cmd == "press" || cmd == "text" || cmd == "active" || cmd == "screenshot") {
+        checkArgCount(lineNo, cmd, w, 1, 1, cmd == "screenshot" ? "FILE.png" : "PATH");
+        c.kind = cmd == "press"  ? CommandKind::Press
+             : cmd == "text" ? CommandKind::Text
+             : cmd == "active" ? CommandKind::Active
+                       : CommandKind::Screenshot;
+        c.path = w[1];
+        if (c.kind == CommandKind::Screenshot && (c.path.size() < 5 || c.path.substr(c.path.size() - 4) != ".png"))
+        throw ScriptError(lineNo, "screenshot needs a file name ending in .png, not \"" + c.path + "\"");
+    } else if (cmd == "clock") {
+        checkArgCount(lineNo, cmd, w, 1, 1, "+D | -D");
+        const std::string& a = w[1];
+        auto d = a.size() > 1 && (a[0] == '+' || a[0] == '-') ? parseDuration(a.substr(1)) : std::nullopt;
+        if (!d) throw ScriptError(lineNo, "clock needs a signed duration like +90m or -30h, not \"" + a + "\"");
+        c.kind = CommandKind::Clock;
+        c.seconds = a[0] == '-' ? -*d : *d;
+    } else if (cmd == "store") {
+        // store KEY "text" | store KEY N: a quoted value is a text, a bare one a whole number.
+        if (w.size() < 3) throw ScriptError(lineNo, "usage: store KEY \"TEXT\" | store KEY N");
+        c.kind = CommandKind::Store;
+        c.path = w[1];
+        std::string_view rest = trim(line);
+        for (int k = 0; k < 2; ++k) {
+        std::size_t sp = rest.find_first_of(" \t");
+        rest = trim(rest.substr(sp));
+        }
+        if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+        c.textValue = true;
+        c.value = std::string(rest.substr(1, rest.size() - 2));
+        } else {
+        auto n = parseNumber(rest);
+        if (!n || *n != static_cast<double>(static_cast<long long>(*n)) || *n > 2147483647.0 ||
+            *n < -2147483648.0)
+            throw ScriptError(lineNo, "store needs a quoted text or a 32-bit whole number, not \"" +
+                          std::string(rest) + "\"");
+        c.count = static_cast<long long>(*n);
+        }
+    } else if (cmd == "activate" || cmd == "deactivate") {
+        checkArgCount(lineNo, cmd, w, 1, 1, "PATH");
+        c.kind = CommandKind::SetActive;
+        c.path = w[1];
+        c.on = cmd == "activate";
+    } else if (cmd == "print") {
+        if (w.size() < 2) throw ScriptError(lineNo, "usage: print NAME...");
+        c.kind = CommandKind::Print;
+        c.names.assign(w.begin() + 1, w.end());
+    } else if (cmd == "expect") {
+        // expect NAME OP VALUE: the value is the rest of the line, quotes optional.
+        if (w.size() < 3) throw ScriptError(lineNo, "usage: expect NAME OP VALUE");
+        c.kind = CommandKind::Expect;
+        c.names = {w[1]};
+        bool found = false;
+        for (auto& [t, o] : kOps)
+        if (w[2] == t) {
+            c.op = o;
+            found = true;
+        }
+        if (!found) throw ScriptError(lineNo, "unknown comparison \"" + w[2] + "\" (use == != < <= > >=)");
+        std::string_view rest = line;
+        for (int k = 0; k < 3; ++k) {
+        rest = trim(rest);
+        std::size_t sp = rest.find_first_of(" \t");
+        rest = sp == std::string_view::npos ? std::string_view{} : rest.substr(sp);
+        }
+        rest = trim(rest);
+        if (rest.empty()) throw ScriptError(lineNo, "usage: expect NAME OP VALUE");
+        if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+        c.value = std::string(rest);
+    } else {
+        throw ScriptError(lineNo,
+                  "unknown command \"" + cmd +
+                  "\" (known: frames wait tap shake back press clock restart kill print expect "
+                  "text active screenshot store activate deactivate repeat)");
+    }
+    return c;
+}
+
+}  // namespace
+
 std::vector<ScriptCommand> parseScript(std::string_view text) {
     std::vector<ScriptCommand> out;
     int lineNo = 0;
@@ -129,124 +256,25 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
         if (line.empty()) continue;
 
         auto w = splitWords(line);
-        const std::string& cmd = w[0];
-        ScriptCommand c;
-        c.line = lineNo;
-        c.source = std::string(line);
-
-        if (cmd == "frames") {
-            checkArgCount(lineNo, cmd, w, 1, 1, "N");
+        if (w[0] == "repeat") {
+            // repeat N COMMAND: the command as written, N times.
+            if (w.size() < 3) throw ScriptError(lineNo, "usage: repeat N COMMAND");
             auto n = parseCount(w[1]);
-            if (!n) throw ScriptError(lineNo, "frames needs a whole number of frames, not \"" + w[1] + "\"");
-            c.kind = CommandKind::Frames;
+            if (!n || *n < 1) throw ScriptError(lineNo, "repeat needs a count of at least 1, not \"" + w[1] + "\"");
+            std::string_view rest = trim(line.substr(line.find(w[1]) + w[1].size()));
+            ScriptCommand inner = parseCommand(rest, lineNo);
+            if (inner.kind == CommandKind::Restart || inner.kind == CommandKind::Kill)
+                throw ScriptError(lineNo, "repeat cannot repeat " + splitWords(rest)[0]);
+            ScriptCommand c;
+            c.kind = CommandKind::Repeat;
+            c.line = lineNo;
+            c.source = std::string(line);
             c.count = *n;
-        } else if (cmd == "wait") {
-            checkArgCount(lineNo, cmd, w, 1, 1, "SECONDS");
-            auto d = parseDuration(w[1]);
-            if (!d) throw ScriptError(lineNo, "wait needs a duration like 2, 1.5s, 90m, not \"" + w[1] + "\"");
-            c.kind = CommandKind::Wait;
-            c.seconds = *d;
-        } else if (cmd == "tap") {
-            // tap [X Y [X Y ...]]: every point is a finger landing in the same frame.
-            if (w.size() % 2 == 0) throw ScriptError(lineNo, "usage: tap [X Y [X Y ...]]");
-            c.kind = CommandKind::Tap;
-            for (std::size_t k = 1; k + 1 < w.size(); k += 2) {
-                auto x = parseNumber(w[k]);
-                auto y = parseNumber(w[k + 1]);
-                if (!x || !y) throw ScriptError(lineNo, "tap needs pairs of numbers, the screen points X Y");
-                c.points.emplace_back(static_cast<float>(*x), static_cast<float>(*y));
-            }
-            if (!c.points.empty()) {
-                c.hasPoint = true;
-                c.x = c.points[0].first;
-                c.y = c.points[0].second;
-            }
-        } else if (cmd == "shake") {
-            checkArgCount(lineNo, cmd, w, 0, 1, "[N]");
-            c.kind = CommandKind::Shake;
-            c.count = 1;
-            if (w.size() == 2) {
-                auto n = parseCount(w[1]);
-                if (!n || *n < 1) throw ScriptError(lineNo, "shake needs a count of at least 1, not \"" + w[1] + "\"");
-                c.count = *n;
-            }
-        } else if (cmd == "back" || cmd == "restart" || cmd == "kill") {
-            checkArgCount(lineNo, cmd, w, 0, 0, "");
-            c.kind = cmd == "back" ? CommandKind::Back : cmd == "restart" ? CommandKind::Restart : CommandKind::Kill;
-        } else if (cmd == "press" || cmd == "text" || cmd == "active" || cmd == "screenshot") {
-            checkArgCount(lineNo, cmd, w, 1, 1, cmd == "screenshot" ? "FILE.png" : "PATH");
-            c.kind = cmd == "press"  ? CommandKind::Press
-                     : cmd == "text" ? CommandKind::Text
-                     : cmd == "active" ? CommandKind::Active
-                                       : CommandKind::Screenshot;
-            c.path = w[1];
-            if (c.kind == CommandKind::Screenshot && (c.path.size() < 5 || c.path.substr(c.path.size() - 4) != ".png"))
-                throw ScriptError(lineNo, "screenshot needs a file name ending in .png, not \"" + c.path + "\"");
-        } else if (cmd == "clock") {
-            checkArgCount(lineNo, cmd, w, 1, 1, "+D | -D");
-            const std::string& a = w[1];
-            auto d = a.size() > 1 && (a[0] == '+' || a[0] == '-') ? parseDuration(a.substr(1)) : std::nullopt;
-            if (!d) throw ScriptError(lineNo, "clock needs a signed duration like +90m or -30h, not \"" + a + "\"");
-            c.kind = CommandKind::Clock;
-            c.seconds = a[0] == '-' ? -*d : *d;
-        } else if (cmd == "store") {
-            // store KEY "text" | store KEY N: a quoted value is a text, a bare one a whole number.
-            if (w.size() < 3) throw ScriptError(lineNo, "usage: store KEY \"TEXT\" | store KEY N");
-            c.kind = CommandKind::Store;
-            c.path = w[1];
-            std::string_view rest = trim(line);
-            for (int k = 0; k < 2; ++k) {
-                std::size_t sp = rest.find_first_of(" \t");
-                rest = trim(rest.substr(sp));
-            }
-            if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
-                c.textValue = true;
-                c.value = std::string(rest.substr(1, rest.size() - 2));
-            } else {
-                auto n = parseNumber(rest);
-                if (!n || *n != static_cast<double>(static_cast<long long>(*n)) || *n > 2147483647.0 ||
-                    *n < -2147483648.0)
-                    throw ScriptError(lineNo, "store needs a quoted text or a 32-bit whole number, not \"" +
-                                                  std::string(rest) + "\"");
-                c.count = static_cast<long long>(*n);
-            }
-        } else if (cmd == "activate" || cmd == "deactivate") {
-            checkArgCount(lineNo, cmd, w, 1, 1, "PATH");
-            c.kind = CommandKind::SetActive;
-            c.path = w[1];
-            c.on = cmd == "activate";
-        } else if (cmd == "print") {
-            if (w.size() < 2) throw ScriptError(lineNo, "usage: print NAME...");
-            c.kind = CommandKind::Print;
-            c.names.assign(w.begin() + 1, w.end());
-        } else if (cmd == "expect") {
-            // expect NAME OP VALUE: the value is the rest of the line, quotes optional.
-            if (w.size() < 3) throw ScriptError(lineNo, "usage: expect NAME OP VALUE");
-            c.kind = CommandKind::Expect;
-            c.names = {w[1]};
-            bool found = false;
-            for (auto& [t, o] : kOps)
-                if (w[2] == t) {
-                    c.op = o;
-                    found = true;
-                }
-            if (!found) throw ScriptError(lineNo, "unknown comparison \"" + w[2] + "\" (use == != < <= > >=)");
-            std::string_view rest = line;
-            for (int k = 0; k < 3; ++k) {
-                rest = trim(rest);
-                std::size_t sp = rest.find_first_of(" \t");
-                rest = sp == std::string_view::npos ? std::string_view{} : rest.substr(sp);
-            }
-            rest = trim(rest);
-            if (rest.empty()) throw ScriptError(lineNo, "usage: expect NAME OP VALUE");
-            if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
-            c.value = std::string(rest);
-        } else {
-            throw ScriptError(lineNo,
-                              "unknown command \"" + cmd +
-                                  "\" (known: frames wait tap shake back press clock restart kill print expect "
-                                  "text active screenshot store activate deactivate)");
+            c.body.push_back(std::move(inner));
+            out.push_back(std::move(c));
+            continue;
         }
+        ScriptCommand c = parseCommand(line, lineNo);
         out.push_back(std::move(c));
     }
     return out;

@@ -14,7 +14,7 @@ namespace app {
 
 enum class CommandKind {
     Frames, Wait, Tap, Shake, Back, Press, Clock, Restart, Kill, Print, Expect, Text, Active, Screenshot,
-    Store, SetActive,
+    Store, SetActive, Repeat,
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -34,6 +34,7 @@ struct ScriptCommand {
     std::string value;         // expect; store: the value
     bool textValue = false;    // store: a quoted text, else a whole number
     bool on = false;           // activate / deactivate
+    std::vector<ScriptCommand> body;  // repeat N COMMAND: the one command, run count times
 };
 
 // A fault in the script: its line and a message (printed as "line N: message").

@@ -50,6 +50,9 @@ void ScriptRunner::execute(const ScriptCommand& c) {
                 d.storeInt(c.path, static_cast<int>(c.count));
             break;
         case CommandKind::SetActive: d.setActiveAt(c.path, c.on); break;
+        case CommandKind::Repeat:
+            for (long long i = 0; i < c.count; ++i) execute(c.body[0]);
+            break;
         case CommandKind::Screenshot: {
             std::filesystem::path p = c.path;
             if (p.is_relative() && !baseDir_.empty()) p = baseDir_ / p;

@@ -87,6 +87,17 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_TRUE(s[2].points.empty());
 }
 
+TEST(ScriptParse, RepeatHoldsOneCommand) {
+    auto s = app::parseScript("repeat 199 tap 640 300\n");
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].kind, CommandKind::Repeat);
+    EXPECT_EQ(s[0].count, 199);
+    ASSERT_EQ(s[0].body.size(), 1u);
+    EXPECT_EQ(s[0].body[0].kind, CommandKind::Tap);
+    EXPECT_FLOAT_EQ(s[0].body[0].y, 300);
+    EXPECT_EQ(s[0].body[0].line, 1);
+}
+
 TEST(ScriptParse, TapWithSeveralFingers) {
     auto s = app::parseScript("tap 100 200 300 400.5\n");
     ASSERT_EQ(s.size(), 1u);
@@ -142,6 +153,10 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"store LintParDataCharID 2.5\n", 1, "32-bit whole number"},
         {"store LintParDataCharID 4294967296\n", 1, "32-bit whole number"},
         {"activate\n", 1, "usage: activate PATH"},
+        {"repeat 3\n", 1, "usage: repeat N COMMAND"},
+        {"repeat 0 tap\n", 1, "at least 1"},
+        {"repeat 2 kill\n", 1, "cannot repeat kill"},
+        {"frames 1\nrepeat 2 tap 5\n", 2, "usage: tap"},
     };
     for (auto& c : cases) {
         try {

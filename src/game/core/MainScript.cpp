@@ -48,7 +48,7 @@ std::string dayOfMonthText() { return std::to_string(eng::Runtime::get().clock()
 const char* const kProbeNames[] = {
     "gold", "stars", "penumpangMax", "characterBonusMultiplier", "feverMode", "feverTimer", "feverTimerMax",
     "feverTimerDivider", "seated", "satisfaction", "timerArisan", "timerWaitTukangKendang",
-    "timerActiveTukangKendang", "hasilKendangan", "stageID", "characterID",
+    "timerActiveTukangKendang", "hasilKendangan", "lastPerformance", "stageID", "characterID",
 };
 
 }  // namespace
@@ -142,6 +142,7 @@ void MainScript::awake() {
     probes.add("timerArisan", this, [this, f] { return f(timerArisan); });
     probes.add("timerWaitTukangKendang", this, [this, f] { return f(timerWaitTukangKendang); });
     probes.add("timerActiveTukangKendang", this, [this, f] { return f(timerActiveTukangKendang); });
+    probes.add("lastPerformance", this, [this, f] { return f(lastPerformance); });
     probes.add("hasilKendangan", this, [this] { return eng::num::formatInt(hasilKendangan); });
 }
 

@@ -80,6 +80,7 @@ public:
     std::int32_t jumlahPanggilMasKendang = 0;
     bool masKendangFromAds = false;
     std::int64_t goldWhileClosed = 0;
+    float lastPerformance = 0;  // what the last performance gave each member (shown to scripts)
 
     // --- this controller (MainScript.cpp)
     void giveBounceEffect(eng::GameObject* _what, float scaleTo);

@@ -35,6 +35,7 @@ void MainScript::fungsiShaking(float _multiplier) {
     if (active(kucingKeberuntungan)) m = m + m;
     if (active(kucingKeberuntunganEvent)) m = m * 1.5f;
     const float v = eng::num::roundToOneDecimalHalfEven(m);
+    lastPerformance = v;
 
     // Every seated member gets the same amount; a copy, since a label may change the list.
     const std::vector<eng::GameObject*> seated = arrayPenonton;

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
 #include "engine/Numeric.h"
+#include "engine/Probe.h"
 #include "engine/Runtime.h"
 #include "engine/SceneData.h"
 #include "engine/SceneLoader.h"
@@ -46,7 +47,16 @@ void ShakeControler::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "avrgTime", avrgTime);
 }
 
-void ShakeControler::awake() { mainScript = MainScript::instance; }
+void ShakeControler::awake() {
+    mainScript = MainScript::instance;
+    eng::Probes::instance().add("shakeCount", this, [this] { return eng::num::formatInt(shakeCount); });
+    eng::Probes::instance().add("comboShake", this, [this] { return eng::num::formatInt(comboShake); });
+}
+
+void ShakeControler::onDestroy() {
+    eng::Probes::instance().remove("shakeCount", this);
+    eng::Probes::instance().remove("comboShake", this);
+}
 
 void ShakeControler::update() {
     if (!mainScript) mainScript = MainScript::instance;

@@ -33,6 +33,7 @@ public:
 
     void awake() override;
     void update() override;
+    void onDestroy() override;
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
     void visitRefs(eng::RefVisitor& v) override { v(UIText2); }
 
