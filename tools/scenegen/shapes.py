@@ -142,12 +142,17 @@ def animator(kind):
                 "transitions": trans}
     if kind == "driver":
         params = [{"name": "Dancing", "type": "int", "default": 0},
-                  {"name": "Idle", "type": "trigger"}]
+                  {"name": "Idle", "type": "trigger"},
+                  {"name": "Waving", "type": "trigger"}]
         states = [{"name": "Idle", "length": 2.0, "loop": True},
                   {"name": "Dance1", "length": 0.5, "loop": True},
                   {"name": "Dance2", "length": 0.5, "loop": True},
-                  {"name": "Dance3", "length": 0.5, "loop": True}]
-        trans = [{"from": "Any", "to": "Idle", "conditions": [["Idle"]], "canTransitionToSelf": True}]
+                  {"name": "Dance3", "length": 0.5, "loop": True},
+                  {"name": "Waving", "length": 1.0, "loop": False}]
+        # He waves when he comments, then goes back to what the strokes say.
+        trans = [{"from": "Any", "to": "Idle", "conditions": [["Idle"]], "canTransitionToSelf": True},
+                 {"from": "Any", "to": "Waving", "conditions": [["Waving"]]},
+                 {"from": "Waving", "to": "Idle", "exitTime": 1.0}]
         for i in (1, 2, 3):
             trans.append({"from": "Any", "to": "Dance%d" % i, "conditions": [["Dancing", "==", i]]})
         return {"type": "Animator", "parameters": params, "states": states, "defaultState": "Idle",
