@@ -89,6 +89,8 @@ def main_ui():
            [text("", 32, "#ffffff", outline="#1c1433")], active=False),
         ui("UIDebugger", rect((0, 0), pivot=(0, 0), pos=(12, 110), size=(600, 40)),
            [text("", 20, "#b9ff9e", outline="#000000", align="LowerLeft")], active=False),
+        # The speech balloon is part of the stage's show, not a popup: the back key leaves it alone.
+        balloon(),
         upgrade_ui(),
         ui("blackScreen", stretch(), [image(None, "#000000", raycast=True)]),
     ]
@@ -118,7 +120,7 @@ def upgrade_ui():
     pages = [ui(n, stretch((20, 20, 20, 20)), [], active=(i == 0)) for i, n in enumerate(
         ["panelUICharUpgrade", "panelUIStageUpgrade", "panelUIRouteUpgrade", "panelUIIAPUpgrade"])]
     return ui("UpgradeUI", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(-40, 340)), [], [
-        ui("Content", stretch(), [image("art/panelFlat", "#fff7ea", raycast=True)], [
+        ui("Content", stretch(), [image(None, "#fff7ea", raycast=True, cornerRadius=30)], [
             ui("BGOpt", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(700, 60)), [], [
                 stat_box("ui_PlayerMultiplier", "Popularitas", -170),
                 stat_box("ui_TotalTarif", "Total tarif", 170),
@@ -145,7 +147,7 @@ def popup(name, title, content, ok_label, cancel=None, extra=None, size=(620, 38
     w, h = size
     kids = [
         ui("Shade", rect((0.5, 0.5), pos=(0, 0), size=(4000, 3000)), [image(None, "#1c143399", raycast=True)]),
-        ui("Panel", stretch(), [image("art/panelFlat", "#fff7ea", raycast=True)]),
+        ui("Panel", stretch(), [image(None, "#fff7ea", raycast=True, cornerRadius=30)]),
         ui("Header", rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -6), size=(w * 0.72, 70)),
            [image("art/ribbon", color)],
            [ui("txt_title", stretch((10, 4, 10, 0)), [text(title, 36, "#ffffff", outline=INK)])]),
@@ -182,7 +184,7 @@ def popup_ui():
         popup("UIPopupDuitKurang", "Duit kurang", "", "OK", ok_onclick=close_self(P + "UIPopupDuitKurang"),
               color="#ffb703"),
         popup("UIPopupQuit", "Keluar?", "Udahan dulu ngamennya? Penumpang pasti kangen!", "Ya",
-              cancel=("Tidak", [{"target": "UI", "method": "UIManager.hidePopupQuit"}]), color="#e63946"),
+              ok_onclick=[{"target": "UI", "method": "UIManager.quitGame"}], cancel=("Tidak", [{"target": "UI", "method": "UIManager.hidePopupQuit"}]), color="#e63946"),
         popup("UIPopupArisan", "Arisan!", "Goyang HP-mu sekuat tenaga!", "Mulai", color="#ffb703",
               comps=[{"type": "ArisanScript"}],
               extra=[ui("txt_timer", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 110), size=(300, 50)),
@@ -194,7 +196,6 @@ def popup_ui():
               extra=[ui("txt_content_prize", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 112), size=(400, 56)), [],
                         [ui("img_icon", rect((0, 0.5), pos=(30, 0), size=(52, 52)), [image("art/coin")]),
                          ui("Text", stretch((64, 0, 0, 0)), [text("0", 40, "#e76f51", align="MiddleLeft")])])]),
-        balloon(),
     ]
     return {"name": "PopupUI", "layer": "UI",
             "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "planeDistance": 10,

@@ -106,7 +106,7 @@ def ui_manager():
         "PopupUI": "PopupUI", "UIPopupArisan": P + "UIPopupArisan", "UIPopupQuit": P + "UIPopupQuit",
         "UIPopupYesNo": P + "UIPopupYesNo", "UIPopupYes": P + "UIPopupYes", "UIPopupYesForce": P + "UIPopupYesForce",
         "UIPopupDuitKurang": P + "UIPopupDuitKurang", "UIPopupTutorialArisan": P + "UIPopupTutorialArisan",
-        "UIPopupHasilKendang": P + "UIPopupHasilKendang", "UIBalloonText": P + "UIBalloonText",
+        "UIPopupHasilKendang": P + "UIPopupHasilKendang", "UIBalloonText": "MainUI/UIBalloonText",
     }])
 
 
