@@ -78,15 +78,16 @@ protected:
 };
 
 TEST_F(GameProcess, ScriptThatHoldsExitsZeroAndPrintsValues) {
-    auto r = run("tap\ntap\nprint taps\ntext HUD/TapBox/txtTaps\nactive HUD/btnReset\nexpect taps == 2\n");
+    auto r = run("wait 6.5\nprint gold\ntext MainUI/ui_Duit\nactive MainUI/btnOptions\nexpect gold == 35\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.out, "taps=2\nHUD/TapBox/txtTaps=2 songs\nHUD/btnReset=true\n");
+    EXPECT_EQ(r.out, "gold=35\nMainUI/ui_Duit=35\nMainUI/btnOptions=true\n");
 }
 
 TEST_F(GameProcess, FalseExpectExitsOneWithTheValue) {
-    auto r = run("tap\n# the count is 1, not 5\nexpect taps >= 5\nprint taps\n");
+    auto r = run("tap\n# two strokes: the resting phone's first reading and the tap\nexpect shakeCount >= 5\n"
+                 "print shakeCount\n");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.err.find("line 3: expect taps >= 5 failed: taps=1"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("line 3: expect shakeCount >= 5 failed: shakeCount=2"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");  // stopped at the failure
 }
 
@@ -96,18 +97,18 @@ TEST_F(GameProcess, ScriptErrorsExitTwoWithTheLine) {
         const char* says;
     } cases[] = {
         {"frames 1\n\nsing loudly\n", "line 3: unknown command \"sing\""},
-        {"frames 1\npress HUD/btnMissing\n", "line 2: no object at \"HUD/btnMissing\""},
-        {"press HUD/GoldBox\n", "line 1: \"HUD/GoldBox\" has no Button"},
-        {"tap\nprint gold\n", "line 2: unknown name \"gold\" (known: "},
-        {"text Stage/Nowhere\n", "line 1: no object at \"Stage/Nowhere\""},
+        {"frames 1\npress MainUI/btnMissing\n", "line 2: no object at \"MainUI/btnMissing\""},
+        {"press MainUI/ui_Duit\n", "line 1: \"MainUI/ui_Duit\" has no Button"},
+        {"tap\nprint money\n", "line 2: unknown name \"money\" (known: "},
+        {"text Stages/Nowhere\n", "line 1: no object at \"Stages/Nowhere\""},
     };
     for (auto& c : cases) {
         auto r = run(c.script);
         EXPECT_EQ(r.exitCode, 2) << c.script;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.script << "\n" << r.err;
     }
-    auto r = run("tap\nprint gold\n");
-    EXPECT_NE(r.err.find("taps"), std::string::npos) << "the known names are listed: " << r.err;
+    auto r = run("tap\nprint money\n");
+    EXPECT_NE(r.err.find("penumpangMax"), std::string::npos) << "the known names are listed: " << r.err;
 }
 
 TEST_F(GameProcess, ScreenshotIsAPngOfTheFrame) {
@@ -164,13 +165,22 @@ TEST_F(GameProcess, VersionHelpAndBadOptions) {
 
 TEST_F(GameProcess, UnreadableSceneExitsThreeWithAMessage) {
     fs::create_directories(dir / "assets/Scenes");
-    std::ofstream(dir / "assets/Scenes/FirstScene.json") << "{\"objects\": [ {\"name\": ";
+    std::ofstream(dir / "assets/Scenes/MainScene.json") << "{\"objects\": [ {\"name\": ";
     auto broken = run("tap\n", {"--assets", (dir / "assets").string()});
     EXPECT_EQ(broken.exitCode, 3);
-    EXPECT_NE(broken.err.find("cannot load the scene \"Scenes/FirstScene\""), std::string::npos) << broken.err;
+    EXPECT_NE(broken.err.find("cannot load the scene \"Scenes/MainScene\""), std::string::npos) << broken.err;
     auto missing = run("tap\n", {"--scene", "Scenes/Nowhere"});
     EXPECT_EQ(missing.exitCode, 3);
     EXPECT_NE(missing.err.find("not found"), std::string::npos) << missing.err;
+}
+
+TEST_F(GameProcess, QuitButtonEndsTheRunLikeTheApplication) {
+    auto r = run("wait 6.5\nback\nframes 20\npress PopupUI/UIPopupQuit/btn_ok\nprint gold\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("line 4: the game quit; the rest of the script is skipped"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "nothing after the quit ran";
+    auto again = run("frames 1\nprint gold\n");
+    EXPECT_EQ(again.out, "gold=35\n") << "quitting wrote the gold";
 }
 
 TEST_F(GameProcess, DataFolderIsCreatedWithStoreAndLog) {

@@ -1,4 +1,4 @@
-// The headless driver on the real first scene: button presses that must be
+// The headless driver on the real main scene: button presses that must be
 // refused, what restart and kill keep, and shakes at any frame rate.
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
+#include "engine/PrefStore.h"
 #include "engine/Registry.h"
 #include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
@@ -57,7 +58,7 @@ protected:
         return app::HeadlessDriver(*game, fps);
     }
     eng::Button* addButton(const char* name, int& clicks) {
-        eng::GameObject* o = game->runtime().scene().createObject(name, game->runtime().scene().find("HUD"));
+        eng::GameObject* o = game->runtime().scene().createObject(name, game->runtime().scene().find("MainUI"));
         auto* b = o->addComponent<eng::Button>();
         b->addListener([&clicks] { ++clicks; });
         return b;
@@ -80,11 +81,11 @@ TEST_F(HeadlessDriverTest, PressClicksOnlyButtonsAPlayerCouldClick) {
         const char* path;
         const char* says;
     } refused[] = {
-        {"HUD/btnNowhere", "no object at \"HUD/btnNowhere\""},
-        {"HUD/GoldBox", "\"HUD/GoldBox\" has no Button"},
-        {"HUD/btnHidden", "\"HUD/btnHidden\" is not active"},
-        {"HUD/btnLocked", "\"HUD/btnLocked\" is not interactable"},
-        {"HUD/btnOff", "of \"HUD/btnOff\" is disabled"},
+        {"MainUI/btnNowhere", "no object at \"MainUI/btnNowhere\""},
+        {"MainUI/ui_Duit", "\"MainUI/ui_Duit\" has no Button"},
+        {"MainUI/btnHidden", "\"MainUI/btnHidden\" is not active"},
+        {"MainUI/btnLocked", "\"MainUI/btnLocked\" is not interactable"},
+        {"MainUI/btnOff", "of \"MainUI/btnOff\" is disabled"},
     };
     for (auto& c : refused) {
         try {
@@ -96,7 +97,7 @@ TEST_F(HeadlessDriverTest, PressClicksOnlyButtonsAPlayerCouldClick) {
     }
     EXPECT_EQ(clicks, 0);
     long long frame = game->runtime().time().frameCount;
-    d.press("HUD/btnFine");
+    d.press("MainUI/btnFine");
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(game->runtime().time().frameCount, frame + 1);
 }
@@ -106,22 +107,24 @@ TEST_F(HeadlessDriverTest, RestartQuitsAndKeepsTheStoreKillDoesNeither) {
     auto d = start();
     auto addCounter = [&] { game->runtime().scene().createObject("Q")->addComponent<QuitCounter>(); };
     addCounter();
-    d.tap(std::nullopt);
-    d.tap(std::nullopt);
-    EXPECT_EQ(d.query("taps"), "2");
+    d.waitSeconds(6.5);  // the first passengers have paid
+    std::string gold = d.query("gold");
+    EXPECT_NE(gold, "0");
 
     d.restart();
     EXPECT_EQ(QuitCounter::quits, 1);
-    EXPECT_EQ(d.query("taps"), "2");
     EXPECT_EQ(d.query("frame"), "0");  // a new game
-    EXPECT_EQ(d.query("text:HUD/TapBox/txtTaps"), "2 songs");
+    d.frames(1);
+    EXPECT_EQ(d.query("gold"), gold);
+    EXPECT_EQ(d.query("text:MainUI/ui_Duit/txt_duit"), gold);
 
     addCounter();
-    d.tap(std::nullopt);
-    EXPECT_EQ(d.query("taps"), "3");
+    game->runtime().prefs().setString("notYetWritten", "1");
     d.kill();
     EXPECT_EQ(QuitCounter::quits, 1) << "a kill runs no quit handling";
-    EXPECT_EQ(d.query("taps"), "2") << "the unflushed tap is lost";
+    EXPECT_FALSE(game->runtime().prefs().hasKey("notYetWritten")) << "what was not written is lost";
+    d.frames(1);
+    EXPECT_EQ(d.query("gold"), gold);
 }
 
 TEST_F(HeadlessDriverTest, EachShakeIsOneRisingEdgeAtAnyFrameRate) {
@@ -130,24 +133,30 @@ TEST_F(HeadlessDriverTest, EachShakeIsOneRisingEdgeAtAnyFrameRate) {
         game.reset();
         fs::remove_all(dir);
         auto d = start(fps);
+        d.waitSeconds(1.5);  // the resting phone's first readings count one shake, then the mean settles
+        EXPECT_EQ(d.query("shakeCount"), "1");
         d.shake(4);
-        EXPECT_EQ(d.query("shakes"), "4");
+        EXPECT_EQ(d.query("shakeCount"), "5");
         d.waitSeconds(2);
-        EXPECT_EQ(d.query("shakes"), "4") << "no shake while the device lies still";
-        EXPECT_EQ(d.query("taps"), "0");
+        EXPECT_EQ(d.query("shakeCount"), "5") << "no shake while the device lies still";
     }
 }
 
 TEST_F(HeadlessDriverTest, TapsOnTheInterfaceReachButtonsNotTheStage) {
     auto d = start();
-    d.tap(eng::Vec2{640, 400});
-    EXPECT_EQ(d.query("taps"), "1");
-    d.tap(eng::Vec2{100, 58});  // the gold counter
-    EXPECT_EQ(d.query("taps"), "1");
-    d.tap(eng::Vec2{1280 - 24 - 75, 108 + 28});  // the middle of the Reset button
-    EXPECT_EQ(d.query("taps"), "0");
-    EXPECT_EQ(d.query("active:HUD/btnReset"), "true");
-    EXPECT_THROW(d.query("active:HUD/nothing"), app::DriverError);
+    d.frames(1);
+    EXPECT_EQ(d.query("shakeCount"), "1");
+    d.tap(eng::Vec2{640, 300});  // the singer
+    EXPECT_EQ(d.query("shakeCount"), "2");
+    d.tap(eng::Vec2{110, 48});  // the gold counter
+    EXPECT_EQ(d.query("shakeCount"), "2");
+    d.back();  // the quit popup; its "Tidak" closes it again
+    EXPECT_EQ(d.query("active:PopupUI/UIPopupQuit"), "true");
+    d.waitSeconds(0.3);  // the bounce has settled
+    d.tap(eng::Vec2{763, 472});
+    EXPECT_EQ(d.query("active:PopupUI/UIPopupQuit"), "false");
+    EXPECT_EQ(d.query("shakeCount"), "2");
+    EXPECT_THROW(d.query("active:MainUI/nothing"), app::DriverError);
 }
 
 TEST_F(HeadlessDriverTest, ClockMovesWithGameTimeAndScriptShifts) {

@@ -23,7 +23,7 @@ def round_button(name, glyph, color, pos, amin=(1, 1), size=78, kids=None, label
 
 def counter_box(name, icon, text_name, value, color, pos):
     return ui(name, rect((0, 1), pivot=(0, 1), pos=pos, size=(250, 66)), [], [
-        ui("BG", stretch(), [image("art/panel", PANEL)]),
+        ui("BG", stretch(), [image("art/panel", PANEL, raycast=True)]),  # the interface: not a stroke
         ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(30, 0), size=(70, 70)), [image(icon)]),
         ui(text_name, stretch((72, 4, 14, 4)), [text(value, 38, color, outline="#1c1433", align="MiddleLeft")]),
     ])
@@ -46,7 +46,7 @@ def main_ui():
         counter_box("ui_Stars", "art/star", "txt_stars", "0", "#ffffff", (286, -16)),
         # Fever gauge: a dark track, the filled rainbow bar, a note badge at its left end.
         ui("ui_Fever", rect((0.5, 1), pivot=(0.5, 1), pos=(60, -24), size=(360, 50)), [], [
-            ui("Track", stretch(), [image("art/gaugeBack", PANEL)]),
+            ui("Track", stretch(), [image("art/gaugeBack", PANEL, raycast=True)]),
             ui("UIFeverTimer", stretch((6, 7, 6, 7)),
                [image("art/gaugeFill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
             ui("Label", stretch((40, 0, 0, 0)), [text("FEVER", 26, "#ffffff", outline=INK)]),
