@@ -193,6 +193,8 @@ void BM_RenderFrame720p(benchmark::State& state) {
     renderer->render(*rt);  // textures and texts made once, as in a running game
     for (auto _ : state) renderer->render(*rt);
     auto st = renderer->lastStats();
+    state.counters["world_ms"] = st.worldMs;
+    state.counters["fill_ms"] = st.fillMs;
     state.counters["shapes"] = scene.shapes;
     state.counters["graphics"] = st.graphics;
     state.counters["triangles"] = st.triangles;
@@ -205,8 +207,10 @@ void BM_RenderFrame720p(benchmark::State& state) {
 BENCHMARK(BM_RenderFrame720p)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The main scene as the player sees it: a second of play first, so that the
-// passengers are seated; then each step taps now and then (labels float up)
-// and draws.
+// passengers are seated, and a tap, so that labels float up. Argument 0
+// draws that same frame again and again (steady numbers to compare); 1
+// steps the game between frames, tapping now and then, as play does (the
+// scene changes as the bus goes on: passengers board and leave).
 void BM_MainSceneDrawn720p(benchmark::State& state) {
     spdlog::set_level(spdlog::level::warn);
     namespace fs = std::filesystem;
@@ -238,22 +242,33 @@ void BM_MainSceneDrawn720p(benchmark::State& state) {
         }
         auto& rt = game.runtime();
         const float dt = 1.0f / 60.0f;
+        const eng::Vec2 stage{640, 400};
         for (int i = 0; i < 60; ++i) rt.frame(dt);
+        rt.input().beginTouch(0, stage);
+        rt.frame(dt);
+        rt.input().endTouch(0, stage);
+        for (int i = 0; i < 5; ++i) rt.frame(dt);
+        const bool play = state.range(0) != 0;
         eng::sdl::OffscreenTarget target(cfg.width, cfg.height);
         auto renderer = std::make_unique<eng::sdl::SceneRenderer>(target.renderer(), rt.resources());
         renderer->render(rt);
         long long n = 0;
-        const eng::Vec2 stage{640, 400};
         for (auto _ : state) {
-            if (n % 30 == 0)
-                rt.input().beginTouch(0, stage);
-            else if (n % 30 == 1)
-                rt.input().endTouch(0, stage);
-            rt.frame(dt);
+            if (play) {
+                if (n % 30 == 0)
+                    rt.input().beginTouch(0, stage);
+                else if (n % 30 == 1)
+                    rt.input().endTouch(0, stage);
+                rt.frame(dt);
+            }
             renderer->render(rt);
             ++n;
         }
         auto st = renderer->lastStats();
+        state.counters["world_ms"] = st.worldMs;
+        state.counters["interface_ms"] = st.interfaceMs;
+        state.counters["fill_ms"] = st.fillMs;
+        state.counters["text_misses"] = st.textCacheMisses;
         state.counters["graphics"] = st.graphics;
         state.counters["triangles"] = st.triangles;
         state.counters["draw_calls"] = st.drawCalls;
@@ -264,6 +279,6 @@ void BM_MainSceneDrawn720p(benchmark::State& state) {
     eng::sdl::shutdownSdl();
     fs::remove_all(dir);
 }
-BENCHMARK(BM_MainSceneDrawn720p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainSceneDrawn720p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The software triangle filler on its own: shared edges, clipping, blending.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/sdl/SoftRaster.h"
@@ -107,6 +109,56 @@ TEST(RenderRasterTest, ClipRectanglesAndOpaqueDrawingKeepToTheirPixels) {
             bool inside = x >= 10 && x < 40 && y >= 20 && y < 60;
             ASSERT_EQ(img[y * kW + x], inside ? 0xff0000ffu : kWhite) << x << "," << y;
         }
+}
+
+// Large opaque shapes hide what was drawn before them; half-transparent ones
+// in between must still blend over the right colour, and those drawn after
+// over the opaque one.
+TEST(RenderRasterTest, HiddenDrawingIsSkippedWithoutChangingThePicture) {
+    auto quad = [](std::vector<RasterVertex>& v, float x0, float y0, float x1, float y1, std::uint8_t r,
+                   std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+        auto p = [&](float x, float y) { return RasterVertex{x, y, 1, 0, 0, r, g, b, a}; };
+        v.insert(v.end(), {p(x0, y0), p(x1, y0), p(x1, y1), p(x0, y0), p(x1, y1), p(x0, y1)});
+    };
+    std::vector<RasterVertex> v;
+    quad(v, 0, 0, 96, 96, 255, 0, 0, 255);      // red, everything
+    quad(v, 0, 0, 48, 96, 0, 0, 255, 128);      // half blue, the left half
+    quad(v, 24, 0, 72, 96, 0, 255, 0, 255);     // green, the middle (over both)
+    quad(v, 60, 0, 96, 96, 255, 255, 255, 64);  // a little white, the right part
+    std::vector<RasterCommand> cmds(4);
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        cmds[i].first = i * 6;
+        cmds[i].count = 6;
+        cmds[i].blend = i % 2 == 1;
+    }
+    eng::sdl::SoftRaster raster;
+    for (std::size_t smooth : {std::size_t{0}, std::size_t{4}}) {
+        std::vector<std::uint32_t> img(kW * kH);
+        raster.draw(img.data(), kW, kH, kW * 4, kWhite, v, cmds, smooth);
+        auto at = [&](int x) { return img[40 * kW + x]; };
+        EXPECT_EQ(at(10), 0xff7f0080u) << "blue over red, smoothing " << smooth;
+        EXPECT_EQ(at(30), 0xff00ff00u) << "green hides red and blue";
+        EXPECT_EQ(at(66), 0xff40ff40u) << "white over green";
+        EXPECT_EQ(at(90), 0xffff4040u) << "white over red";
+    }
+}
+
+TEST(RenderRasterTest, ForEachRunsEveryIndexOnce) {
+    eng::sdl::SoftRaster raster;
+    for (int n : {0, 1, 7, 200}) {
+        std::vector<std::atomic<int>> runs(static_cast<std::size_t>(n));
+        raster.forEach(n, [&](int i) { runs[static_cast<std::size_t>(i)].fetch_add(1); });
+        int wrong = 0;
+        for (auto& r : runs) wrong += r.load() != 1;
+        EXPECT_EQ(wrong, 0) << n;
+    }
+    // And the filler still draws after it.
+    std::vector<RasterVertex> v = {at(0, 0), at(200, 0), at(0, 200)};
+    RasterCommand cmd;
+    cmd.count = 3;
+    std::vector<std::uint32_t> img(kW * kH);
+    raster.draw(img.data(), kW, kH, kW * 4, kWhite, v, {cmd});
+    EXPECT_NE(img[10 * kW + 10], kWhite);
 }
 
 }  // namespace

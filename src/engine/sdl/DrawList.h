@@ -18,7 +18,13 @@
 namespace eng::sdl {
 
 inline SDL_Color toSdl(Color c) {
-    auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    // Rounded halves up, as lround does for these (non-negative) values, without its call.
+    auto ch = [](float v) {
+        float f = std::clamp(v, 0.0f, 1.0f) * 255.0f;  // NaN stays NaN here...
+        if (!(f >= 0)) f = 0;                          // ...and is drawn as 0
+        int i = static_cast<int>(f);
+        return static_cast<Uint8>(i + (f - static_cast<float>(i) >= 0.5f ? 1 : 0));
+    };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 

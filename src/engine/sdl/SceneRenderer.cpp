@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -63,7 +64,10 @@ struct SceneRenderer::Impl {
           text(renderer, !soft),
           world(textures, soft, list, stats),
           interfaceDrawer(textures, text, list, stats) {
-        if (soft) raster = std::make_unique<SoftRaster>();
+        if (soft) {
+            raster = std::make_unique<SoftRaster>();
+            world.parallel = [this](int n, const std::function<void(int)>& f) { raster->forEach(n, f); };
+        }
     }
     ~Impl() {
         if (stream) SDL_DestroyTexture(stream);
@@ -144,17 +148,28 @@ struct SceneRenderer::Impl {
         world.sy = interfaceDrawer.sy = sy;
         world.cx = 0.5f * w;
         world.cy = 0.5f * h;
+        using Clock = std::chrono::steady_clock;
+        auto ms = [](Clock::time_point a, Clock::time_point b) {
+            return std::chrono::duration<double, std::milli>(b - a).count();
+        };
+        auto t0 = Clock::now();
         list.clear();
         world.buildWorld(rt);
         world.drawWorld(false);
         worldCommands = list.cmds.size();
+        auto t1 = Clock::now();
         interfaceDrawer.drawInterface(rt);
+        auto t2 = Clock::now();
         world.drawWorld(true);
         Color bg = world.haveCamera ? Camera::main()->background : kNoCameraBackground;
         if (soft)
             submitSoft(bg, ow, oh);
         else
             submitSdl(bg);
+        auto t3 = Clock::now();
+        stats.worldMs = ms(t0, t1);
+        stats.interfaceMs = ms(t1, t2);
+        stats.fillMs = ms(t2, t3);
         stats.drawCalls = static_cast<int>(list.cmds.size());
         text.endFrame();
         stats.textCacheHits = text.hits - hitsBefore;

@@ -42,6 +42,9 @@ public:
         int textCacheHits = 0;
         int textCacheMisses = 0;
         int drawCalls = 0;
+        // Where the frame's time went, milliseconds: building and sorting the
+        // world's triangles, the interface's, and filling (software targets).
+        double worldMs = 0, interfaceMs = 0, fillMs = 0;
     };
     Stats lastStats() const;
 

@@ -718,7 +718,19 @@ void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, s
     run(rest);
 }
 
+void SoftRaster::forEach(int n, const std::function<void(int)>& f) {
+    if (n <= 0) return;
+    Job job;
+    job.task = &f;
+    job.bands = n;
+    run(job);
+}
+
 void SoftRaster::runBand(const Job& job, int band) {
+    if (job.task) {
+        (*job.task)(band);
+        return;
+    }
     int rows = (job.height + job.bands - 1) / job.bands;
     int y0 = band * rows, y1 = std::min(job.height, y0 + rows);
     if (y0 >= y1) return;
@@ -737,7 +749,7 @@ void SoftRaster::runBand(const Job& job, int band) {
 }
 
 void SoftRaster::run(const Job& job) {
-    binTriangles(job);
+    if (!job.task) binTriangles(job);
     if (job.bands == 1 || workers_.empty()) {
         for (int b = 0; b < job.bands; ++b) runBand(job, b);
         return;

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -59,6 +60,9 @@ public:
               const std::vector<RasterVertex>& vertices, const std::vector<RasterCommand>& commands,
               std::size_t smoothUntil = 0);
     int threads() const { return static_cast<int>(workers_.size()) + 1; }
+    // Runs f(0) .. f(n - 1) on the filler's threads (this one included) and
+    // returns when all are done. Not while draw() runs.
+    void forEach(int n, const std::function<void(int)>& f);
 
 private:
     struct Job {
@@ -74,6 +78,7 @@ private:
         std::uint32_t* world = nullptr;  // the world's image (width pixels a row), before smoothing
         std::uint8_t* luma = nullptr;    // and its brightness
         int bands = 1;
+        const std::function<void(int)>* task = nullptr;  // forEach: bands are calls of this
     };
     void run(const Job& job);
     void runBand(const Job& job, int band);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
@@ -28,7 +29,8 @@ constexpr float kGuardBand = 4.0f;    // clip only what reaches this far outside
 constexpr float kDepthSplit = 0.3f;   // split triangles deeper than this share of their distance
 constexpr int kMaxSplitLevel = 3;
 constexpr int kMaxTiles = 16;         // a texture repeated more often than this is not tiled
-constexpr float kAffineErrorPixels = 6.0f;  // SDL's own filler maps textures without perspective
+constexpr float kAffineErrorPixels = 6.0f;
+constexpr std::size_t kMaxPieces = 48;  // shapes are cut and lit in this many parts at most  // SDL's own filler maps textures without perspective
 
 float det3(const Mat4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
@@ -88,28 +90,28 @@ Vec2 WorldGeometry::projectPoint(Vec3 v) const {
     return {(cx + v.x * focal / v.z) * sx, (cy - v.y * focal / v.z) * sy};
 }
 
-void WorldGeometry::pushTri(const SVert& a, const SVert& b, const SVert& c, const Style& st) {
+void WorldGeometry::pushTri(Out& o, const SVert& a, const SVert& b, const SVert& c, const Style& st) const {
     // A broken transform (a scale of NaN) draws nothing rather than garbage.
     if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y + a.u + a.v + b.u + b.v + c.u + c.v)) return;
     Tri t;
     t.depth = st.fixedDepth ? st.depth : (a.z + b.z + c.z) * (1.0f / 3.0f);
     t.layer = st.layer;
     t.order = st.order;
-    t.seq = seq++;
+    t.seq = 0;  // numbered when the pieces are joined
     t.tex = st.tex;
     t.blend = st.blend;
     t.wrap = false;
-    t.first = static_cast<std::uint32_t>(triVerts.size());
+    t.first = static_cast<std::uint32_t>(o.verts.size());
     for (const SVert* s : {&a, &b, &c}) {
         if (st.tex && (s->u < -1e-4f || s->u > 1.0001f || s->v < -1e-4f || s->v > 1.0001f)) t.wrap = true;
-        triVerts.push_back({s->x, s->y, 1.0f / std::max(s->z, 1e-6f), s->u, s->v, s->c.r, s->c.g, s->c.b, s->c.a});
+        o.verts.push_back({s->x, s->y, 1.0f / std::max(s->z, 1e-6f), s->u, s->v, s->c.r, s->c.g, s->c.b, s->c.a});
     }
-    tris.push_back(t);
+    o.tris.push_back(t);
 }
 
 // Repeats a texture outside 0..1 by cutting the polygon at whole texture
 // coordinates (SDL clamps them) and shifting each piece into 0..1.
-void WorldGeometry::tile(const SVert* poly, int n, const Style& st) {
+void WorldGeometry::tile(Out& o, const SVert* poly, int n, const Style& st) const {
     float umin = poly[0].u, umax = umin, vmin = poly[0].v, vmax = vmin;
     for (int i = 1; i < n; ++i) {
         umin = std::min(umin, poly[i].u);
@@ -141,8 +143,8 @@ void WorldGeometry::tile(const SVert* poly, int n, const Style& st) {
                 hi[nh++] = m;
             }
         }
-        if (nl >= 3) tile(lo, nl, st);
-        if (nh >= 3) tile(hi, nh, st);
+        if (nl >= 3) tile(o, lo, nl, st);
+        if (nh >= 3) tile(o, hi, nh, st);
         return;
     }
     SVert shifted[16];
@@ -151,10 +153,10 @@ void WorldGeometry::tile(const SVert* poly, int n, const Style& st) {
         shifted[i].u = std::clamp(poly[i].u - ku, 0.0f, 1.0f);
         shifted[i].v = std::clamp(poly[i].v - kv, 0.0f, 1.0f);
     }
-    for (int i = 1; i + 1 < n; ++i) pushTri(shifted[0], shifted[i], shifted[i + 1], st);
+    for (int i = 1; i + 1 < n; ++i) pushTri(o, shifted[0], shifted[i], shifted[i + 1], st);
 }
 
-void WorldGeometry::emitProjected(const VVert& a, const VVert& b, const VVert& c, const Style& st) {
+void WorldGeometry::emitProjected(Out& o, const VVert& a, const VVert& b, const VVert& c, const Style& st) const {
     SVert s[3];
     const VVert* v[3] = {&a, &b, &c};
     for (int i = 0; i < 3; ++i) {
@@ -168,11 +170,11 @@ void WorldGeometry::emitProjected(const VVert& a, const VVert& b, const VVert& c
         float vmin = std::min({s[0].v, s[1].v, s[2].v}), vmax = std::max({s[0].v, s[1].v, s[2].v});
         bool inside = umin >= -1e-4f && umax <= 1.0001f && vmin >= -1e-4f && vmax <= 1.0001f;
         if (!inside && umax - umin <= kMaxTiles && vmax - vmin <= kMaxTiles) {
-            tile(s, 3, st);
+            tile(o, s, 3, st);
             return;
         }
     }
-    pushTri(s[0], s[1], s[2], st);
+    pushTri(o, s[0], s[1], s[2], st);
 }
 
 WorldGeometry::VVert WorldGeometry::mid(const VVert& a, const VVert& b) {
@@ -184,7 +186,7 @@ WorldGeometry::VVert WorldGeometry::mid(const VVert& a, const VVert& b) {
 // Deep triangles (a floor, a long wall) are cut smaller, so that the
 // back-to-front order holds against the shapes standing on them and the
 // texture follows the perspective.
-void WorldGeometry::subdivide(const VVert& a, const VVert& b, const VVert& c, const Style& st, int level) {
+void WorldGeometry::subdivide(Out& o, const VVert& a, const VVert& b, const VVert& c, const Style& st, int level) const {
     float zmin = std::min({a.p.z, b.p.z, c.p.z}), zmax = std::max({a.p.z, b.p.z, c.p.z});
     bool split = zmax - zmin > kDepthSplit * zmin + 0.05f;
     if (!split && st.tex && !soft && level < kMaxSplitLevel + 1) {
@@ -196,17 +198,17 @@ void WorldGeometry::subdivide(const VVert& a, const VVert& b, const VVert& c, co
     }
     if (split && level < kMaxSplitLevel + (st.tex && !soft ? 1 : 0)) {
         VVert ab = mid(a, b), bc = mid(b, c), ca = mid(c, a);
-        subdivide(a, ab, ca, st, level + 1);
-        subdivide(ab, b, bc, st, level + 1);
-        subdivide(ca, bc, c, st, level + 1);
-        subdivide(ab, bc, ca, st, level + 1);
+        subdivide(o, a, ab, ca, st, level + 1);
+        subdivide(o, ab, b, bc, st, level + 1);
+        subdivide(o, ca, bc, c, st, level + 1);
+        subdivide(o, ab, bc, ca, st, level + 1);
         return;
     }
-    emitProjected(a, b, c, st);
+    emitProjected(o, a, b, c, st);
 }
 
 // Clips against the near plane and a wide guard band around the view.
-void WorldGeometry::clipAndEmit(const VVert& a, const VVert& b, const VVert& c, const Style& st) {
+void WorldGeometry::clipAndEmit(Out& o, const VVert& a, const VVert& b, const VVert& c, const Style& st) const {
     const VVert* v[3] = {&a, &b, &c};
     // Whole triangle outside one side of the view: nothing to draw.
     auto outside = [&](auto f) { return f(*v[0]) && f(*v[1]) && f(*v[2]); };
@@ -231,7 +233,7 @@ void WorldGeometry::clipAndEmit(const VVert& a, const VVert& b, const VVert& c, 
         for (const VVert* p : v)
             if (planes(*p, i) < 0) needs = true;
     if (!needs) {
-        subdivide(a, b, c, st, 0);
+        subdivide(o, a, b, c, st, 0);
         return;
     }
     VVert poly[12] = {a, b, c}, next[12];
@@ -253,18 +255,19 @@ void WorldGeometry::clipAndEmit(const VVert& a, const VVert& b, const VVert& c, 
         std::copy(next, next + m, poly);
         n = m;
     }
-    for (int k = 1; k + 1 < n; ++k) subdivide(poly[0], poly[k], poly[k + 1], st, 0);
+    for (int k = 1; k + 1 < n; ++k) subdivide(o, poly[0], poly[k], poly[k + 1], st, 0);
 }
 
 // Transforms, lights and culls one mesh. hull: the outline shell (front
 // faces culled instead of back faces, unless the shape is flat).
-void WorldGeometry::emitMesh(const Mesh& mesh, const Mat4& objToView, const Mat4& objToWorld, Color base,
-                             bool unlit, bool cullFront, const Style& st) {
+void WorldGeometry::emitMesh(Out& out, const Mesh& mesh, const Mat4& objToView, const Mat4& objToWorld, Color base,
+                             bool unlit, bool cullFront, const Style& st) const {
     float det = det3(objToWorld);
     if (std::fabs(det) < 1e-12f) return;  // scaled to nothing
     float sign = det < 0 ? -1.0f : 1.0f;
     NormalMatrix toWorld(objToWorld);
     NormalMatrix toView(view);  // the view has no scale: its normal matrix is its rotation
+    std::vector<VVert>& scratch = out.scratch;
     scratch.resize(mesh.vertices.size());
     for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
         const MeshVertex& mv = mesh.vertices[i];
@@ -285,19 +288,20 @@ void WorldGeometry::emitMesh(const Mesh& mesh, const Mat4& objToView, const Mat4
         Vec3 nf = cross(b.p - a.p, c.p - a.p) * sign;
         bool front = dot(nf, a.p) < 0;
         if (front == cullFront) continue;
-        clipAndEmit(a, b, c, st);
+        clipAndEmit(out, a, b, c, st);
     }
 }
 
-void WorldGeometry::drawMeshRenderer(MeshRenderer& mr) {
-    const Mesh& mesh = unitMesh(mr.shape, mr.segments);
+void WorldGeometry::drawMeshRenderer(const Prepared& pm, Out& o) const {
+    MeshRenderer& mr = *pm.renderer;
+    const Mesh& mesh = *pm.mesh;
     const Material& mat = mr.material;
     if (mat.color.a <= 0.002f) return;
     Mat4 world = mr.gameObject()->worldMatrix();
     Style st;
     st.layer = sortingLayerRank(mr.sortingLayer);
     st.order = mr.sortingOrder;
-    const TextureInfo* ti = mat.mainTexture.empty() ? nullptr : textures.get(mat.mainTexture, "Textures");
+    const TextureInfo* ti = pm.texture;
     st.tex = ti;
     st.blend = mat.color.a < 0.999f || (ti && !ti->opaque);
     st.uvScale = mat.textureScale;
@@ -326,12 +330,12 @@ void WorldGeometry::drawMeshRenderer(MeshRenderer& mr) {
         }
         hs.fixedDepth = true;
         hs.depth = far + 1e-4f;
-        emitMesh(mesh, hullView, hullWorld, oc, true, !flat, hs);
+        emitMesh(o, mesh, hullView, hullWorld, oc, true, !flat, hs);
     }
-    emitMesh(mesh, view * world, world, mat.color, mat.unlit, false, st);
+    emitMesh(o, mesh, view * world, world, mat.color, mat.unlit, false, st);
 }
 
-void WorldGeometry::drawParticles(ParticleSystem& ps) {
+void WorldGeometry::drawParticles(Out& o, ParticleSystem& ps) {
     if (ps.particleCount() == 0) return;
     Style st;
     st.layer = sortingLayerRank(ps.sortingLayer);
@@ -359,15 +363,14 @@ void WorldGeometry::drawParticles(ParticleSystem& ps) {
             Vec2 s = projectPoint({c.x + off[i].x, c.y + off[i].y, c.z});
             q[i] = {s.x, s.y, c.z, sc, uv[i].x, uv[i].y};
         }
-        pushTri(q[0], q[1], q[2], st);
-        pushTri(q[0], q[2], q[3], st);
+        pushTri(o, q[0], q[1], q[2], st);
+        pushTri(o, q[0], q[2], q[3], st);
     }
 }
 
 void WorldGeometry::buildWorld(Runtime& rt) {
     triVerts.clear();
     tris.clear();
-    seq = 0;
     Camera* cam = Camera::main();
     haveCamera = cam && cam->gameObject()->scene() == &rt.scene();
     if (!haveCamera) return;
@@ -379,24 +382,78 @@ void WorldGeometry::buildWorld(Runtime& rt) {
     fx = cx / focal;
     fy = cy / focal;
     collect(rt.scene());
-    for (MeshRenderer* m : meshes) drawMeshRenderer(*m);
-    for (ParticleSystem* p : systems) drawParticles(*p);
-    std::sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) {
-        if (a.layer != b.layer) return a.layer < b.layer;
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.seq < b.seq;
-    });
+    // The shared caches (meshes, textures) are asked here, in order; the
+    // shapes are then cut and lit in pieces on the filler's threads, each
+    // into its own buffers, and joined in order: the same triangles in the
+    // same order as one thread would make.
+    prepared.clear();
+    for (MeshRenderer* m : meshes) {
+        if (m->material.color.a <= 0.002f) continue;
+        const Material& mat = m->material;
+        prepared.push_back({m, &unitMesh(m->shape, m->segments),
+                            mat.mainTexture.empty() ? nullptr : textures.get(mat.mainTexture, "Textures")});
+    }
+    int pieces = static_cast<int>(std::min<std::size_t>(prepared.size(), parallel ? kMaxPieces : 1));
+    if (static_cast<int>(outs.size()) < pieces + 1) outs.resize(static_cast<std::size_t>(pieces) + 1);
+    auto piece = [&](int k) {
+        Out& o = outs[static_cast<std::size_t>(k)];
+        o.verts.clear();
+        o.tris.clear();
+        std::size_t n = prepared.size(), from = n * k / pieces, to = n * (k + 1) / pieces;
+        for (std::size_t i = from; i < to; ++i) drawMeshRenderer(prepared[i], o);
+    };
+    if (pieces > 1)
+        parallel(pieces, piece);
+    else if (pieces == 1)
+        piece(0);
+    Out& last = outs[static_cast<std::size_t>(pieces)];
+    last.verts.clear();
+    last.tris.clear();
+    for (ParticleSystem* p : systems) drawParticles(last, *p);
+    std::uint32_t seq = 0;
+    for (int k = 0; k <= pieces; ++k) {
+        const Out& o = outs[static_cast<std::size_t>(k)];
+        auto offset = static_cast<std::uint32_t>(triVerts.size());
+        triVerts.insert(triVerts.end(), o.verts.begin(), o.verts.end());
+        for (Tri t : o.tris) {
+            t.first += offset;
+            t.seq = seq++;
+            tris.push_back(t);
+        }
+    }
+    // Layer, then order, then far to near, then as emitted: packed into two
+    // numbers per triangle, which sort much faster than the triangles do.
+    auto flipSign = [](int v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; };
+    auto nearFirst = [](float d) {
+        if (d == 0) d = 0;  // -0 and 0 are the same depth
+        std::uint32_t u;
+        std::memcpy(&u, &d, sizeof u);
+        std::uint32_t ascending = (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+        return ~ascending;  // far ones first
+    };
+    order.resize(tris.size());
+    for (std::size_t i = 0; i < tris.size(); ++i) {
+        const Tri& t = tris[i];
+        order[i] = {(static_cast<std::uint64_t>(flipSign(t.layer)) << 32) | flipSign(t.order),
+                    (static_cast<std::uint64_t>(nearFirst(t.depth)) << 32) | t.seq};
+    }
+    std::sort(order.begin(), order.end(),
+              [](const SortKey& a, const SortKey& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; });
     stats.triangles = static_cast<int>(tris.size());
 }
 
 // Draws the sorted world triangles of layers below (or, with over, at) the interface's.
 void WorldGeometry::drawWorld(bool over) {
-    for (const Tri& t : tris) {
+    const Tri* last = nullptr;
+    for (const SortKey& k : order) {
+        const Tri& t = tris[k.lo & 0xffffffffu];  // seq: the triangle's place in tris
         bool ui = t.layer >= kUiSortingLayerRank;
         if (ui != over) continue;
-        list.use(t.tex, t.blend, true, t.wrap);
-        for (int k = 0; k < 3; ++k) list.put(triVerts[t.first + k]);
+        // Nothing else is added to the list in between: the same style needs no new look.
+        if (!last || last->tex != t.tex || last->blend != t.blend || last->wrap != t.wrap)
+            list.use(t.tex, t.blend, true, t.wrap);
+        last = &t;
+        for (int c = 0; c < 3; ++c) list.put(triVerts[t.first + c]);
     }
 }
 

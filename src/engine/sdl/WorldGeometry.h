@@ -4,6 +4,7 @@
 // cut where they are deep and sorted back to front. drawWorld appends the
 // sorted triangles to the frame's draw list.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <SDL.h>
@@ -64,13 +65,30 @@ struct WorldGeometry {
         bool fixedDepth = false;
         float depth = 0;
     };
-    std::vector<VVert> scratch;
+    // One piece of the world's triangles, made on one thread.
+    struct Out {
+        std::vector<VVert> scratch;
+        std::vector<RasterVertex> verts;
+        std::vector<Tri> tris;
+    };
+    struct Prepared {
+        MeshRenderer* renderer;
+        const Mesh* mesh;
+        const TextureInfo* texture;
+    };
+    // Runs f(0..n-1), on several threads if it can (set by the owner).
+    std::function<void(int n, const std::function<void(int)>& f)> parallel;
+    std::vector<Prepared> prepared;
+    std::vector<Out> outs;
     std::vector<RasterVertex> triVerts;
     std::vector<Tri> tris;
+    struct SortKey {
+        std::uint64_t hi, lo;  // layer and order; depth (far first) and seq
+    };
+    std::vector<SortKey> order;  // tris in drawing order
     std::vector<GameObject*> stack;
     std::vector<MeshRenderer*> meshes;
     std::vector<ParticleSystem*> systems;
-    std::uint32_t seq = 0;
 
     WorldGeometry(TextureCache& textureCache, bool software, DrawList& drawList, SceneRenderer::Stats& frameStats)
         : textures(textureCache), soft(software), list(drawList), stats(frameStats) {}
@@ -82,16 +100,17 @@ struct WorldGeometry {
 
     void collect(Scene& scene);
     Vec2 projectPoint(Vec3 v) const;
-    void pushTri(const SVert& a, const SVert& b, const SVert& c, const Style& st);
-    void tile(const SVert* poly, int n, const Style& st);
-    void emitProjected(const VVert& a, const VVert& b, const VVert& c, const Style& st);
+    // These only read the frame's settings and write into o: safe on several threads.
+    void pushTri(Out& o, const SVert& a, const SVert& b, const SVert& c, const Style& st) const;
+    void tile(Out& o, const SVert* poly, int n, const Style& st) const;
+    void emitProjected(Out& o, const VVert& a, const VVert& b, const VVert& c, const Style& st) const;
     static VVert mid(const VVert& a, const VVert& b);
-    void subdivide(const VVert& a, const VVert& b, const VVert& c, const Style& st, int level);
-    void clipAndEmit(const VVert& a, const VVert& b, const VVert& c, const Style& st);
-    void emitMesh(const Mesh& mesh, const Mat4& objToView, const Mat4& objToWorld, Color base, bool unlit,
-                  bool cullFront, const Style& st);
-    void drawMeshRenderer(MeshRenderer& mr);
-    void drawParticles(ParticleSystem& ps);
+    void subdivide(Out& o, const VVert& a, const VVert& b, const VVert& c, const Style& st, int level) const;
+    void clipAndEmit(Out& o, const VVert& a, const VVert& b, const VVert& c, const Style& st) const;
+    void emitMesh(Out& o, const Mesh& mesh, const Mat4& objToView, const Mat4& objToWorld, Color base, bool unlit,
+                  bool cullFront, const Style& st) const;
+    void drawMeshRenderer(const Prepared& pm, Out& o) const;
+    void drawParticles(Out& o, ParticleSystem& ps);
 };
 
 }  // namespace eng::sdl
