@@ -45,11 +45,13 @@ void MainScript::fungsiGantiKarakter(int _id) {
         if (isNewChar) {
             isNewChar = false;
             if (theUI) theUI->showPopupGeneric(LEManager::text("popupNewChar"), "Manteb!");
-            // A newly bought performer starts with fresh items; their unlock
-            // prices follow with the upgrade items' pricing.
+            // A newly bought performer starts with fresh items.
             if (Database)
                 for (UpgradeGOManager* u : Database->arrayGOUpgChar)
-                    if (u) u->resetMyData(true);
+                    if (u) {
+                        u->resetMyData(true);
+                        u->updatePriceForUnlocking();
+                    }
         }
         if (mainChar)
             if (auto* c = mainChar->getComponent<CharacterScript>()) c->refreshUpgradeVisuals();

@@ -91,13 +91,18 @@ void MainScript::refreshCurrentStage() {
         if (!isNewStage) return;
         isNewStage = false;
         if (theUI) theUI->showPopupGeneric(LEManager::text("popupPanggungBaru"), "OK");
-        // A newly bought stage starts with fresh items; their unlock prices
-        // follow with the upgrade items' pricing.
+        // A newly bought stage starts with fresh items.
         if (Database) {
             for (UpgradeGOManager* u : Database->arrayGOUpgStage)
-                if (u) u->resetMyData(true);
+                if (u) {
+                        u->resetMyData(true);
+                        u->updatePriceForUnlocking();
+                    }
             for (UpgradeGOManager* u : Database->arrayGOUpgRoute)
-                if (u) u->resetMyData(true);
+                if (u) {
+                        u->resetMyData(true);
+                        u->updatePriceForUnlocking();
+                    }
         }
         if (mainBus)
             if (auto* b = mainBus->getComponent<BusScript>()) b->updateTextureLevel();
