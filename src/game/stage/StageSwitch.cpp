@@ -95,14 +95,14 @@ void MainScript::refreshCurrentStage() {
         if (Database) {
             for (UpgradeGOManager* u : Database->arrayGOUpgStage)
                 if (u) {
-                        u->resetMyData(true);
-                        u->updatePriceForUnlocking();
-                    }
+                    u->resetMyData(true);
+                    u->updatePriceForUnlocking();
+                }
             for (UpgradeGOManager* u : Database->arrayGOUpgRoute)
                 if (u) {
-                        u->resetMyData(true);
-                        u->updatePriceForUnlocking();
-                    }
+                    u->resetMyData(true);
+                    u->updatePriceForUnlocking();
+                }
         }
         if (mainBus)
             if (auto* b = mainBus->getComponent<BusScript>()) b->updateTextureLevel();
