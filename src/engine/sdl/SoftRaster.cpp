@@ -17,6 +17,7 @@ namespace {
 constexpr int kMaxThreads = 16;
 constexpr int kMinBandRows = 8;
 constexpr int kBandsPerThread = 6;
+constexpr int kIdsSlack = 16;  // the cover numbers are read sixteen at a time
 constexpr float kCoverMinArea = 2 * 600.0f;  // twice the pixels of the least triangle that hides others  // more bands than threads even out busy and quiet rows
 
 struct Box {
@@ -269,23 +270,24 @@ void coverTriangle(const RasterVertex& A, const RasterVertex& B, const RasterVer
 }
 
 // Bit i set: pixel i of the n (up to 16) from ids is not painted over later.
+// The numbers may be read up to 16 past the n: each row of them has room
+// (kIdsSlack) that nothing writes while a pass runs.
 [[gnu::always_inline]] inline unsigned visibleMask(const std::uint32_t* ids, int n, std::uint32_t id) {
 #if defined(__SSE2__)
-    if (n == 16) {
-        // Numbers stay below 2^31: signed compares are right.
-        const __m128i k = _mm_set1_epi32(static_cast<int>(id));
-        unsigned hidden = 0;
-        for (int g = 0; g < 4; ++g) {
-            __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + 4 * g)), k);
-            hidden |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(later))) << (4 * g);
-        }
-        return ~hidden & 0xffffu;
+    // Numbers stay below 2^31: signed compares are right.
+    const __m128i k = _mm_set1_epi32(static_cast<int>(id));
+    unsigned hidden = 0;
+    for (int g = 0; g < 4; ++g) {
+        __m128i later = _mm_cmpgt_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(ids + 4 * g)), k);
+        hidden |= static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(later))) << (4 * g);
     }
-#endif
+    return ~hidden & ((1u << n) - 1);
+#else
     unsigned m = 0;
     for (int i = 0; i < n; ++i)
         if (ids[i] <= id) m |= 1u << i;
     return m;
+#endif
 }
 
 template <bool Tex, bool Blend, bool Persp, bool Filter, bool Wrap>
@@ -692,7 +694,7 @@ void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, s
     job.bands = std::clamp(height / kMinBandRows, 1, threads() * kBandsPerThread);
     smoothUntil = std::min(smoothUntil, commands.size());
     if (smoothUntil == 0 || width < 3 || height < 3) {
-        ids_.resize(static_cast<std::size_t>(width) * height);
+        ids_.resize(static_cast<std::size_t>(width + kIdsSlack) * height);
         job.clear = true;
         job.end = commands.size();
         run(job);
@@ -703,7 +705,7 @@ void SoftRaster::draw(std::uint32_t* pixels, int width, int height, int pitch, s
     // its own rows (the smoothing of a band reads only the world's image).
     worldImage_.resize(static_cast<std::size_t>(width) * height);
     luma_.resize(worldImage_.size());
-    ids_.resize(worldImage_.size());
+    ids_.resize(static_cast<std::size_t>(width + kIdsSlack) * height);
     job.world = worldImage_.data();
     job.luma = luma_.data();
     Job world = job;
@@ -967,15 +969,16 @@ void SoftRaster::drawCommands(const Job& job, int band, std::uint32_t* pixels, i
     };
     // The world's pass first finds the last opaque triangle of every pixel.
     std::uint32_t* ids = job.clear && !ids_.empty() ? ids_.data() : nullptr;
+    const int idsPitch = job.width + kIdsSlack;
     if (ids) {
-        for (int y = y0; y < y1; ++y) fillPixels(ids + static_cast<std::size_t>(y) * job.width, job.width, 0);
+        for (int y = y0; y < y1; ++y) fillPixels(ids + static_cast<std::size_t>(y) * idsPitch, job.width, 0);
         triangles([&](const RasterCommand& c, const Box& clip, const RasterVertex& a, const RasterVertex& b,
                       const RasterVertex& d, std::uint32_t number) {
             // Small triangles hide little and would cost more than they save;
             // leaving them out only means some hidden pixels are drawn.
             if (c.blend) return;
             float area = std::fabs((b.x - a.x) * (d.y - a.y) - (d.x - a.x) * (b.y - a.y));
-            if (area >= kCoverMinArea) coverTriangle(a, b, d, clip, ids, job.width, number);
+            if (area >= kCoverMinArea) coverTriangle(a, b, d, clip, ids, idsPitch, number);
         });
     }
     const RasterCommand* last = nullptr;
@@ -1003,7 +1006,7 @@ void SoftRaster::drawCommands(const Job& job, int band, std::uint32_t* pixels, i
             float texelArea = std::fabs((b.u - a.u) * (d.v - a.v) - (d.u - a.u) * (b.v - a.v)) * texels;
             if (texelArea >= pixelArea) f = bent ? perspNear : flatNear;
         }
-        Cover cover{ids, job.width, number};
+        Cover cover{ids, idsPitch, number};
         f(a, b, d, &c.texture, clip, pixels, pitch, ids ? &cover : nullptr);
     });
 }
