@@ -11,6 +11,7 @@
 //   onDestroy  once, when the component or its object is destroyed
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -64,6 +65,11 @@ public:
     virtual void visitRefs(RefVisitor&) {}
     virtual const char* typeName() const = 0;
 
+    // Which per-frame calls the type overrides, so that a frame only visits
+    // the components that do something in it (most only draw or hold data).
+    enum Callback : unsigned { kUpdate = 1, kFixedUpdate = 2, kOnGUI = 4, kAllCallbacks = 7 };
+    virtual unsigned callbackMask() const { return kAllCallbacks; }
+
 protected:
     Component() = default;
     Component(const Component& o) : enabled_(o.enabled_) {}
@@ -80,6 +86,7 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false;  // onEnable has run without a matching onDisable
     bool destroyed_ = false;
+    const void* registeredIn_ = nullptr;  // the scene whose lists hold it
 };
 
 // Gives a component its clone and type name: class Foo : public ComponentT<Foo>.
@@ -90,6 +97,14 @@ public:
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     const char* typeName() const override { return Derived::kTypeName; }
+    // A member found on Component itself means the type does not override it.
+    unsigned callbackMask() const override {
+        constexpr unsigned mask =
+            (std::is_same_v<decltype(&Derived::update), void (Component::*)()> ? 0u : Component::kUpdate) |
+            (std::is_same_v<decltype(&Derived::fixedUpdate), void (Component::*)()> ? 0u : Component::kFixedUpdate) |
+            (std::is_same_v<decltype(&Derived::onGUI), void (Component::*)()> ? 0u : Component::kOnGUI);
+        return mask;
+    }
 };
 
 }  // namespace eng

@@ -61,8 +61,13 @@ GameObject* findByNameIn(const GameObject* o, std::string_view name) {
 GameObject* Scene::findByName(std::string_view name) const { return findByNameIn(root_.get(), name); }
 
 void Scene::registerComponent(Component* c) {
-    if (std::find(live_.begin(), live_.end(), c) != live_.end()) return;
+    if (c->registeredIn_ == this) return;
+    c->registeredIn_ = this;
     live_.push_back(c);
+    unsigned calls = c->callbackMask();
+    if (calls & Component::kUpdate) updaters_.push_back(c);
+    if (calls & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
+    if (calls & Component::kOnGUI) guiUsers_.push_back(c);
     pendingStart_.push_back(c);
     if (loadDepth_ > 0) pendingAwake_.push_back(c);
 }
@@ -159,9 +164,9 @@ void Scene::runStarts() {
 
 void Scene::fixedUpdate() {
     iterating_ = true;
-    std::size_t n = live_.size();
+    std::size_t n = fixedUpdaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = fixedUpdaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
     }
     iterating_ = false;
@@ -169,9 +174,9 @@ void Scene::fixedUpdate() {
 
 void Scene::update() {
     iterating_ = true;
-    std::size_t n = live_.size();  // components added now update from the next frame
+    std::size_t n = updaters_.size();  // components added now update from the next frame
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = updaters_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->update();
     }
     iterating_ = false;
@@ -179,9 +184,9 @@ void Scene::update() {
 
 void Scene::onGUI() {
     iterating_ = true;
-    std::size_t n = live_.size();
+    std::size_t n = guiUsers_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = live_[i];
+        Component* c = guiUsers_[i];
         if (c && c->started_ && c->isActiveAndEnabled()) c->onGUI();
     }
     iterating_ = false;
@@ -284,14 +289,15 @@ void Scene::applicationQuit() {
 void Scene::forget(Component* c) {
     // The component is freed soon after: no list may keep its pointer.
     c->destroyed_ = true;
-    std::replace(live_.begin(), live_.end(), c, static_cast<Component*>(nullptr));
+    for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &guiUsers_})
+        std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
     std::erase(pendingStart_, c);
     std::erase(pendingAwake_, c);
 }
 
 void Scene::compact() {
     if (iterating_) return;
-    std::erase(live_, nullptr);
+    for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &guiUsers_}) std::erase(*list, nullptr);
     needsCompact_ = false;
 }
 

@@ -82,6 +82,8 @@ private:
 
     std::shared_ptr<GameObject> root_;
     std::vector<Component*> live_;          // creation order; nulled when destroyed
+    // The components with an update, fixed step or interface pass, in creation order.
+    std::vector<Component*> updaters_, fixedUpdaters_, guiUsers_;
     std::vector<Component*> pendingStart_;  // not started yet
     std::vector<Component*> pendingAwake_;  // created while loading
     struct DelayedDestroy {
