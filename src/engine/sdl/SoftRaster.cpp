@@ -247,8 +247,8 @@ struct Edges {
 }
 
 // Hidden pixels: the cover pass leaves in each pixel the number of the last
-// opaque triangle drawn there. Everything drawn before it is painted over
-// (opaque drawing does not read what is under it), so only triangles
+// large opaque triangle drawn there. Everything drawn before it is painted
+// over (opaque drawing does not read what is under it), so only triangles
 // numbered at least that need to draw the pixel: the image is unchanged.
 struct Cover {
     const std::uint32_t* ids = nullptr;  // one number a pixel, the image's rows

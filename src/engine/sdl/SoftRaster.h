@@ -4,7 +4,8 @@
 // textures. Textures are perspective-correct, optionally filtered and
 // repeated; colours are modulated and alpha-blended. Rows of the image are
 // split into bands filled in parallel by a few worker threads; each band
-// draws every triangle in order, so the result is the same as one thread's.
+// draws its triangles in order, so the result is the same as one thread's.
+// Pixels that a later large opaque triangle paints over are not drawn.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
