@@ -1,7 +1,7 @@
-// One headless frame of the first scene, as the script driver steps it:
-// frames per second, without drawing and with drawing into the off-screen
-// target at 1280x720 (the software renderer of screenshots). A tap every 30
-// frames keeps the jump tweens and the counter text busy, as a player would.
+// One headless frame of the main scene, as the script driver steps it: every
+// route item bought (a full audience) and a shake every 0.25 s (a 50 ms jolt
+// of the accelerometer, then rest), without drawing and with drawing into the
+// off-screen target at 1280x720 (the software renderer of screenshots).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -15,13 +15,15 @@
 #include "engine/Clock.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
+#include "engine/PrefStore.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlBackend.h"
 
 namespace {
 
-void runFirstScene(benchmark::State& state, bool draw) {
+void runMainScene(benchmark::State& state, bool draw) {
     spdlog::set_level(spdlog::level::warn);
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("lp-framebench-" + std::to_string(getpid()));
@@ -39,6 +41,16 @@ void runFirstScene(benchmark::State& state, bool draw) {
         state.SkipWithError(game.lastError().c_str());
         return;
     }
+    // Every route item of the bus at level 1, then a fresh start on that save.
+    auto routes = game.runtime().resources().loadAllTemplates("Prefabs/03UpgradeRoute");
+    for (std::size_t i = 0; i < routes.size(); ++i)
+        game.runtime().prefs().setString("UpgGOManager3" + std::to_string(i), "100; 1; 1");
+    game.runtime().prefs().flush();
+    game.kill();
+    if (!game.start()) {
+        state.SkipWithError(game.lastError().c_str());
+        return;
+    }
     std::unique_ptr<eng::sdl::OffscreenTarget> target;
     std::unique_ptr<eng::sdl::SceneRenderer> renderer;
     if (draw) {
@@ -51,12 +63,10 @@ void runFirstScene(benchmark::State& state, bool draw) {
     }
     auto& rt = game.runtime();
     const float dt = 1.0f / 60.0f;
-    for (int i = 0; i < 10; ++i) rt.frame(dt);  // past the first frame's starts
+    for (int i = 0; i < 120; ++i) rt.frame(dt);  // seated, and the detector settled on gravity
     long long n = 0;
-    const eng::Vec2 stage{640, 400};
     for (auto _ : state) {
-        if (n % 30 == 0) rt.input().beginTouch(0, stage);
-        else if (n % 30 == 1) rt.input().endTouch(0, stage);
+        rt.input().setAcceleration(n % 15 < 3 ? eng::Vec3{2, -1, 0} : eng::Vec3{0, -1, 0});
         rt.frame(dt);
         if (renderer) renderer->render(rt);
         ++n;
@@ -69,9 +79,9 @@ void runFirstScene(benchmark::State& state, bool draw) {
     fs::remove_all(dir);
 }
 
-void BM_FirstSceneFrame(benchmark::State& state) { runFirstScene(state, false); }
-void BM_FirstSceneFrameDrawn(benchmark::State& state) { runFirstScene(state, true); }
-BENCHMARK(BM_FirstSceneFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FirstSceneFrameDrawn)->Unit(benchmark::kMillisecond);
+void BM_MainSceneFullAudienceFrame(benchmark::State& state) { runMainScene(state, false); }
+void BM_MainSceneFullAudienceFrameDrawn(benchmark::State& state) { runMainScene(state, true); }
+BENCHMARK(BM_MainSceneFullAudienceFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainSceneFullAudienceFrameDrawn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
