@@ -6,8 +6,6 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/core/ShakeControler.h"
-#include "game/demo/DemoArt.h"
-#include "game/demo/TapDemo.h"
 #include "game/events/ArisanScript.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
@@ -27,12 +25,6 @@ namespace game {
 
 void registerGameComponents() {
     auto& r = eng::ComponentRegistry::instance();
-    r.add<DemoArt>();
-    r.add<TapDemo>();
-    r.method<TapDemo>("resetTaps", &TapDemo::resetTaps);
-    r.method<TapDemo>("tap", &TapDemo::tap);
-    r.method<TapDemo>("shake", &TapDemo::shake);
-
     r.add<GameArt>();
     // core
     r.add<MainScript>();
