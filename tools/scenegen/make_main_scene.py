@@ -149,7 +149,7 @@ def gold_get():
     return {"name": "GoldGet", "layer": "UI", "components": [rect(size=(70, 28))], "children": [
         ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(0, 0), size=(26, 26)), [image("art/coin")]),
         ui("txt_value", rect((0, 0.5), pivot=(0, 0.5), pos=(15, 0), size=(130, 54)),
-           [text("0", 42, "#ffe066", outline="#1c1433", align="MiddleLeft", wrap=False)]),
+           [text("0", 38, "#ffe066", outline="#1c1433", align="MiddleLeft", wrap=False)]),
     ]}
 
 

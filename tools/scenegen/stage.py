@@ -11,8 +11,9 @@ MARKER_DROP = 0.5     # markers sit this far below the floor (the label floats 2
 
 def seat_layout():
     """Visual seat positions (x) on both sides of the aisle."""
-    left = [-6.75, -5.65, -4.55, -3.45, -2.35]
-    right = [2.35, 3.45, 4.55, 5.65]
+    # Wide enough apart that neighbours' gold labels do not cover each other.
+    left = [-6.7, -5.25, -3.8, -2.35]
+    right = [2.35, 3.8, 5.25]
     return left, right
 
 
