@@ -70,6 +70,10 @@ struct DrawList {
         verts.push_back(v);
         ++cmds.back().count;
     }
+    void putTriangle(const RasterVertex* v) {
+        verts.insert(verts.end(), v, v + 3);
+        cmds.back().count += 3;
+    }
 };
 
 }  // namespace eng::sdl

@@ -785,23 +785,24 @@ void SoftRaster::binTriangles(const Job& job) {
     const auto& vs = *job.vertices;
     const auto& cmds = *job.commands;
     const int rows = (job.height + job.bands - 1) / job.bands;
-    const float last = static_cast<float>(job.bands - 1);
+    const float last = static_cast<float>(job.bands - 1), perRow = 1.0f / static_cast<float>(rows);
     std::uint32_t number = 0;
     for (std::size_t ci = job.begin; ci < job.end; ++ci) {
         const RasterCommand& c = cmds[ci];
         for (std::uint32_t i = c.first; i + 2 < c.first + c.count + 0u && i + 2 < vs.size(); i += 3) {
             ++number;
-            float ymin = std::min({vs[i].y, vs[i + 1].y, vs[i + 2].y});
-            float ymax = std::max({vs[i].y, vs[i + 1].y, vs[i + 2].y});
+            float y0 = vs[i].y, y1 = vs[i + 1].y, y2 = vs[i + 2].y;
+            float ymin = std::min(std::min(y0, y1), y2), ymax = std::max(std::max(y0, y1), y2);
             if (!std::isfinite(ymin) || !std::isfinite(ymax)) continue;  // the filler draws nothing of these
             if (c.clipped) {
                 ymin = std::max(ymin, static_cast<float>(c.clipY) - 1);
                 ymax = std::min(ymax, static_cast<float>(c.clipY) + static_cast<float>(c.clipH) + 1);
                 if (ymin > ymax) continue;
             }
-            // A row to spare on either side: the filler clips exactly.
-            int b0 = static_cast<int>(std::clamp(std::floor((ymin - 1) / static_cast<float>(rows)), 0.0f, last));
-            int b1 = static_cast<int>(std::clamp(std::floor((ymax + 1) / static_cast<float>(rows)), 0.0f, last));
+            // A row to spare on either side: the filler clips exactly. The
+            // values are clamped before they become whole numbers (so trunc is floor).
+            int b0 = static_cast<int>(std::clamp((ymin - 1) * perRow, 0.0f, last));
+            int b1 = static_cast<int>(std::clamp((ymax + 1) * perRow, 0.0f, last));
             for (int b = b0; b <= b1; ++b) bins_[static_cast<std::size_t>(b)].push_back({static_cast<std::uint32_t>(ci), i, number});
         }
     }

@@ -453,7 +453,7 @@ void WorldGeometry::drawWorld(bool over) {
         if (!last || last->tex != t.tex || last->blend != t.blend || last->wrap != t.wrap)
             list.use(t.tex, t.blend, true, t.wrap);
         last = &t;
-        for (int c = 0; c < 3; ++c) list.put(triVerts[t.first + c]);
+        list.putTriangle(&triVerts[t.first]);
     }
 }
 
