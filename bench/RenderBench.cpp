@@ -2,8 +2,8 @@
 // target of headless screenshots): about 60 shapes and 30 interface graphics,
 // a third of them texts; and the game's main scene, stepped and drawn. Set
 // LP_RENDER_BENCH_PNG to a path to keep the frame (the main scene's goes to
-// the same path with ".main.png" added), LP_RASTER_THREADS to limit the
-// filler's threads.
+// the same path with ".MainScene.png" added), LP_RASTER_THREADS to limit the
+// filler's threads. The first scene is measured the same way.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -206,12 +206,12 @@ void BM_RenderFrame720p(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame720p)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// The main scene as the player sees it: a second of play first, so that the
+// A scene of the game as the player sees it: a second of play first, so that the
 // passengers are seated, and a tap, so that labels float up. Argument 0
 // draws that same frame again and again (steady numbers to compare); 1
 // steps the game between frames, tapping now and then, as play does (the
 // scene changes as the bus goes on: passengers board and leave).
-void BM_MainSceneDrawn720p(benchmark::State& state) {
+void drawScene(benchmark::State& state, const char* sceneName) {
     spdlog::set_level(spdlog::level::warn);
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("lp-renderbench-" + std::to_string(getpid()));
@@ -219,7 +219,7 @@ void BM_MainSceneDrawn720p(benchmark::State& state) {
     app::GameConfig cfg;
     cfg.dataDir = dir;
     cfg.assetsDir = LP_ASSETS_DIR;
-    cfg.scene = "Scenes/MainScene";
+    cfg.scene = sceneName;
     cfg.seed = 7;
     cfg.width = 1280;
     cfg.height = 720;
@@ -272,13 +272,17 @@ void BM_MainSceneDrawn720p(benchmark::State& state) {
         state.counters["graphics"] = st.graphics;
         state.counters["triangles"] = st.triangles;
         state.counters["draw_calls"] = st.drawCalls;
-        if (const char* png = std::getenv("LP_RENDER_BENCH_PNG")) renderer->saveScreenshot(std::string(png) + ".main.png");
+        if (const char* png = std::getenv("LP_RENDER_BENCH_PNG"))
+            renderer->saveScreenshot(std::string(png) + "." + fs::path(sceneName).filename().string() + ".png");
         renderer.reset();
         game.quit();
     }
     eng::sdl::shutdownSdl();
     fs::remove_all(dir);
 }
+void BM_MainSceneDrawn720p(benchmark::State& state) { drawScene(state, "Scenes/MainScene"); }
+void BM_FirstSceneDrawn720p(benchmark::State& state) { drawScene(state, "Scenes/FirstScene"); }
 BENCHMARK(BM_MainSceneDrawn720p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstSceneDrawn720p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
