@@ -130,13 +130,17 @@ TEST_F(StageTest, TappedLikeTokenPaysOnceAndLeaves) {
         ASSERT_NE(click->textUI, nullptr);
         EXPECT_EQ(labelText(click->textUI), "40");
         eng::GameObject* label = click->textUI;
+        std::weak_ptr<eng::GameObject> labelAlive = label->weak();
+        const float startX = label->position().x;
         std::weak_ptr<eng::GameObject> gone = token->weak();
         advance(0.05f);
         EXPECT_TRUE(gone.expired());
-        advance(1.2f);
+        advance(0.93f);  // the 1 s flight is all but over
+        ASSERT_FALSE(labelAlive.expired());
         const eng::Vec3 at = label->position();
-        EXPECT_NEAR(at.x, -6.08f, 1e-3f) << "flew to the gold counter";
+        EXPECT_NEAR(at.x, -6.08f, 0.05f * std::fabs(startX + 6.08f) + 1e-3f) << "flew to the gold counter";
         advance(0.2f);
+        EXPECT_TRUE(labelAlive.expired()) << "the label is gone once it has landed";
     }
 }
 
