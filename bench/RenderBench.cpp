@@ -3,7 +3,7 @@
 // a third of them texts; and the game's main scene, stepped and drawn. Set
 // LP_RENDER_BENCH_PNG to a path to keep the frame (the main scene's goes to
 // the same path with ".MainScene.png" added), LP_RASTER_THREADS to limit the
-// filler's threads. The first scene is measured the same way.
+// filler's threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -281,8 +281,6 @@ void drawScene(benchmark::State& state, const char* sceneName) {
     fs::remove_all(dir);
 }
 void BM_MainSceneDrawn720p(benchmark::State& state) { drawScene(state, "Scenes/MainScene"); }
-void BM_FirstSceneDrawn720p(benchmark::State& state) { drawScene(state, "Scenes/FirstScene"); }
 BENCHMARK(BM_MainSceneDrawn720p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstSceneDrawn720p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
