@@ -2,21 +2,7 @@
 // A small main scene for the core loop: the controller and player state on an
 // inactive object (their own start-up is tested separately), seated members,
 // upgrade items and audience templates made in code.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-
-#include "engine/Clock.h"
-#include "engine/GameObject.h"
-#include "engine/PrefStore.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
-#include "game/core/DatabaseScript.h"
-#include "game/core/MainScript.h"
+#include "../GameTestBase.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/PenontonScript.h"
 #include "platform/GameService.h"
@@ -25,42 +11,19 @@ namespace coretest {
 
 namespace fs = std::filesystem;
 
-class CoreFixture : public ::testing::Test {
+class CoreFixture : public gametest::GameTestBase {
 protected:
-    fs::path dir;
-    eng::Clock clock = eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00"));
-    std::unique_ptr<eng::PrefStore> prefs;
-    std::unique_ptr<eng::Runtime> rt;
     platform::RecordingGameService service;
-    eng::GameObject* gm = nullptr;
-    game::MainScript* ms = nullptr;
-    game::DatabaseScript* db = nullptr;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("lp-core-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        prefs = eng::PrefStore::open(dir / "prefs.db");
-        rt = std::make_unique<eng::Runtime>(clock, prefs.get(), 7);
+        startGame("lp-core-", 7);
         platform::setGameService(&service);
-
-        gm = rt->scene().createObject("GameManager");
-        gm->setActive(false);
-        ms = gm->addComponent<game::MainScript>();
-        db = gm->addComponent<game::DatabaseScript>();
-        ms->Database = db;
-        db->mainScript = ms;
         db->arrayAchievementsUnlocked.assign(9, 0);
-        game::MainScript::instance = ms;
     }
 
     void TearDown() override {
-        rt.reset();
-        game::MainScript::instance = nullptr;
         platform::setGameService(nullptr);
-        prefs.reset();
-        fs::remove_all(dir);
+        GameTestBase::TearDown();
     }
 
     // A seated member (not started: no label, no ride).

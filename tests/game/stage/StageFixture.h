@@ -3,28 +3,15 @@
 // active object whose own start-up never runs (time is advanced through the
 // tweens and the destruction point only), a HUD with the gold label template,
 // one stage with a row of seats, and audience templates built in code.
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/GameObject.h"
-#include "engine/PrefStore.h"
+#include "../GameTestBase.h"
 #include "engine/Resources.h"
-#include "engine/Runtime.h"
-#include "engine/Scene.h"
 #include "engine/Tween.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
-#include "game/core/DatabaseScript.h"
-#include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/PenontonScript.h"
@@ -35,38 +22,19 @@ namespace stagetest {
 
 namespace fs = std::filesystem;
 
-class StageFixture : public ::testing::Test {
+class StageFixture : public gametest::GameTestBase {
 protected:
-    fs::path dir;
-    eng::Clock clock = eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00"));
-    std::unique_ptr<eng::PrefStore> prefs;
-    std::unique_ptr<eng::Runtime> rt;
-    game::MainScript* ms = nullptr;
-    game::DatabaseScript* db = nullptr;
     game::UIManager* ui = nullptr;
     eng::GameObject* holder = nullptr;  // inactive: templates live here
     eng::GameObject* stage = nullptr;
     std::vector<eng::GameObject*> seats;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("lp-stage-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        startGame("lp-stage-", 11);
         fs::create_directories(dir / "assets");
-        prefs = eng::PrefStore::open(dir / "prefs.db");
-        rt = std::make_unique<eng::Runtime>(clock, prefs.get(), 11);
         rt->resources().setAssetsDir(dir / "assets");
         eng::Scene& s = rt->scene();
-
-        eng::GameObject* gm = s.createObject("GameManager");
-        gm->setActive(false);
-        ms = gm->addComponent<game::MainScript>();
-        db = gm->addComponent<game::DatabaseScript>();
         gm->setActive(true);  // their awake runs; their start never does here
-        game::MainScript::instance = ms;
-        ms->Database = db;
-        db->mainScript = ms;
 
         eng::GameObject* uiObj = s.createObject("UI");
         uiObj->setActive(false);
@@ -91,18 +59,6 @@ protected:
                                audienceTemplate("Penonton2", 2, 30)};
     }
 
-    void TearDown() override {
-        rt.reset();
-        game::MainScript::instance = nullptr;
-        prefs.reset();
-        fs::remove_all(dir);
-    }
-
-    eng::Text* text(const char* name, eng::GameObject* parent) {
-        eng::GameObject* o = rt->scene().createObject(name, parent);
-        o->addComponent<eng::RectTransform>();
-        return o->addComponent<eng::Text>();
-    }
     eng::GameObject* goldLabel(eng::GameObject* parent) {
         eng::GameObject* label = rt->scene().createObject("GoldGet", parent);
         label->addComponent<eng::RectTransform>();
