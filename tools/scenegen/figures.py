@@ -113,8 +113,9 @@ def singer(base):
              "legR": "LegR"}
     comps = [
         {"type": "CharacterScript", "isUnlocked": True, "popularitasDefault": 1,
-         "myTapSoundPattern": ["sing"],
-         "myShakeSoundPattern": ["sing"],
+         # The first stroke plays entry 1, so the tune's first note sits there.
+         "myTapSoundPattern": ["voice_tap_%d" % i for i in (8, 1, 2, 3, 4, 5, 6, 7)],
+         "myShakeSoundPattern": ["voice_shake_%d" % i for i in (4, 1, 2, 3)],
          "myVocalParticleSystem": base + "/VocalNotes", "mySalonParticleSystem": base + "/SalonSparkle",
          "goyanganUnlocked": 1},
         animator("performer"),
@@ -149,7 +150,10 @@ def simple_performer(base, name, shirt, pants, hair, skin, popularity, price, st
     parts = {"body": "Body", "head": "Body/Head", "armL": "Body/ArmL", "armR": "Body/ArmR", "legL": "LegL",
              "legR": "LegR"}
     comps = [{"type": "CharacterScript", "popularitasDefault": popularity, "price": price, "isStarsPrize": stars,
-              "myTapSoundPattern": ["sing"], "myShakeSoundPattern": ["sing"],
+              # Same tune from another note; Char2 and Char4 sing it an octave lower.
+              "myTapSoundPattern": ["voice_tap_%s%d" % ("low_" if name in ("Char2", "Char4") else "", i)
+                                    for i in (4, 5, 6, 7, 8, 1, 2, 3)],
+              "myShakeSoundPattern": ["voice_shake_%d" % i for i in (2, 3, 4, 1)],
               "myVocalParticleSystem": base + "/VocalNotes", "goyanganUnlocked": 1},
              animator("performer"), figure_pose(base, parts, amplitude=1.0, tempo=2.2)]
     return node(name, active=False, comps=comps, children=kids)
