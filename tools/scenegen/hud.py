@@ -21,8 +21,8 @@ def round_button(name, glyph, color, pos, amin=(1, 1), size=78, kids=None, label
               [image("art/button", color, raycast=True), button_comp(onclick)], children)
 
 
-def counter_box(name, icon, text_name, value, color, pos):
-    return ui(name, rect((0, 1), pivot=(0, 1), pos=pos, size=(250, 66)), [], [
+def counter_box(name, icon, text_name, value, color, pos, width=250):
+    return ui(name, rect((0, 1), pivot=(0, 1), pos=pos, size=(width, 66)), [], [
         ui("BG", stretch(), [image("art/panel", PANEL, raycast=True)]),  # the interface: not a stroke
         ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(30, 0), size=(70, 70)), [image(icon)]),
         ui(text_name, stretch((72, 4, 14, 4)), [text(value, 38, color, outline="#1c1433", align="MiddleLeft")]),
@@ -43,7 +43,8 @@ def tab_button(name, glyph, label, color, x):
 def main_ui():
     kids = [
         counter_box("ui_Duit", "art/coin", "txt_duit", "0", "#ffd95a", (20, -16)),
-        counter_box("ui_Stars", "art/star", "txt_stars", "0", "#ffffff", (286, -16)),
+        # Stars under the gold, so the fever gauge has the top centre at any window shape.
+        counter_box("ui_Stars", "art/star", "txt_stars", "0", "#ffffff", (20, -90), width=200),
         # Fever gauge: a dark track, the filled rainbow bar, a note badge at its left end.
         ui("ui_Fever", rect((0.5, 1), pivot=(0.5, 1), pos=(60, -24), size=(360, 50)), [], [
             ui("Track", stretch(), [image("art/gaugeBack", PANEL, raycast=True)]),
@@ -58,7 +59,7 @@ def main_ui():
         round_button("btnOptions", "\u2699", "#7b6cf6", (-52, -56)),
         round_button("btnExternalMusic", "\u266a", "#ff70a6", (-52, -146), kids=[badge()]),
         # Left column: daily rewards, the drummer and the screenshot button.
-        ui("btnLeftPanel", rect((0, 0.5), pivot=(0, 0.5), pos=(16, 0), size=(100, 400)), [], [
+        ui("btnLeftPanel", rect((0, 0.5), pivot=(0, 0.5), pos=(16, -18), size=(100, 400)), [], [
             round_button("btnDailyRewards", "\u2605", "#ffb703", (50, -50), amin=(0, 1),
                          kids=[badge(with_text=True)], label="Hadiah"),
             round_button("btnIconKendang", "\u25c9", "#e76f51", (50, -180), amin=(0, 1), label="Kendang", kids=[
