@@ -43,6 +43,10 @@ struct DrawList {
     }
 
     void use(const DrawImage* img, bool blend, bool filter, bool wrap) {
+        useAt(img, blend, filter, wrap, static_cast<std::uint32_t>(verts.size()));
+    }
+    // The same for vertices that start at first (already in verts, or next).
+    void useAt(const DrawImage* img, bool blend, bool filter, bool wrap, std::uint32_t first) {
         if (img && !img->ready()) img = nullptr;
         if (!cmds.empty()) {
             const RasterCommand& c = cmds.back();
@@ -62,7 +66,7 @@ struct DrawList {
         c.clipY = clip.y;
         c.clipW = clip.w;
         c.clipH = clip.h;
-        c.first = static_cast<std::uint32_t>(verts.size());
+        c.first = first;
         cmds.push_back(c);
         cmdTextures.push_back(img ? img->texture : nullptr);
     }

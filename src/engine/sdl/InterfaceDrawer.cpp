@@ -212,13 +212,26 @@ void InterfaceDrawer::drawText(const Text& t) {
     if (!quadOf(t, q, w, h)) return;
     TextRequest req;
     req.text = &t.text;
-    req.pixelSize = static_cast<int>(std::lround(t.fontSize * pixelsPerUnit(t, w, h)));
+    const float exact = t.fontSize * pixelsPerUnit(t, w, h);
+    req.pixelSize = static_cast<int>(std::lround(exact));
     if (req.pixelSize < 1) return;
+    // A text whose size changes from frame to frame (a label popping up) is
+    // rendered at the next of a few fixed sizes and drawn scaled down: each
+    // frame's size would be a new rendering. At rest it is rendered at its size.
+    float scale = 1;  // drawn pixels per rendered pixel
+    auto before = sizesBefore_.find(&t);
+    const bool changing = before != sizesBefore_.end() && before->second != req.pixelSize;
+    sizesNow_[&t] = req.pixelSize;
+    if (changing && req.pixelSize > kMinStepPixels) {
+        int step = stepSize(req.pixelSize);
+        scale = exact / static_cast<float>(step);
+        req.pixelSize = step;
+    }
     req.bold = t.bold;
     req.color = toSdl({col.r, col.g, col.b, 1});
     req.outline = t.outlineColor.a > 0 ? toSdl(t.outlineColor) : SDL_Color{0, 0, 0, 0};
-    req.boxWidth = static_cast<int>(std::lround(w));
-    req.boxHeight = static_cast<int>(std::lround(h));
+    req.boxWidth = static_cast<int>(std::lround(w / scale));
+    req.boxHeight = static_cast<int>(std::lround(h / scale));
     req.wrap = t.wrap;
     req.shrinkToFit = t.shrinkToFit;
     int a = static_cast<int>(t.alignment);
@@ -226,18 +239,18 @@ void InterfaceDrawer::drawText(const Text& t) {
     req.align = hAlign;
     const TextTexture* tt = text.get(req);
     if (!tt) return;
-    float x = hAlign == 0 ? 0 : (hAlign == 1 ? 0.5f * (w - tt->width) : w - tt->width);
-    float y = vAlign == 0 ? 0 : (vAlign == 1 ? 0.5f * (h - tt->height) : h - tt->height);
+    const float tw = static_cast<float>(tt->width) * scale, th = static_cast<float>(tt->height) * scale;
+    float x = hAlign == 0 ? 0 : (hAlign == 1 ? 0.5f * (w - tw) : w - tw);
+    float y = vAlign == 0 ? 0 : (vAlign == 1 ? 0.5f * (h - th) : h - th);
     Vec2 ex{(q.ur.x - q.ul.x) / w, (q.ur.y - q.ul.y) / w}, ey{(q.ll.x - q.ul.x) / h, (q.ll.y - q.ul.y) / h};
     Vec2 o{q.ul.x + ex.x * x + ey.x * y, q.ul.y + ex.y * x + ey.y * y};
     bool upright = std::fabs(ex.x - 1) < 1e-3f && std::fabs(ex.y) < 1e-3f && std::fabs(ey.x) < 1e-3f &&
                    std::fabs(ey.y - 1) < 1e-3f;
     if (upright) o = {std::round(o.x), std::round(o.y)};  // whole pixels keep glyphs sharp
-    float tw = static_cast<float>(tt->width), th = static_cast<float>(tt->height);
     Vec2 p00 = o, p10{o.x + ex.x * tw, o.y + ex.y * tw}, p01{o.x + ey.x * th, o.y + ey.y * th},
          p11{p10.x + ey.x * th, p10.y + ey.y * th};
     Uint8 alpha = toSdl(col).a;
-    list.use(tt, true, !upright, false);
+    list.use(tt, true, !upright || scale != 1, false);
     auto v = [&](Vec2 p, float u, float t) { list.put({p.x, p.y, 1.0f, u, t, 255, 255, 255, alpha}); };
     v(p00, 0, 0);
     v(p10, 1, 0);
@@ -248,7 +261,16 @@ void InterfaceDrawer::drawText(const Text& t) {
     ++stats.graphics;
 }
 
+// The least of the fixed sizes (a third of an octave apart) at or above px.
+int InterfaceDrawer::stepSize(int px) {
+    float step = static_cast<float>(kMinStepPixels);
+    while (static_cast<int>(std::lround(step)) < px) step *= 1.2599210f;  // 2^(1/3)
+    return static_cast<int>(std::lround(step));
+}
+
 void InterfaceDrawer::drawInterface(Runtime& rt) {
+    std::swap(sizesBefore_, sizesNow_);
+    sizesNow_.clear();
     ui::graphicsInDrawOrder(rt.scene(), graphics);
     for (Graphic* g : graphics) {
         list.clipOn = g->clipped();

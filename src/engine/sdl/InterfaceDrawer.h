@@ -2,6 +2,7 @@
 // The interface pass of the scene renderer: the canvases' graphics in draw
 // order (images with their fills and rounded corners, text), appended to the
 // frame's draw list over the world.
+#include <unordered_map>
 #include <vector>
 
 #include <SDL.h>
@@ -53,6 +54,11 @@ struct InterfaceDrawer {
     static float pixelsPerUnit(const Graphic& g, float wPx, float hPx);
     void drawImage(const Image& img);
     void drawText(const Text& t);
+    static int stepSize(int px);
+
+    // Rendered text sizes of this frame and the last, by text.
+    static constexpr int kMinStepPixels = 8;
+    std::unordered_map<const Text*, int> sizesNow_, sizesBefore_;
 };
 
 }  // namespace eng::sdl

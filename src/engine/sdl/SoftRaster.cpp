@@ -17,6 +17,7 @@ namespace {
 constexpr int kMaxThreads = 16;
 constexpr int kMinBandRows = 8;
 constexpr int kBandsPerThread = 6;
+constexpr std::size_t kTrianglesPerChunk = 1024;  // binned on one thread at least
 constexpr int kIdsSlack = 16;  // the cover numbers are read sixteen at a time
 constexpr float kCoverMinArea = 2 * 600.0f;  // twice the pixels of the least triangle that hides others  // more bands than threads even out busy and quiet rows
 
@@ -778,34 +779,66 @@ void SoftRaster::run(const Job& job) {
     finished_.wait(lock, [&] { return done_.load(std::memory_order_acquire) >= job.bands; });
 }
 
-// Each band's triangles, in drawing order and numbered as they come.
+// Each band's triangles, in drawing order and numbered as they come. Long
+// passes are binned in chunks of their triangles on the filler's threads:
+// each chunk into lists of its own, which a band reads in the chunks' order.
 void SoftRaster::binTriangles(const Job& job) {
-    if (static_cast<int>(bins_.size()) < job.bands) bins_.resize(static_cast<std::size_t>(job.bands));
-    for (auto& b : bins_) b.clear();
     const auto& vs = *job.vertices;
     const auto& cmds = *job.commands;
+    // The triangles before each command (the number of its first, less one).
+    firsts_.clear();
+    std::size_t total = 0;
+    for (std::size_t ci = job.begin; ci < job.end; ++ci) {
+        firsts_.push_back(total);
+        const RasterCommand& c = cmds[ci];
+        std::size_t end = std::min<std::size_t>(std::size_t{c.first} + c.count, vs.size());
+        total += end > c.first ? (end - c.first) / 3 : 0;
+    }
+    const int chunks = workers_.empty() || total < kTrianglesPerChunk * 2
+                           ? 1
+                           : static_cast<int>(std::min<std::size_t>(total / kTrianglesPerChunk, threads()));
+    const auto nBins = static_cast<std::size_t>(chunks) * static_cast<std::size_t>(job.bands);
+    if (bins_.size() < nBins) bins_.resize(nBins);
+    binChunks_ = chunks;
     const int rows = (job.height + job.bands - 1) / job.bands;
     const float last = static_cast<float>(job.bands - 1), perRow = 1.0f / static_cast<float>(rows);
-    std::uint32_t number = 0;
-    for (std::size_t ci = job.begin; ci < job.end; ++ci) {
-        const RasterCommand& c = cmds[ci];
-        for (std::uint32_t i = c.first; i + 2 < c.first + c.count + 0u && i + 2 < vs.size(); i += 3) {
-            ++number;
-            float y0 = vs[i].y, y1 = vs[i + 1].y, y2 = vs[i + 2].y;
-            float ymin = std::min(std::min(y0, y1), y2), ymax = std::max(std::max(y0, y1), y2);
-            if (!std::isfinite(ymin) || !std::isfinite(ymax)) continue;  // the filler draws nothing of these
-            if (c.clipped) {
-                ymin = std::max(ymin, static_cast<float>(c.clipY) - 1);
-                ymax = std::min(ymax, static_cast<float>(c.clipY) + static_cast<float>(c.clipH) + 1);
-                if (ymin > ymax) continue;
+    auto chunk = [&](int k) {
+        std::vector<BandTriangle>* bins = &bins_[static_cast<std::size_t>(k) * static_cast<std::size_t>(job.bands)];
+        for (int b = 0; b < job.bands; ++b) bins[b].clear();
+        const std::size_t from = total * static_cast<std::size_t>(k) / static_cast<std::size_t>(chunks);
+        const std::size_t to = total * static_cast<std::size_t>(k + 1) / static_cast<std::size_t>(chunks);
+        if (from >= to) return;
+        // The command holding triangle from.
+        std::size_t ci = static_cast<std::size_t>(std::upper_bound(firsts_.begin(), firsts_.end(), from) - firsts_.begin()) - 1;
+        std::size_t t = from;
+        for (; ci < firsts_.size() && t < to; ++ci) {
+            const RasterCommand& c = cmds[job.begin + ci];
+            std::size_t end = std::min<std::size_t>(std::size_t{c.first} + c.count, vs.size());
+            std::size_t n = end > c.first ? (end - c.first) / 3 : 0;
+            for (std::size_t k3 = t - firsts_[ci]; k3 < n && t < to; ++k3, ++t) {
+                auto i = static_cast<std::uint32_t>(c.first + k3 * 3);
+                auto number = static_cast<std::uint32_t>(t + 1);
+                float y0 = vs[i].y, y1 = vs[i + 1].y, y2 = vs[i + 2].y;
+                float ymin = std::min(std::min(y0, y1), y2), ymax = std::max(std::max(y0, y1), y2);
+                if (!std::isfinite(ymin) || !std::isfinite(ymax)) continue;  // the filler draws nothing of these
+                if (c.clipped) {
+                    ymin = std::max(ymin, static_cast<float>(c.clipY) - 1);
+                    ymax = std::min(ymax, static_cast<float>(c.clipY) + static_cast<float>(c.clipH) + 1);
+                    if (ymin > ymax) continue;
+                }
+                // A row to spare on either side: the filler clips exactly. The
+                // values are clamped before they become whole numbers (so trunc is floor).
+                int b0 = static_cast<int>(std::clamp((ymin - 1) * perRow, 0.0f, last));
+                int b1 = static_cast<int>(std::clamp((ymax + 1) * perRow, 0.0f, last));
+                for (int b = b0; b <= b1; ++b)
+                    bins[b].push_back({static_cast<std::uint32_t>(job.begin + ci), i, number});
             }
-            // A row to spare on either side: the filler clips exactly. The
-            // values are clamped before they become whole numbers (so trunc is floor).
-            int b0 = static_cast<int>(std::clamp((ymin - 1) * perRow, 0.0f, last));
-            int b1 = static_cast<int>(std::clamp((ymax + 1) * perRow, 0.0f, last));
-            for (int b = b0; b <= b1; ++b) bins_[static_cast<std::size_t>(b)].push_back({static_cast<std::uint32_t>(ci), i, number});
         }
-    }
+    };
+    if (chunks > 1)
+        forEach(chunks, chunk);
+    else
+        chunk(0);
 }
 
 namespace {
@@ -939,14 +972,16 @@ void SoftRaster::smoothRows(const Job& job, int y0, int y1) {
 void SoftRaster::drawCommands(const Job& job, int band, std::uint32_t* pixels, int pitch, int y0, int y1) {
     const auto& vs = *job.vertices;
     const auto& cmds = *job.commands;
-    const std::vector<BandTriangle>& mine = bins_[static_cast<std::size_t>(band)];
+
     // Calls f(command, clip, a, b, c, number) for every triangle that may
     // touch rows y0..y1, with its number in drawing order.
     auto triangles = [&](auto&& f) {
         std::uint32_t current = ~0u;
         Box clip{};
         float top = 0, bottom = 0;
-        for (const BandTriangle& t : mine) {
+        for (int k = 0; k < binChunks_; ++k)
+        for (const BandTriangle& t : bins_[static_cast<std::size_t>(k) * static_cast<std::size_t>(job.bands) +
+                                           static_cast<std::size_t>(band)]) {
             const RasterCommand& c = cmds[t.command];
             if (t.command != current) {
                 current = t.command;

@@ -17,6 +17,11 @@
 namespace eng::sdl {
 
 struct RasterVertex {
+    // Left unset when made without values: buffers of them are sized, then written.
+    RasterVertex() {}  // NOLINT: no member initialisers on purpose
+    RasterVertex(float x_, float y_, float q_, float u_, float v_, std::uint8_t r_, std::uint8_t g_, std::uint8_t b_,
+                 std::uint8_t a_)
+        : x(x_), y(y_), q(q_), u(u_), v(v_), r(r_), g(g_), b(b_), a(a_) {}
     float x, y;  // pixels
     float q;     // 1 / view depth (1 for flat interface drawing)
     float u, v;  // texture coordinates
@@ -101,7 +106,9 @@ private:
     std::atomic<std::uint64_t> next_{0};     // the pass's generation (low 32 bits) and its next band
     std::atomic<int> done_{0};               // bands of the pass finished
     std::atomic<bool> quit_{false};
-    std::vector<std::vector<BandTriangle>> bins_;
+    std::vector<std::vector<BandTriangle>> bins_;  // chunk by chunk, band by band
+    int binChunks_ = 1;
+    std::vector<std::size_t> firsts_;  // triangles of the pass before each of its commands
     std::vector<std::uint32_t> worldImage_;
     std::vector<std::uint8_t> luma_;
     std::vector<std::uint32_t> ids_;  // last large opaque triangle of each pixel (the first pass)

@@ -19,6 +19,7 @@ namespace {
 constexpr long long kEvictAfterFrames = 120;
 constexpr std::size_t kMaxEntries = 600;
 constexpr int kMinShrinkPixels = 8;
+constexpr std::size_t kMaxSizedFonts = 48;
 
 std::string findFont(bool bold) {
     const char* fallback = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -124,8 +125,24 @@ TextCache::TextCache(SDL_Renderer* renderer, bool sdlTextures) : renderer_(rende
     for (int b = 0; b < 2; ++b) {
         const std::string& path = fontPath(b == 1);
         if (path.empty()) continue;
-        fonts_[b] = TTF_OpenFont(path.c_str(), 16);
-        if (!fonts_[b]) spdlog::error("text: cannot open {}: {}", path, TTF_GetError());
+        // Read once: fonts of their own sizes are opened from memory.
+        if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb")) {
+            Sint64 n = SDL_RWsize(rw);
+            if (n > 0) {
+                fontData_[b].resize(static_cast<std::size_t>(n));
+                if (SDL_RWread(rw, fontData_[b].data(), 1, fontData_[b].size()) != fontData_[b].size())
+                    fontData_[b].clear();
+            }
+            SDL_RWclose(rw);
+        }
+        fonts_[b] = fontData_[b].empty()
+                        ? nullptr
+                        : TTF_OpenFontRW(SDL_RWFromConstMem(fontData_[b].data(), static_cast<int>(fontData_[b].size())),
+                                         1, 16);
+        if (!fonts_[b]) {
+            spdlog::error("text: cannot open {}: {}", path, TTF_GetError());
+            fontData_[b].clear();
+        }
         fontSize_[b] = 16;
     }
 }
@@ -133,9 +150,33 @@ TextCache::TextCache(SDL_Renderer* renderer, bool sdlTextures) : renderer_(rende
 TextCache::~TextCache() {
     for (auto& [k, e] : entries_)
         if (e.t.texture) SDL_DestroyTexture(e.t.texture);
-    if (TTF_WasInit())
+    if (TTF_WasInit()) {
         for (TTF_Font* f : fonts_)
             if (f) TTF_CloseFont(f);
+        for (SizedFont& f : sized_) TTF_CloseFont(f.font);
+    }
+}
+
+TTF_Font* TextCache::sizedFont(bool bold, int px, int outline) {
+    bold = bold && fonts_[1];
+    for (SizedFont& f : sized_)
+        if (f.bold == bold && f.px == px && f.outline == outline) {
+            f.lastUsed = frame_;
+            return f.font;
+        }
+    const std::vector<unsigned char>& data = fontData_[bold ? 1 : 0];
+    TTF_Font* f = data.empty() ? nullptr
+                               : TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, px);
+    if (!f) return nullptr;  // the shared font does the same, only slower
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    if (sized_.size() >= kMaxSizedFonts) {
+        auto oldest = std::min_element(sized_.begin(), sized_.end(),
+                                       [](const SizedFont& a, const SizedFont& b) { return a.lastUsed < b.lastUsed; });
+        TTF_CloseFont(oldest->font);
+        sized_.erase(oldest);
+    }
+    sized_.push_back({bold, px, outline, f, frame_});
+    return f;
 }
 
 TTF_Font* TextCache::font(bool bold, int px) {
@@ -207,8 +248,8 @@ void TextCache::layout(TTF_Font* f, const std::string& text, int maxWidth, std::
     }
 }
 
-SDL_Surface* TextCache::renderLines(TTF_Font* f, const std::vector<Line>& lines, const TextRequest& r,
-                                    int o) {
+SDL_Surface* TextCache::renderLines(TTF_Font* f, TTF_Font* outlined, const std::vector<Line>& lines,
+                                    const TextRequest& r, int o) {
     int maxW = 0;
     for (const Line& l : lines) maxW = std::max(maxW, l.width);
     int skip = TTF_FontLineSkip(f), height = TTF_FontHeight(f);
@@ -225,9 +266,9 @@ SDL_Surface* TextCache::renderLines(TTF_Font* f, const std::vector<Line>& lines,
         int x = r.align == 1 ? (maxW - l.width) / 2 : (r.align == 2 ? maxW - l.width : 0);
         int y = static_cast<int>(i) * skip;
         if (o > 0) {
-            TTF_SetFontOutline(f, o);
-            SDL_Surface* os = toArgb(TTF_RenderUTF8_Blended(f, l.text.c_str(), r.outline));
-            TTF_SetFontOutline(f, 0);
+            if (!outlined) TTF_SetFontOutline(f, o);
+            SDL_Surface* os = toArgb(TTF_RenderUTF8_Blended(outlined ? outlined : f, l.text.c_str(), r.outline));
+            if (!outlined) TTF_SetFontOutline(f, 0);
             if (os) {
                 compositeOver(out, os, x, y);
                 SDL_FreeSurface(os);
@@ -259,7 +300,8 @@ const TextTexture* TextCache::get(const TextRequest& r) {
     ++misses;
     auto outlineOf = [outline](int size) { return outline ? std::max(1, static_cast<int>(std::lround(size / 14.0))) : 0; };
     auto fits = [&](int size) {
-        TTF_Font* f = font(r.bold, size);
+        TTF_Font* f = size == px ? sizedFont(r.bold, size, 0) : nullptr;
+        if (!f) f = font(r.bold, size);
         layout(f, *r.text, wrapW, lines_);
         int o = outlineOf(size);
         int maxW = 0;
@@ -282,12 +324,15 @@ const TextTexture* TextCache::get(const TextRequest& r) {
             }
         }
     }
-    TTF_Font* f = font(r.bold, size);
+    TTF_Font* f = sizedFont(r.bold, size, 0);
+    if (!f) f = font(r.bold, size);
     layout(f, *r.text, wrapW, lines_);
+    const int o = outlineOf(size);
+    TTF_Font* outlined = o > 0 ? sizedFont(r.bold, size, o) : nullptr;
     Entry e;
     e.lastUsed = frame_;
     e.t.pixelSize = size;
-    if (SDL_Surface* s = renderLines(f, lines_, r, outlineOf(size))) {
+    if (SDL_Surface* s = renderLines(f, outlined, lines_, r, o)) {
         e.t.width = s->w;
         e.t.height = s->h;
         e.t.pixels.resize(static_cast<std::size_t>(s->w) * s->h);

@@ -63,15 +63,29 @@ private:
         TextTexture t;
         long long lastUsed = 0;
     };
+    // The shared font of a style, set to a size (measuring while shrinking).
     TTF_Font* font(bool bold, int px);
+    // A font of its own for a style, size and outline, kept while it is used:
+    // its glyphs stay loaded (SDL_ttf forgets them when size or outline change).
+    TTF_Font* sizedFont(bool bold, int px, int outline);
     int measure(TTF_Font* f, const std::string& s);
     void layout(TTF_Font* f, const std::string& text, int maxWidth, std::vector<Line>& out);
-    SDL_Surface* renderLines(TTF_Font* f, const std::vector<Line>& lines, const TextRequest& r, int outlinePx);
+    // outlined: f with the outline set (nullptr: set on f while drawing it).
+    SDL_Surface* renderLines(TTF_Font* f, TTF_Font* outlined, const std::vector<Line>& lines, const TextRequest& r,
+                             int outlinePx);
 
     SDL_Renderer* renderer_;
     bool sdlTextures_;
     TTF_Font* fonts_[2] = {nullptr, nullptr};
     int fontSize_[2] = {0, 0};
+    std::vector<unsigned char> fontData_[2];  // the font files, read once
+    struct SizedFont {
+        bool bold;
+        int px, outline;
+        TTF_Font* font;
+        long long lastUsed;
+    };
+    std::vector<SizedFont> sized_;
     std::unordered_map<std::string, Entry> entries_;
     std::vector<Line> lines_;
     std::string key_;

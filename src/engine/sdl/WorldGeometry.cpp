@@ -30,7 +30,22 @@ constexpr float kDepthSplit = 0.3f;   // split triangles deeper than this share 
 constexpr int kMaxSplitLevel = 3;
 constexpr int kMaxTiles = 16;         // a texture repeated more often than this is not tiled
 constexpr float kAffineErrorPixels = 6.0f;
-constexpr std::size_t kMaxPieces = 48;  // shapes are cut and lit in this many parts at most  // SDL's own filler maps textures without perspective
+constexpr std::size_t kMaxPieces = 48;  // shapes are cut and lit in this many parts at most
+constexpr std::size_t kMaxPieceTris = std::size_t{1} << 24;
+constexpr std::size_t kMaxRanges = 16;       // the drawing order is merged in this many shares at most
+constexpr std::size_t kTrisPerRange = 1024;  // and not in shares smaller than this
+constexpr std::size_t kSampleStep = 32;      // every 32nd key of a piece helps to choose the shares
+static_assert(kMaxPieces + 1 < 256, "the sort keys number the pieces in 8 bits");
+
+std::uint32_t flipSign(int v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; }
+
+std::uint32_t nearFirst(float d) {
+    if (d == 0) d = 0;  // -0 and 0 are the same depth
+    std::uint32_t u;
+    std::memcpy(&u, &d, sizeof u);
+    std::uint32_t ascending = (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+    return ~ascending;  // far ones first
+}
 
 float det3(const Mat4& m) {
     return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
@@ -93,11 +108,11 @@ Vec2 WorldGeometry::projectPoint(Vec3 v) const {
 void WorldGeometry::pushTri(Out& o, const SVert& a, const SVert& b, const SVert& c, const Style& st) const {
     // A broken transform (a scale of NaN) draws nothing rather than garbage.
     if (!std::isfinite(a.x + a.y + b.x + b.y + c.x + c.y + a.u + a.v + b.u + b.v + c.u + c.v)) return;
+    if (o.tris.size() >= kMaxPieceTris) return;  // the sort keys number them in 24 bits
     Tri t;
     t.depth = st.fixedDepth ? st.depth : (a.z + b.z + c.z) * (1.0f / 3.0f);
     t.layer = st.layer;
     t.order = st.order;
-    t.seq = 0;  // numbered when the pieces are joined
     t.tex = st.tex;
     t.blend = st.blend;
     t.wrap = false;
@@ -368,9 +383,24 @@ void WorldGeometry::drawParticles(Out& o, ParticleSystem& ps) {
     }
 }
 
+// Layer, then order, then far to near, then as emitted: packed into two
+// numbers per triangle, which sort much faster than the triangles do.
+void WorldGeometry::sortPiece(Out& o, std::uint32_t piece) const {
+    o.keys.resize(o.tris.size());
+    o.over = 0;
+    for (std::size_t i = 0; i < o.tris.size(); ++i) {
+        const Tri& t = o.tris[i];
+        if (t.layer >= kUiSortingLayerRank) ++o.over;
+        o.keys[i] = {(static_cast<std::uint64_t>(flipSign(t.layer)) << 32) | flipSign(t.order),
+                     (static_cast<std::uint64_t>(nearFirst(t.depth)) << 32) | (piece << 24) |
+                         static_cast<std::uint32_t>(i)};
+    }
+    std::sort(o.keys.begin(), o.keys.end());
+}
+
 void WorldGeometry::buildWorld(Runtime& rt) {
-    triVerts.clear();
-    tris.clear();
+    styles.clear();
+    below = 0;
     Camera* cam = Camera::main();
     haveCamera = cam && cam->gameObject()->scene() == &rt.scene();
     if (!haveCamera) return;
@@ -383,9 +413,9 @@ void WorldGeometry::buildWorld(Runtime& rt) {
     fy = cy / focal;
     collect(rt.scene());
     // The shared caches (meshes, textures) are asked here, in order; the
-    // shapes are then cut and lit in pieces on the filler's threads, each
-    // into its own buffers, and joined in order: the same triangles in the
-    // same order as one thread would make.
+    // shapes are then cut, lit and sorted in pieces on the filler's threads,
+    // each into its own buffers, and merged in shares of the drawing order:
+    // the same triangles in the same order as one thread would make.
     prepared.clear();
     for (MeshRenderer* m : meshes) {
         if (m->material.color.a <= 0.002f) continue;
@@ -395,65 +425,121 @@ void WorldGeometry::buildWorld(Runtime& rt) {
     }
     int pieces = static_cast<int>(std::min<std::size_t>(prepared.size(), parallel ? kMaxPieces : 1));
     if (static_cast<int>(outs.size()) < pieces + 1) outs.resize(static_cast<std::size_t>(pieces) + 1);
+    // Pieces of about equal work: the shapes' corners and faces (twice for an outline).
+    work.resize(prepared.size() + 1);
+    work[0] = 0;
+    for (std::size_t i = 0; i < prepared.size(); ++i) {
+        const Prepared& pm = prepared[i];
+        std::size_t w = pm.mesh->vertices.size() + pm.mesh->indices.size();
+        work[i + 1] = work[i] + (pm.renderer->material.outline > 0 ? 2 * w : w) + 1;
+    }
     auto piece = [&](int k) {
         Out& o = outs[static_cast<std::size_t>(k)];
         o.verts.clear();
         o.tris.clear();
-        std::size_t n = prepared.size(), from = n * k / pieces, to = n * (k + 1) / pieces;
+        // The shapes whose work starts in this piece's share.
+        auto at = [&](int j) {
+            std::size_t share = work.back() * static_cast<std::size_t>(j) / static_cast<std::size_t>(pieces);
+            return j == pieces ? prepared.size()
+                               : static_cast<std::size_t>(std::lower_bound(work.begin(), work.end() - 1, share) - work.begin());
+        };
+        std::size_t from = at(k), to = at(k + 1);
         for (std::size_t i = from; i < to; ++i) drawMeshRenderer(prepared[i], o);
+        sortPiece(o, static_cast<std::uint32_t>(k));
     };
     if (pieces > 1)
         parallel(pieces, piece);
     else if (pieces == 1)
         piece(0);
-    Out& last = outs[static_cast<std::size_t>(pieces)];
+    const std::size_t nOuts = static_cast<std::size_t>(pieces) + 1;
+    Out& last = outs[nOuts - 1];
     last.verts.clear();
     last.tris.clear();
     for (ParticleSystem* p : systems) drawParticles(last, *p);
-    std::uint32_t seq = 0;
-    for (int k = 0; k <= pieces; ++k) {
-        const Out& o = outs[static_cast<std::size_t>(k)];
-        auto offset = static_cast<std::uint32_t>(triVerts.size());
-        triVerts.insert(triVerts.end(), o.verts.begin(), o.verts.end());
-        for (Tri t : o.tris) {
-            t.first += offset;
-            t.seq = seq++;
-            tris.push_back(t);
+    sortPiece(last, static_cast<std::uint32_t>(pieces));
+    std::size_t total = 0, over = 0;
+    for (std::size_t k = 0; k < nOuts; ++k) {
+        total += outs[k].keys.size();
+        over += outs[k].over;
+    }
+    below = total - over;
+    stats.triangles = static_cast<int>(total);
+    // Shares of about equal size, split at keys sampled from the pieces.
+    std::size_t nRanges = parallel ? std::clamp<std::size_t>(total / kTrisPerRange, 1, kMaxRanges) : 1;
+    samples.clear();
+    if (nRanges > 1) {
+        for (std::size_t k = 0; k < nOuts; ++k)
+            for (std::size_t i = kSampleStep / 2; i < outs[k].keys.size(); i += kSampleStep)
+                samples.push_back(outs[k].keys[i]);
+        std::sort(samples.begin(), samples.end());
+        nRanges = std::clamp<std::size_t>(std::min(nRanges, samples.size()), 1, kMaxRanges);
+    }
+    if (ranges.size() < nRanges) ranges.resize(nRanges);
+    // bounds[k * (nRanges + 1) + r]: the first key of piece k in share r.
+    bounds.assign(nOuts * (nRanges + 1), 0);
+    for (std::size_t k = 0; k < nOuts; ++k) {
+        const std::vector<SortKey>& keys = outs[k].keys;
+        std::size_t* b = &bounds[k * (nRanges + 1)];
+        for (std::size_t r = 1; r < nRanges; ++r)
+            b[r] = static_cast<std::size_t>(
+                std::lower_bound(keys.begin(), keys.end(), samples[r * samples.size() / nRanges]) - keys.begin());
+        b[nRanges] = keys.size();
+    }
+    std::size_t start = 0;
+    for (std::size_t r = 0; r < nRanges; ++r) {
+        ranges[r].start = start;
+        for (std::size_t k = 0; k < nOuts; ++k) start += bounds[k * (nRanges + 1) + r + 1] - bounds[k * (nRanges + 1) + r];
+    }
+    worldVerts.resize(below * 3);
+    overVerts.resize(over * 3);
+    styles.resize(total);
+    auto merge = [&](int ri) {
+        auto r = static_cast<std::size_t>(ri);
+        Range& range = ranges[r];
+        range.keys.clear();
+        for (std::size_t k = 0; k < nOuts; ++k) {
+            const std::vector<SortKey>& keys = outs[k].keys;
+            const std::size_t* b = &bounds[k * (nRanges + 1)];
+            range.keys.insert(range.keys.end(), keys.begin() + static_cast<std::ptrdiff_t>(b[r]),
+                              keys.begin() + static_cast<std::ptrdiff_t>(b[r + 1]));
         }
-    }
-    // Layer, then order, then far to near, then as emitted: packed into two
-    // numbers per triangle, which sort much faster than the triangles do.
-    auto flipSign = [](int v) { return static_cast<std::uint32_t>(v) ^ 0x80000000u; };
-    auto nearFirst = [](float d) {
-        if (d == 0) d = 0;  // -0 and 0 are the same depth
-        std::uint32_t u;
-        std::memcpy(&u, &d, sizeof u);
-        std::uint32_t ascending = (u & 0x80000000u) ? ~u : (u | 0x80000000u);
-        return ~ascending;  // far ones first
+        std::sort(range.keys.begin(), range.keys.end());
+        std::size_t j = range.start;
+        for (const SortKey& key : range.keys) {
+            const Out& o = outs[(key.lo >> 24) & 0xffu];
+            const Tri& t = o.tris[key.lo & 0xffffffu];
+            RasterVertex* to = j < below ? &worldVerts[j * 3] : &overVerts[(j - below) * 3];
+            std::copy(&o.verts[t.first], &o.verts[t.first] + 3, to);
+            styles[j] = {t.tex, t.blend, t.wrap};
+            ++j;
+        }
     };
-    order.resize(tris.size());
-    for (std::size_t i = 0; i < tris.size(); ++i) {
-        const Tri& t = tris[i];
-        order[i] = {(static_cast<std::uint64_t>(flipSign(t.layer)) << 32) | flipSign(t.order),
-                    (static_cast<std::uint64_t>(nearFirst(t.depth)) << 32) | t.seq};
-    }
-    std::sort(order.begin(), order.end(),
-              [](const SortKey& a, const SortKey& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; });
-    stats.triangles = static_cast<int>(tris.size());
+    if (nRanges > 1)
+        parallel(static_cast<int>(nRanges), merge);
+    else
+        merge(0);
 }
 
 // Draws the sorted world triangles of layers below (or, with over, at) the interface's.
 void WorldGeometry::drawWorld(bool over) {
-    const Tri* last = nullptr;
-    for (const SortKey& k : order) {
-        const Tri& t = tris[k.lo & 0xffffffffu];  // seq: the triangle's place in tris
-        bool ui = t.layer >= kUiSortingLayerRank;
-        if (ui != over) continue;
-        // Nothing else is added to the list in between: the same style needs no new look.
-        if (!last || last->tex != t.tex || last->blend != t.blend || last->wrap != t.wrap)
-            list.use(t.tex, t.blend, true, t.wrap);
-        last = &t;
-        list.putTriangle(&triVerts[t.first]);
+    const std::size_t from = over ? below : 0, to = over ? styles.size() : below;
+    if (from >= to) return;
+    std::uint32_t base;
+    if (!over && list.verts.empty()) {
+        // The list's buffer comes back as next frame's.
+        list.verts.swap(worldVerts);
+        base = 0;
+    } else {
+        std::vector<RasterVertex>& src = over ? overVerts : worldVerts;
+        base = static_cast<std::uint32_t>(list.verts.size());
+        list.verts.insert(list.verts.end(), src.begin(), src.begin() + static_cast<std::ptrdiff_t>((to - from) * 3));
+    }
+    for (std::size_t i = from; i < to;) {
+        std::size_t j = i + 1;
+        while (j < to && styles[j] == styles[i]) ++j;
+        list.useAt(styles[i].tex, styles[i].blend, true, styles[i].wrap, base + static_cast<std::uint32_t>((i - from) * 3));
+        list.cmds.back().count += static_cast<std::uint32_t>((j - i) * 3);
+        i = j;
     }
 }
 

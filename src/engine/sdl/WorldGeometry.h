@@ -52,10 +52,22 @@ struct WorldGeometry {
     struct Tri {
         float depth;
         int layer, order;
-        std::uint32_t seq;
         const DrawImage* tex;
         bool blend, wrap;
         std::uint32_t first;
+    };
+    // Layer and order; depth (far first), then the piece and the triangle's
+    // place in it (the order they were made in).
+    struct SortKey {
+        std::uint64_t hi, lo;
+        bool operator<(const SortKey& o) const { return hi != o.hi ? hi < o.hi : lo < o.lo; }
+    };
+    struct TriStyle {
+        TriStyle() {}  // left unset: the buffer is sized, then written
+        TriStyle(const DrawImage* t, bool b, bool w) : tex(t), blend(b), wrap(w) {}
+        const DrawImage* tex;
+        bool blend, wrap;
+        bool operator==(const TriStyle& o) const { return tex == o.tex && blend == o.blend && wrap == o.wrap; }
     };
     struct Style {
         int layer = 1, order = 0;
@@ -70,6 +82,13 @@ struct WorldGeometry {
         std::vector<VVert> scratch;
         std::vector<RasterVertex> verts;
         std::vector<Tri> tris;
+        std::vector<SortKey> keys;  // tris in drawing order
+        std::size_t over = 0;       // tris of the layers over the interface
+    };
+    // A share of the drawing order, merged from the pieces on one thread.
+    struct Range {
+        std::vector<SortKey> keys;
+        std::size_t start = 0;  // its first place in the drawing order
     };
     struct Prepared {
         MeshRenderer* renderer;
@@ -79,13 +98,16 @@ struct WorldGeometry {
     // Runs f(0..n-1), on several threads if it can (set by the owner).
     std::function<void(int n, const std::function<void(int)>& f)> parallel;
     std::vector<Prepared> prepared;
+    std::vector<std::size_t> work;  // the shapes' work before each, summed
     std::vector<Out> outs;
-    std::vector<RasterVertex> triVerts;
-    std::vector<Tri> tris;
-    struct SortKey {
-        std::uint64_t hi, lo;  // layer and order; depth (far first) and seq
-    };
-    std::vector<SortKey> order;  // tris in drawing order
+    std::vector<Range> ranges;
+    std::vector<SortKey> samples;
+    std::vector<std::size_t> bounds;  // for each piece, where each range starts in it
+    // The sorted triangles: the world's below the interface, those over it,
+    // and the look of each (both parts, in order).
+    std::vector<RasterVertex> worldVerts, overVerts;
+    std::vector<TriStyle> styles;
+    std::size_t below = 0;  // triangles of the world below the interface
     std::vector<GameObject*> stack;
     std::vector<MeshRenderer*> meshes;
     std::vector<ParticleSystem*> systems;
@@ -101,6 +123,7 @@ struct WorldGeometry {
     void collect(Scene& scene);
     Vec2 projectPoint(Vec3 v) const;
     // These only read the frame's settings and write into o: safe on several threads.
+    void sortPiece(Out& o, std::uint32_t piece) const;
     void pushTri(Out& o, const SVert& a, const SVert& b, const SVert& c, const Style& st) const;
     void tile(Out& o, const SVert* poly, int n, const Style& st) const;
     void emitProjected(Out& o, const VVert& a, const VVert& b, const VVert& c, const Style& st) const;
