@@ -344,6 +344,8 @@ void BM_MainSceneFullAudienceDrawnPasses(benchmark::State& state) {
         state.counters["fill_ms"] = fill * k;
         state.counters["text_misses"] = misses * k;
         state.counters["triangles"] = tris * k;
+        if (const char* png = std::getenv("LP_RENDER_BENCH_PNG"))
+            renderer->saveScreenshot(std::string(png) + ".FullAudience.png");
         renderer.reset();
         game.quit();
     }
