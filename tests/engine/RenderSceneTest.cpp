@@ -338,6 +338,27 @@ TEST_F(RenderSceneTest, TextTexturesAreReusedUntilTheTextChanges) {
     EXPECT_EQ(renderer->lastStats().textCacheMisses, 0);
 }
 
+TEST_F(RenderSceneTest, ATextGrowingFrameByFrameIsRenderedAtAFewSizesAndAtItsOwnOnceAtRest) {
+    GameObject* ui = canvas();
+    auto* txt = element<eng::Text>(ui, "Label", {100, 100}, {600, 160});
+    txt->text = "+8.8";
+    txt->fontSize = 120;  // 30 pixels here
+    txt->outlineColor = {0, 0, 0, 1};
+    rt.frame(1.0f / 60);
+    int misses = 0;
+    for (int i = 0; i <= 9; ++i) {  // 30 to 60 pixels, a new size every frame
+        float k = 1.0f + i / 9.0f;
+        txt->gameObject()->setLocalScale({k, k, 1});
+        renderer->render(rt);
+        misses += renderer->lastStats().textCacheMisses;
+    }
+    EXPECT_LE(misses, 4) << "ten sizes from four renderings";
+    renderer->render(rt);
+    EXPECT_EQ(renderer->lastStats().textCacheMisses, 1) << "at rest: rendered at its own size";
+    renderer->render(rt);
+    EXPECT_EQ(renderer->lastStats().textCacheMisses, 0);
+}
+
 TEST_F(RenderSceneTest, ParticlesAreDrawnAsTwoTrianglesEach) {
     GameObject* o = rt.scene().createObject("Sparkles");
     auto* ps = o->addComponent<eng::ParticleSystem>();
@@ -383,11 +404,12 @@ TEST_F(RenderSceneTest, WorldEdgesAreSmoothedAndTheInterfaceStaysSharp) {
 
 TEST_F(RenderSceneTest, TheImageIsTheSameWhateverTheNumberOfThreads) {
     rt.resources().registerImage("test/dots", eng::gen::dots(32, 32, {1, 0.9f, 0.6f, 1}, {0.8f, 0.3f, 0.2f, 1}, 8, 3));
-    for (int i = 0; i < 6; ++i) {
-        auto* m = shape("S", i % 2 ? eng::MeshShape::Sphere : eng::MeshShape::Box, {-5.0f + 2 * i, 0.5f * i - 1, i * 0.7f},
+    for (int i = 0; i < 12; ++i) {
+        auto* m = shape("S", i % 2 ? eng::MeshShape::Sphere : eng::MeshShape::Box, {-5.0f + i, 0.25f * i - 1, i * 0.35f},
                         {1.5f, 1.5f, 1.5f}, {0.3f + 0.1f * i, 0.6f, 0.9f - 0.1f * i, i == 3 ? 0.6f : 1.0f});
         m->material.mainTexture = i % 3 == 0 ? "test/dots" : "";
         m->material.outline = 0.05f;
+        m->segments = 32;
         m->gameObject()->setLocalEuler({10.0f * i, 25.0f * i, 0});
     }
     GameObject* ui = canvas();
@@ -399,6 +421,8 @@ TEST_F(RenderSceneTest, TheImageIsTheSameWhateverTheNumberOfThreads) {
         eng::sdl::SceneRenderer r(target.renderer(), rt.resources());
         unsetenv("LP_RASTER_THREADS");
         r.render(rt);
+        // Enough to be sorted and binned in several shares on the threads.
+        EXPECT_GT(r.lastStats().triangles, 4096);
         SDL_Surface* s = target.surface();
         out.assign(static_cast<const std::uint32_t*>(s->pixels),
                    static_cast<const std::uint32_t*>(s->pixels) + static_cast<std::size_t>(s->w) * s->h);
