@@ -70,6 +70,27 @@ struct DrawList {
         cmds.push_back(c);
         cmdTextures.push_back(img ? img->texture : nullptr);
     }
+    // Another list's commands after these, as if they had been drawn here.
+    void append(const DrawList& o) {
+        for (std::size_t i = 0; i < o.cmds.size(); ++i) {
+            const RasterCommand& c = o.cmds[i];
+            bool merged = false;
+            if (!cmds.empty()) {
+                const RasterCommand& b = cmds.back();
+                merged = b.clipped == c.clipped &&
+                         (!c.clipped || (b.clipX == c.clipX && b.clipY == c.clipY && b.clipW == c.clipW && b.clipH == c.clipH)) &&
+                         b.texture.pixels == c.texture.pixels && b.blend == c.blend && b.filter == c.filter && b.wrap == c.wrap;
+            }
+            if (!merged) {
+                cmds.push_back(c);
+                cmds.back().first = static_cast<std::uint32_t>(verts.size());
+                cmds.back().count = 0;
+                cmdTextures.push_back(o.cmdTextures[i]);
+            }
+            verts.insert(verts.end(), o.verts.begin() + c.first, o.verts.begin() + c.first + c.count);
+            cmds.back().count += c.count;
+        }
+    }
     void put(const RasterVertex& v) {
         verts.push_back(v);
         ++cmds.back().count;

@@ -45,6 +45,7 @@ struct SceneRenderer::Impl {
 
     // --- the frame's draw list: the world pass, then the interface pass over it
     DrawList list;
+    DrawList interfaceList;  // drawn before the world (the filler's threads then work without a break), added after it
     WorldGeometry world;
     InterfaceDrawer interfaceDrawer;
     std::vector<SDL_Vertex> sdlVerts;
@@ -63,7 +64,7 @@ struct SceneRenderer::Impl {
           textures(renderer, resources, !soft),
           text(renderer, !soft),
           world(textures, soft, list, stats),
-          interfaceDrawer(textures, text, list, stats) {
+          interfaceDrawer(textures, text, interfaceList, stats) {
         if (soft) {
             raster = std::make_unique<SoftRaster>();
             world.parallel = [this](int n, const std::function<void(int)>& f) { raster->forEach(n, f); };
@@ -153,12 +154,14 @@ struct SceneRenderer::Impl {
             return std::chrono::duration<double, std::milli>(b - a).count();
         };
         auto t0 = Clock::now();
+        interfaceList.clear();
+        interfaceDrawer.drawInterface(rt);
+        auto t1 = Clock::now();
         list.clear();
         world.buildWorld(rt);
         world.drawWorld(false);
         worldCommands = list.cmds.size();
-        auto t1 = Clock::now();
-        interfaceDrawer.drawInterface(rt);
+        list.append(interfaceList);
         auto t2 = Clock::now();
         world.drawWorld(true);
         Color bg = world.haveCamera ? Camera::main()->background : kNoCameraBackground;
@@ -167,8 +170,8 @@ struct SceneRenderer::Impl {
         else
             submitSdl(bg);
         auto t3 = Clock::now();
-        stats.worldMs = ms(t0, t1);
-        stats.interfaceMs = ms(t1, t2);
+        stats.interfaceMs = ms(t0, t1);
+        stats.worldMs = ms(t1, t2);
         stats.fillMs = ms(t2, t3);
         stats.drawCalls = static_cast<int>(list.cmds.size());
         text.endFrame();
