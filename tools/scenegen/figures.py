@@ -6,11 +6,11 @@ SKIN = ["#f2c29b", "#d9a066", "#b97a4a", "#f6d5b8", "#8d5a3b"]
 
 
 def hair_cap(name, color, y=0.3, sx=0.6, sy=0.42, z=0.04, active=None, children=None):
-    return mesh(name, "Sphere", (0, y, z), (sx, sy, 0.6), color, segments=14, active=active, children=children)
+    return mesh(name, "Sphere", (0, y, z), (sx, sy, 0.6), color, segments=12, active=active, children=children)
 
 
 def head_group(skin, hair_children, extra=None, lashes=False, scale=1.0):
-    kids = [mesh("Face", "Sphere", (0, 0.27, 0), (0.56, 0.58, 0.54), skin, segments=16)]
+    kids = [mesh("Face", "Sphere", (0, 0.27, 0), (0.56, 0.58, 0.54), skin, segments=14)]
     kids += [node("Features", pos=(0, 0.27, 0), children=face(-0.265, skin, lashes=lashes))]
     kids += hair_children
     if extra:

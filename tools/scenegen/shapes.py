@@ -97,9 +97,9 @@ def face(z, skin, eyes="#2b2340", cheeks="#ff8fa3", mouth="#c2185b", smile=True,
 def arm(name, x, y, sleeve, skin, length=0.56, thick=0.15, euler=None, hand_children=None):
     """An arm that pivots at the shoulder: the sleeve hangs down, the hand at its end."""
     hand = mesh("Hand", "Sphere", (0, -length - 0.04, 0), (thick * 1.15, thick * 1.15, thick * 1.15), skin,
-                segments=10, children=hand_children)
+                segments=6, children=hand_children)  # a few pixels on screen: few segments
     return node(name, pos=(x, y, 0), euler=euler, children=[
-        mesh("Sleeve", "Cylinder", (0, -length / 2, 0), (thick, length, thick), sleeve, segments=10),
+        mesh("Sleeve", "Cylinder", (0, -length / 2, 0), (thick, length, thick), sleeve, segments=8),
         hand,
     ])
 
@@ -114,11 +114,11 @@ def leg_standing(name, x, hip, pants, shoe, length=0.8, thick=0.21):
 def leg_seated(name, x, hip, pants, shoe, thigh=0.42, shin=0.44, thick=0.2):
     """A leg that pivots at the hip, the thigh forward (towards -z) and the shin down."""
     knee = node("Knee", pos=(0, -thigh, 0), euler=(-90, 0, 0), children=[
-        mesh("Shin", "Cylinder", (0, -shin / 2, 0), (thick * 0.95, shin, thick * 0.95), pants, segments=10),
+        mesh("Shin", "Cylinder", (0, -shin / 2, 0), (thick * 0.95, shin, thick * 0.95), pants, segments=8),
         box("Shoe", (0, -shin + 0.02, -0.08), (thick * 1.2, 0.11, thick * 1.7), shoe),
     ])
     return node(name, pos=(x, hip, 0), euler=(90, 0, 0), children=[
-        mesh("Thigh", "Cylinder", (0, -thigh / 2, 0), (thick, thigh, thick), pants, segments=10),
+        mesh("Thigh", "Cylinder", (0, -thigh / 2, 0), (thick, thigh, thick), pants, segments=8),
         knee,
     ])
 
