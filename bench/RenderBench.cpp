@@ -15,6 +15,7 @@
 
 #include <filesystem>
 
+#include "BenchGame.h"
 #include "app/GameApp.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
@@ -207,40 +208,23 @@ void BM_RenderFrame720p(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame720p)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// A scene of the game as the player sees it: a second of play first, so that the
+// The main scene as the player sees it: a second of play first, so that the
 // passengers are seated, and a tap, so that labels float up. Argument 0
 // draws that same frame again and again (steady numbers to compare); 1
 // steps the game between frames, tapping now and then, as play does (the
-// scene changes as the bus goes on: passengers board and leave).
-void drawScene(benchmark::State& state, const char* sceneName) {
-    spdlog::set_level(spdlog::level::warn);
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("lp-renderbench-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    app::GameConfig cfg;
-    cfg.dataDir = dir;
-    cfg.assetsDir = LP_ASSETS_DIR;
-    cfg.scene = sceneName;
-    cfg.seed = 7;
-    cfg.width = 1280;
-    cfg.height = 720;
+// scene changes as the bus goes on: passengers board and leave). The frame
+// benchmark has the full audience under shakes.
+void BM_MainSceneDrawn720p(benchmark::State& state) {
+    bench::BenchGame game("renderbench");
+    if (!game.start(false)) {
+        state.SkipWithError(game.error().c_str());
+        return;
+    }
+    if (!eng::sdl::initSdl(true)) {
+        state.SkipWithError("SDL cannot start");
+        return;
+    }
     {
-        app::GameApp game(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
-                          [](eng::Runtime& rt) {
-                              rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
-                              rt.setHaptics(std::make_unique<eng::NullHaptics>());
-                          });
-        if (!game.start()) {
-            state.SkipWithError(game.lastError().c_str());
-            fs::remove_all(dir);
-            return;
-        }
-        if (!eng::sdl::initSdl(true)) {
-            state.SkipWithError("SDL cannot start");
-            game.quit();
-            fs::remove_all(dir);
-            return;
-        }
         auto& rt = game.runtime();
         const float dt = 1.0f / 60.0f;
         const eng::Vec2 stage{640, 400};
@@ -250,7 +234,7 @@ void drawScene(benchmark::State& state, const char* sceneName) {
         rt.input().endTouch(0, stage);
         for (int i = 0; i < 5; ++i) rt.frame(dt);
         const bool play = state.range(0) != 0;
-        eng::sdl::OffscreenTarget target(cfg.width, cfg.height);
+        eng::sdl::OffscreenTarget target(game.config().width, game.config().height);
         auto renderer = std::make_unique<eng::sdl::SceneRenderer>(target.renderer(), rt.resources());
         renderer->render(rt);
         long long n = 0;
@@ -274,84 +258,10 @@ void drawScene(benchmark::State& state, const char* sceneName) {
         state.counters["triangles"] = st.triangles;
         state.counters["draw_calls"] = st.drawCalls;
         if (const char* png = std::getenv("LP_RENDER_BENCH_PNG"))
-            renderer->saveScreenshot(std::string(png) + "." + fs::path(sceneName).filename().string() + ".png");
-        renderer.reset();
-        game.quit();
+            renderer->saveScreenshot(std::string(png) + ".MainScene.png");
     }
     eng::sdl::shutdownSdl();
-    fs::remove_all(dir);
 }
-void BM_MainSceneDrawn720p(benchmark::State& state) { drawScene(state, "Scenes/MainScene"); }
 BENCHMARK(BM_MainSceneDrawn720p)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// The frame benchmark's scene (every route item bought: a full audience, a
-// shake every 0.25 s), stepped and drawn, with where each frame's time went
-// on average: the world's geometry, the interface's, the filling.
-void BM_MainSceneFullAudienceDrawnPasses(benchmark::State& state) {
-    spdlog::set_level(spdlog::level::warn);
-    namespace fs = std::filesystem;
-    fs::path dir = fs::temp_directory_path() / ("lp-renderbench-full-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    app::GameConfig cfg;
-    cfg.dataDir = dir;
-    cfg.assetsDir = LP_ASSETS_DIR;
-    cfg.seed = 7;
-    cfg.width = 1280;
-    cfg.height = 720;
-    {
-        app::GameApp game(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
-                          [](eng::Runtime& rt) {
-                              rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
-                              rt.setHaptics(std::make_unique<eng::NullHaptics>());
-                          });
-        bool ok = game.start();
-        if (ok) {
-            auto routes = game.runtime().resources().loadAllTemplates("Prefabs/03UpgradeRoute");
-            for (std::size_t i = 0; i < routes.size(); ++i)
-                game.runtime().prefs().setString("UpgGOManager3" + std::to_string(i), "100; 1; 1");
-            game.runtime().prefs().flush();
-            game.kill();
-            ok = game.start();
-        }
-        if (!ok || !eng::sdl::initSdl(true)) {
-            state.SkipWithError(ok ? "SDL cannot start" : game.lastError().c_str());
-            if (ok) game.quit();
-            fs::remove_all(dir);
-            return;
-        }
-        auto& rt = game.runtime();
-        const float dt = 1.0f / 60.0f;
-        for (int i = 0; i < 120; ++i) rt.frame(dt);
-        eng::sdl::OffscreenTarget target(cfg.width, cfg.height);
-        auto renderer = std::make_unique<eng::sdl::SceneRenderer>(target.renderer(), rt.resources());
-        long long n = 0;
-        double world = 0, ui = 0, fill = 0, misses = 0, tris = 0;
-        for (auto _ : state) {
-            rt.input().setAcceleration(n % 15 < 3 ? eng::Vec3{2, -1, 0} : eng::Vec3{0, -1, 0});
-            rt.frame(dt);
-            renderer->render(rt);
-            auto st = renderer->lastStats();
-            world += st.worldMs;
-            ui += st.interfaceMs;
-            fill += st.fillMs;
-            misses += st.textCacheMisses;
-            tris += st.triangles;
-            ++n;
-        }
-        double k = n > 0 ? 1.0 / static_cast<double>(n) : 0.0;
-        state.counters["world_ms"] = world * k;
-        state.counters["interface_ms"] = ui * k;
-        state.counters["fill_ms"] = fill * k;
-        state.counters["text_misses"] = misses * k;
-        state.counters["triangles"] = tris * k;
-        if (const char* png = std::getenv("LP_RENDER_BENCH_PNG"))
-            renderer->saveScreenshot(std::string(png) + ".FullAudience.png");
-        renderer.reset();
-        game.quit();
-    }
-    eng::sdl::shutdownSdl();
-    fs::remove_all(dir);
-}
-BENCHMARK(BM_MainSceneFullAudienceDrawnPasses)->Unit(benchmark::kMillisecond);
 
 }  // namespace
