@@ -24,6 +24,21 @@ float roundToOneDecimalHalfEven(float x) {
     return static_cast<float>(roundHalfEven(scaled) / 10.0);
 }
 
+std::int32_t truncToInt32Sat(float x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+    if (x <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(x);
+}
+
+std::int64_t truncToInt64Sat(float x) {
+    if (std::isnan(x)) return 0;
+    // 2^63 is exact in a float; every float below it fits in an int64.
+    if (x >= 9.2233720368547758e18f) return std::numeric_limits<std::int64_t>::max();
+    if (x <= -9.2233720368547758e18f) return std::numeric_limits<std::int64_t>::min();
+    return static_cast<std::int64_t>(x);
+}
+
 std::int32_t floorToInt32Sat(float x) {
     if (std::isnan(x)) return 0;
     const float f = std::floor(x);

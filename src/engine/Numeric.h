@@ -24,6 +24,10 @@ float roundToOneDecimalHalfEven(float x);
 std::int32_t floorToInt32Sat(float x);
 // The single-precision product a * b, floored and saturated like floorToInt32Sat.
 std::int32_t mulFloorSat(float a, float b);
+// The float cut towards zero and clamped to the int32 / int64 range (a C# cast of a
+// float that fits); NaN gives 0.
+std::int32_t truncToInt32Sat(float x);
+std::int64_t truncToInt64Sat(float x);
 
 // Plain decimal, "-" when negative.
 std::string formatInt(long long v);

@@ -38,6 +38,8 @@ public:
 
     static Runtime& get();
     static bool exists();
+    // The running game's store; null without a running game or without a store.
+    static PrefStore* currentPrefs() { return exists() ? get().prefs_ : nullptr; }
 
     Scene& scene() { return *scene_; }
     Time& time() { return time_; }

@@ -50,6 +50,22 @@ TEST(Numeric, FloorSaturatesToInt32) {
     for (const Case& c : cases) EXPECT_EQ(floorToInt32Sat(c.in), c.out) << c.in;
 }
 
+TEST(Numeric, TruncationTowardsZeroSaturates) {
+    struct Case { float in; std::int32_t out32; std::int64_t out64; };
+    constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
+    const Case cases[] = {
+        {2.9f, 2, 2},      {-0.9f, 0, 0},    {-2.9f, -2, -2},  // towards zero, unlike the floor
+        {2147483648.0f, kMax, 2147483648LL}, {-3e9f, kMin, -3000000000LL},
+        {9.2233720368547758e18f, kMax, kMax64}, {-1e30f, kMin, kMin64},
+        {INFINITY, kMax, kMax64}, {NAN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(truncToInt32Sat(c.in), c.out32) << c.in;
+        EXPECT_EQ(truncToInt64Sat(c.in), c.out64) << c.in;
+    }
+}
+
 TEST(Numeric, ProductIsTakenInSinglePrecision) {
     // 0.7f is 0.69999998807907104: the exact product with 10 is just below 7, but
     // in single precision it rounds to 7.0f before the floor.

@@ -35,8 +35,7 @@ void DatabaseScript::awake() {
     if (!mainScript) mainScript = gameObject()->getComponent<MainScript>();
     if (!mainScript) spdlog::warn("DatabaseScript: no MainScript found");
 
-    auto& rt = eng::Runtime::get();
-    eng::PrefStore* prefs = rt.hasPrefs() ? &rt.prefs() : nullptr;
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (prefs && prefs->hasKey("LintParSaveDataJson")) {
         nlohmann::json doc = nlohmann::json::parse(prefs->getString("LintParSaveDataJson"), nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {

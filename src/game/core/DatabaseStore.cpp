@@ -17,10 +17,6 @@ namespace game {
 
 namespace {
 
-eng::PrefStore* prefsOrNull() {
-    return eng::Runtime::exists() && eng::Runtime::get().hasPrefs() ? &eng::Runtime::get().prefs() : nullptr;
-}
-
 double nowInMinutes() {
     return static_cast<double>(eng::Runtime::get().clock().nowLocalTicks()) / 600'000'000.0;
 }
@@ -30,7 +26,7 @@ long long wholeSeconds(float t) { return static_cast<long long>(eng::num::roundH
 }  // namespace
 
 void DatabaseScript::saveDataGold() {
-    eng::PrefStore* prefs = prefsOrNull();
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
     if (!JSONSaveFile.is_object()) JSONSaveFile = nlohmann::json::object();
     const std::string g = eng::num::formatInt(gold);
@@ -43,7 +39,7 @@ void DatabaseScript::saveDataGold() {
 }
 
 void DatabaseScript::loadDataGold() {
-    eng::PrefStore* prefs = prefsOrNull();
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
     if (prefs->hasKey("LintParDataGold")) {
         const std::string text = prefs->getString("LintParDataGold");
@@ -58,7 +54,7 @@ void DatabaseScript::loadDataGold() {
 }
 
 void DatabaseScript::saveDataWait() {
-    eng::PrefStore* prefs = prefsOrNull();
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs || !mainScript) return;
     prefs->setString("LintParDataWait", eng::num::formatRecord({wholeSeconds(mainScript->timerWaitTukangKendang),
                                                                 wholeSeconds(mainScript->timerWaitMasKendangAd),
@@ -66,7 +62,7 @@ void DatabaseScript::saveDataWait() {
 }
 
 void DatabaseScript::loadDataWait() {
-    eng::PrefStore* prefs = prefsOrNull();
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs || !mainScript || !prefs->hasKey("LintParDataWait")) return;
     const std::string text = prefs->getString("LintParDataWait");
     const auto entries = eng::num::splitEntries(text);
@@ -81,14 +77,14 @@ void DatabaseScript::loadDataWait() {
 }
 
 void DatabaseScript::saveDataTime() {
-    eng::PrefStore* prefs = prefsOrNull();
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
     prefs->setString("LintParDataTime", eng::num::formatDouble(nowInMinutes(), 15));
     if (!prefs->flush()) spdlog::warn("Preference store: flush failed; changes stay pending");
 }
 
 double DatabaseScript::loadDataTime() {
-    eng::PrefStore* prefs = prefsOrNull();
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (prefs && prefs->hasKey("LintParDataTime")) {
         const std::string text = prefs->getString("LintParDataTime");
         if (auto v = eng::num::parseDouble(text)) return *v;

@@ -40,20 +40,8 @@ std::vector<eng::GameObject*> loadFolder(const std::string& folder) {
     }
 }
 
-eng::PrefStore* prefsOrNull() {
-    return eng::Runtime::exists() && eng::Runtime::get().hasPrefs() ? &eng::Runtime::get().prefs() : nullptr;
-}
-
-// float -> int32 by truncation, saturated (a float beyond the range has no int value).
-std::int32_t truncToInt32Sat(float f) {
-    if (std::isnan(f)) return 0;
-    if (f >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
-    if (f <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(f);
-}
-
 // 12 x total through single precision, as the per-minute figures are.
-std::int32_t perMinute(std::int32_t total) { return truncToInt32Sat(static_cast<float>(12LL * total)); }
+std::int32_t perMinute(std::int32_t total) { return eng::num::truncToInt32Sat(static_cast<float>(12LL * total)); }
 
 }  // namespace
 
@@ -167,7 +155,7 @@ std::int32_t DatabaseScript::fareSum() const {
 std::int32_t DatabaseScript::getGoldTotalTarif() {
     updatePenumpangMax();
     const std::int32_t t = fareSum();
-    if (eng::PrefStore* prefs = prefsOrNull()) prefs->setInt("LintParTotalTarif" + std::to_string(stageID), t);
+    if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setInt("LintParTotalTarif" + std::to_string(stageID), t);
     return t;
 }
 
@@ -175,7 +163,7 @@ std::int32_t DatabaseScript::getGoldPerMinute() { return perMinute(getGoldTotalT
 
 std::int32_t DatabaseScript::getGoldTotalAllTarif() {
     std::int64_t t = getGoldTotalTarif();
-    if (eng::PrefStore* prefs = prefsOrNull()) {
+    if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) {
         // Stages 0 and 1 count each other's stored total; stages 2 and 3 stand alone.
         const char* other = stageID == 0 ? "LintParTotalTarif1" : stageID == 1 ? "LintParTotalTarif0" : nullptr;
         if (other && prefs->hasKey(other)) t += prefs->getInt(other);

@@ -30,17 +30,13 @@ MainScript* MainScript::instance = nullptr;
 
 namespace {
 
-eng::PrefStore* prefsOrNull() {
-    return eng::Runtime::exists() && eng::Runtime::get().hasPrefs() ? &eng::Runtime::get().prefs() : nullptr;
-}
-
 std::string prefText(const char* key) {
-    eng::PrefStore* p = prefsOrNull();
+    eng::PrefStore* p = eng::Runtime::currentPrefs();
     return p ? p->getString(key) : std::string();
 }
 
 void setPrefText(const char* key, const std::string& value) {
-    if (eng::PrefStore* p = prefsOrNull()) p->setString(key, value);
+    if (eng::PrefStore* p = eng::Runtime::currentPrefs()) p->setString(key, value);
 }
 
 std::string dayOfMonthText() { return std::to_string(eng::Runtime::get().clock().nowLocal().day); }
@@ -208,7 +204,7 @@ void MainScript::functionAfterLoaded() {
         if (auto* t = label ? label->getComponent<eng::Text>() : nullptr) t->text = eng::num::formatInt(notifGift);
     };
 
-    eng::PrefStore* prefs = prefsOrNull();
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     const std::int32_t collected = prefs ? prefs->getInt("LintParDataDailyLongRewardCollected", 0) : 0;
     if (prefText("LintParDataDailyLongReward") == "0" && collected <= 30) {
         // Today's calendar prize is picked by the calendar popup, which comes with the daily rewards.
@@ -221,7 +217,7 @@ void MainScript::functionAfterLoaded() {
 
 void MainScript::SettingThings() {
     spdlog::info("Screen sleep time-out: never");
-    eng::PrefStore* prefs = prefsOrNull();
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (Database && prefs && prefs->hasKey("LintParDataStageID")) Database->stageID = prefs->getInt("LintParDataStageID");
 
     refreshCurrentCharacter();
@@ -268,7 +264,7 @@ void MainScript::setDailySharingBonus() {
 }
 
 void MainScript::setDailyVideoAdsBonus() {
-    if (eng::PrefStore* p = prefsOrNull()) p->setInt("LintParVideoAdsLimit", 2);
+    if (eng::PrefStore* p = eng::Runtime::currentPrefs()) p->setInt("LintParVideoAdsLimit", 2);
 }
 
 // --- popup helpers

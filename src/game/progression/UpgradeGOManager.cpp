@@ -20,18 +20,6 @@ namespace game {
 
 namespace {
 
-eng::PrefStore* prefsOrNull() {
-    return eng::Runtime::exists() && eng::Runtime::get().hasPrefs() ? &eng::Runtime::get().prefs() : nullptr;
-}
-
-// Truncation of a float to 64 bits, saturated.
-std::int64_t truncToInt64Sat(float f) {
-    if (std::isnan(f)) return 0;
-    if (f >= 9.2233720368547758e18f) return std::numeric_limits<std::int64_t>::max();
-    if (f <= -9.2233720368547758e18f) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(f);
-}
-
 void readInt64(const nlohmann::json& d, const char* key, std::int64_t& field) {
     long long v = field;
     eng::read(d, key, v);
@@ -96,7 +84,7 @@ void UpgradeGOManager::applyFreshState() {
 }
 
 void UpgradeGOManager::loadFromDatabase() {
-    eng::PrefStore* prefs = prefsOrNull();
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs || !prefs->hasKey(saveKey)) {
         applyFreshState();
         saveToDatabase();
@@ -120,7 +108,7 @@ void UpgradeGOManager::loadFromDatabase() {
 
 void UpgradeGOManager::saveToDatabase() {
     savedDataText = eng::num::formatRecord({price, level, sublevel});
-    if (eng::PrefStore* prefs = prefsOrNull()) prefs->setString(saveKey, savedDataText);
+    if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setString(saveKey, savedDataText);
     if (DatabaseScript* db = mainScript ? mainScript->Database : nullptr) {
         if (!db->JSONSaveFile.is_object()) db->JSONSaveFile = nlohmann::json::object();
         db->JSONSaveFile[saveKey] = savedDataText;
@@ -139,14 +127,14 @@ void UpgradeGOManager::updatePriceForUnlocking() {
         // 32-bit product, wrapped like the platform's integers.
         priceForUnlocking = static_cast<std::int32_t>(static_cast<std::int64_t>(priceBase) * (upgradeTab == 1 ? 2 : 9));
     } else if (sublevel == sublevelMax) {
-        priceForUnlocking = truncToInt64Sat(static_cast<float>(price) * 1.5f);
+        priceForUnlocking = eng::num::truncToInt64Sat(static_cast<float>(price) * 1.5f);
     }
     if (unlockLevelWithStars) priceForUnlocking = static_cast<std::int64_t>(level + 2) * (3 * myID + 3);
 }
 
 void UpgradeGOManager::updateUpgradePrice() {
     const float x = priceDivider * static_cast<float>(priceBase) * static_cast<float>(steps()) + static_cast<float>(price);
-    const std::int64_t next = truncToInt64Sat(x);
+    const std::int64_t next = eng::num::truncToInt64Sat(x);
     price = next > 0 ? next : priceBase;
     updatePriceForUnlocking();
 }
@@ -161,6 +149,14 @@ void UpgradeGOManager::updateLocalized() {
         if (auto t = LEManager::lookup(fiturUnlockLocalizeID[i])) fiturUnlock[i] = *t;
         else if (fiturUnlock[i].empty()) fiturUnlock[i] = fiturUnlockLocalizeID[i];
     }
+}
+
+void resetToFresh(const std::vector<UpgradeGOManager*>& items) {
+    for (UpgradeGOManager* u : items)
+        if (u) {
+            u->resetMyData(true);
+            u->updatePriceForUnlocking();
+        }
 }
 
 }  // namespace game

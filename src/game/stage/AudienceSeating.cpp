@@ -82,7 +82,7 @@ void MainScript::fillAudience() {
 void MainScript::updateArrayKomentarPenonton() {
     arrayKomentarPenonton.clear();
     auto& rt = eng::Runtime::get();
-    eng::PrefStore* prefs = rt.hasPrefs() ? &rt.prefs() : nullptr;
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     const int lang = prefs ? prefs->getInt("LintParLangID", 0) : 0;
 
     std::string text;
