@@ -68,4 +68,8 @@ public:
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
 };
 
+// Every item back to its fresh state, saved, with its unlock price: what a
+// newly bought performer or stage starts with.
+void resetToFresh(const std::vector<UpgradeGOManager*>& items);
+
 }  // namespace game

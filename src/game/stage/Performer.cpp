@@ -46,12 +46,7 @@ void MainScript::fungsiGantiKarakter(int _id) {
             isNewChar = false;
             if (theUI) theUI->showPopupGeneric(LEManager::text("popupNewChar"), "Manteb!");
             // A newly bought performer starts with fresh items.
-            if (Database)
-                for (UpgradeGOManager* u : Database->arrayGOUpgChar)
-                    if (u) {
-                        u->resetMyData(true);
-                        u->updatePriceForUnlocking();
-                    }
+            if (Database) resetToFresh(Database->arrayGOUpgChar);
         }
         if (mainChar)
             if (auto* c = mainChar->getComponent<CharacterScript>()) c->refreshUpgradeVisuals();

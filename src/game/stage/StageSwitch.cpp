@@ -93,16 +93,8 @@ void MainScript::refreshCurrentStage() {
         if (theUI) theUI->showPopupGeneric(LEManager::text("popupPanggungBaru"), "OK");
         // A newly bought stage starts with fresh items.
         if (Database) {
-            for (UpgradeGOManager* u : Database->arrayGOUpgStage)
-                if (u) {
-                    u->resetMyData(true);
-                    u->updatePriceForUnlocking();
-                }
-            for (UpgradeGOManager* u : Database->arrayGOUpgRoute)
-                if (u) {
-                    u->resetMyData(true);
-                    u->updatePriceForUnlocking();
-                }
+            resetToFresh(Database->arrayGOUpgStage);
+            resetToFresh(Database->arrayGOUpgRoute);
         }
         if (mainBus)
             if (auto* b = mainBus->getComponent<BusScript>()) b->updateTextureLevel();

@@ -87,13 +87,13 @@ void UIManager::quitGame() { eng::Runtime::get().requestQuit(); }
 
 // Both offers pay through a rewarded advert. There is no advert service, so
 // no advert is ever ready: the failure path is what the player gets.
-void UIManager::showPopupTutorialKendang() {
+void UIManager::showAdvertOffer(const char* contentKey, const char* what) {
     if (!UIPopupYesNo) {
-        spdlog::info("Drummer tapped; no confirmation popup in the scene");
+        spdlog::info("{} tapped; no confirmation popup in the scene", what);
         return;
     }
     UIPopupYesNo->setActive(true);
-    setText(UIPopupYesNo, "txt_content", LEManager::text("MasKendangPopup"));
+    setText(UIPopupYesNo, "txt_content", LEManager::text(contentKey));
     setText(UIPopupYesNo, "btn_ok/Text", LEManager::text("btnOkFormal"));
     replaceOkAction(UIPopupYesNo, [this] {
         if (UIPopupYesNo) UIPopupYesNo->setActive(false);
@@ -102,20 +102,9 @@ void UIManager::showPopupTutorialKendang() {
     bounce(mainScript, UIPopupYesNo);
 }
 
-void UIManager::showPopupTutorialArisan() {
-    if (!UIPopupYesNo) {
-        spdlog::info("Arisan box tapped; no confirmation popup in the scene");
-        return;
-    }
-    UIPopupYesNo->setActive(true);
-    setText(UIPopupYesNo, "txt_content", LEManager::text("popupBukaArisan"));
-    setText(UIPopupYesNo, "btn_ok/Text", LEManager::text("btnOkFormal"));
-    replaceOkAction(UIPopupYesNo, [this] {
-        if (UIPopupYesNo) UIPopupYesNo->setActive(false);
-        showPopupGeneric(LEManager::text("popupFailShowingAd"), LEManager::text("btnOkFormal"));
-    });
-    bounce(mainScript, UIPopupYesNo);
-}
+void UIManager::showPopupTutorialKendang() { showAdvertOffer("MasKendangPopup", "Drummer"); }
+
+void UIManager::showPopupTutorialArisan() { showAdvertOffer("popupBukaArisan", "Arisan box"); }
 
 void UIManager::showPopupHasilKendang(bool withAds) {
     eng::GameObject* popup = withAds ? UIPopupHasilKendang : UIPopupHasilKendangNoAds;
