@@ -38,6 +38,17 @@
 
 namespace {
 
+// Where the last drawn frame's time and work went.
+void reportLastFrame(benchmark::State& state, const eng::sdl::SceneRenderer::Stats& st) {
+    state.counters["world_ms"] = st.worldMs;
+    state.counters["interface_ms"] = st.interfaceMs;
+    state.counters["fill_ms"] = st.fillMs;
+    state.counters["text_misses"] = st.textCacheMisses;
+    state.counters["graphics"] = st.graphics;
+    state.counters["triangles"] = st.triangles;
+    state.counters["draw_calls"] = st.drawCalls;
+}
+
 using eng::Color;
 using eng::GameObject;
 using eng::MeshShape;
@@ -195,13 +206,8 @@ void BM_RenderFrame720p(benchmark::State& state) {
     renderer->render(*rt);  // textures and texts made once, as in a running game
     for (auto _ : state) renderer->render(*rt);
     auto st = renderer->lastStats();
-    state.counters["world_ms"] = st.worldMs;
-    state.counters["fill_ms"] = st.fillMs;
+    reportLastFrame(state, st);
     state.counters["shapes"] = scene.shapes;
-    state.counters["graphics"] = st.graphics;
-    state.counters["triangles"] = st.triangles;
-    state.counters["draw_calls"] = st.drawCalls;
-    state.counters["text_misses"] = st.textCacheMisses;
     if (const char* png = std::getenv("LP_RENDER_BENCH_PNG"); png && state.range(0)) renderer->saveScreenshot(png);
     renderer.reset();
     rt.reset();
@@ -250,13 +256,7 @@ void BM_MainSceneDrawn720p(benchmark::State& state) {
             ++n;
         }
         auto st = renderer->lastStats();
-        state.counters["world_ms"] = st.worldMs;
-        state.counters["interface_ms"] = st.interfaceMs;
-        state.counters["fill_ms"] = st.fillMs;
-        state.counters["text_misses"] = st.textCacheMisses;
-        state.counters["graphics"] = st.graphics;
-        state.counters["triangles"] = st.triangles;
-        state.counters["draw_calls"] = st.drawCalls;
+        reportLastFrame(state, st);
         if (const char* png = std::getenv("LP_RENDER_BENCH_PNG"))
             renderer->saveScreenshot(std::string(png) + ".MainScene.png");
     }
