@@ -9,7 +9,7 @@
 #include "game/events/ArisanScript.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
-#include "game/localisation/LEManager.h"
+#include "game/localisation/LocalisationRegistry.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
@@ -19,6 +19,7 @@
 #include "game/stage/SeatScript.h"
 #include "game/stage/SupirScript.h"
 #include "game/ui/TutorialScript.h"
+#include "game/ui/PopupRegistry.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -42,18 +43,14 @@ void registerGameComponents() {
     // ui
     r.add<UIManager>();
     r.add<TutorialScript>();
-    r.method<UIManager>("showPopupQuit", &UIManager::showPopupQuit);
-    r.method<UIManager>("hidePopupQuit", &UIManager::hidePopupQuit);
-    r.method<UIManager>("hideUpgradeUI", &UIManager::hideUpgradeUI);
-    r.method<UIManager>("hidePopupUIPlaylistMusic", &UIManager::hidePopupUIPlaylistMusic);
-    r.method<UIManager>("quitGame", &UIManager::quitGame);
+    registerPopupMethods(r);
     // the rest of the game's services
     r.add<UpgradeGOManager>();
     r.add<MiniGameManager>();
     r.add<MissionManager>();
     r.add<ArisanScript>();
     r.add<SoundEffectsHelper>();
-    r.add<LEManager>();
+    registerLocalisationComponents(r);
 }
 
 }  // namespace game

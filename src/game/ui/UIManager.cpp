@@ -198,7 +198,7 @@ void UIManager::updateUITimerKendang() {
 }
 
 void UIManager::update() {
-    if (UIBalloonText && UIBalloonText->activeInHierarchy()) updateBalloonPosition();
+    if (UIBalloonText && UIBalloonText->activeInHierarchy()) updatePosBalloonText();
 
     auto& in = eng::Runtime::get().input();
     if (in.backPressed()) handleBackKey();

@@ -150,7 +150,21 @@ public:
     void showPopupGeneric(const std::string& _txt, const std::string& _btntxt);
     void showPopupDuitKurang(std::int64_t _howMuch, bool _isStars);
     void showBalloonText(eng::GameObject* target, const std::string& text);
-    void updateBalloonPosition();
+    void updatePosBalloonText();
+    void hideBalloonText();
+    void showNotifGeneric(const std::string& _txt, float _delay);
+    void hideNotifGeneric();
+    void showPopupLoadGame();
+    void showPopupInput();
+    void showPopupLanguage();
+
+    // --- language (ui/LanguageSwitch.cpp)
+    void changeLanguage(const std::string& _id);
+
+    // --- saved data and options (ui/SavedData.cpp)
+    void resetAllData();
+    void refreshSoundsOption();
+    void refreshToggleOption();
 
     void awake() override;
     void start() override;
@@ -165,7 +179,6 @@ private:
     void handleBackKey();
     void dispatchClick(eng::Vec2 screenPoint);
     bool clockSetBack();
-    void hideBalloonText();
     bool clockStopped_ = false;
     // balloonTarget may be destroyed while the balloon shows; this tells.
     std::weak_ptr<eng::GameObject> balloonWatch_;

@@ -160,7 +160,7 @@ void UIManager::showBalloonText(eng::GameObject* target, const std::string& text
     UIBalloonText->setActive(true);
     balloonTarget = target;
     balloonWatch_ = target ? target->weak() : std::weak_ptr<eng::GameObject>();
-    updateBalloonPosition();
+    updatePosBalloonText();
     setText(UIBalloonText, "txt_content", text);
     bounce(mainScript, UIBalloonText);
     // Not cancelled by a later balloon: the earlier time still hides it.
@@ -173,7 +173,7 @@ void UIManager::hideBalloonText() {
     else UIBalloonText->setActive(false);
 }
 
-void UIManager::updateBalloonPosition() {
+void UIManager::updatePosBalloonText() {
     if (!UIBalloonText) return;
     std::shared_ptr<eng::GameObject> target = balloonWatch_.lock();
     if (!balloonTarget || !target || target.get() != balloonTarget || target->isDestroyed()) {
