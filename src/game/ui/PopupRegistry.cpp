@@ -11,6 +11,7 @@ void registerPopupMethods(eng::ComponentRegistry& r) {
     r.method<UIManager>("hideUpgradeUI", &UIManager::hideUpgradeUI);
     r.method<UIManager>("hidePopupUIPlaylistMusic", &UIManager::hidePopupUIPlaylistMusic);
     r.method<UIManager>("quitGame", &UIManager::quitGame);
+    r.method<UIManager, const std::string&>("changeLanguage", &UIManager::changeLanguage);
 }
 
 }  // namespace game
