@@ -15,6 +15,10 @@ public:
     std::array<std::int32_t, kMissions> progress{};
 
     void init() {}
+    // The missions have no texts or content panel yet: a language change has
+    // nothing of theirs to refresh.
+    void updateLocalized() {}
+    void refreshContentUI() {}
     void progressMissionID(int id) {
         if (id >= 0 && id < kMissions) ++progress[static_cast<std::size_t>(id)];
     }

@@ -28,33 +28,30 @@ void readTexts(TextMap& out) {
         }
         for (auto it = doc.begin(); it != doc.end(); ++it) {
             if (out.count(it.key())) continue;
-            std::vector<std::string> perLanguage;
-            if (it->is_array()) {
-                for (const auto& e : *it) perLanguage.push_back(e.is_string() ? e.get<std::string>() : std::string());
-            } else {
+            if (!it->is_array()) {
                 spdlog::warn("Localisation key {} in {} is not a list of texts; skipped", it.key(), name);
                 continue;
             }
+            std::vector<std::string> perLanguage;
+            for (const auto& e : *it) perLanguage.push_back(e.is_string() ? e.get<std::string>() : std::string());
             out.emplace(it.key(), std::move(perLanguage));
         }
     }
 }
 
-int storedLanguage() {
-    if (!eng::Runtime::exists() || !eng::Runtime::get().hasPrefs()) return 0;
-    // Absent or 0 is Indonesian; any other number English.
-    return eng::Runtime::get().prefs().getInt("LintParLangID", 0) == 0 ? 0 : 1;
-}
-
+// An empty entry, or none at all, is "no text in this language": no fallback
+// to the other language.
 std::optional<std::string> findIn(const TextMap& texts, const std::string& key, int language) {
     auto it = texts.find(key);
     if (it == texts.end()) return std::nullopt;
-    if (language < 0 || language >= static_cast<int>(it->second.size())) return std::string();
-    return it->second[static_cast<std::size_t>(language)];
+    if (language < 0 || language >= static_cast<int>(it->second.size())) return std::nullopt;
+    const std::string& t = it->second[static_cast<std::size_t>(language)];
+    if (t.empty()) return std::nullopt;
+    return t;
 }
 
-// Texts for lookups made while no LEManager is in the scene; reloaded when the
-// assets folder changes (a test with its own folder).
+// Texts for lookups made while no LEManager is in the scene; read again when
+// the assets folder changes (a test with its own folder).
 const TextMap& fallbackTexts() {
     static TextMap texts;
     static std::string loadedFrom;
@@ -69,34 +66,78 @@ const TextMap& fallbackTexts() {
     return texts;
 }
 
+struct Listeners {
+    std::map<std::size_t, LEManager::LanguageListener> fns;
+    std::size_t next = 1;
+};
+Listeners& listeners() {
+    static Listeners l;
+    return l;
+}
+
 }  // namespace
 
 void LEManager::awake() {
+    if (instance && instance != this) {
+        spdlog::warn("A second LEManager on {}; it removes its object", gameObject()->name());
+        if (eng::Runtime::exists()) eng::Runtime::get().scene().destroy(gameObject());
+        return;
+    }
     instance = this;
     loadTexts();
 }
 
+void LEManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
 void LEManager::loadTexts() {
     readTexts(texts_);
-    language = storedLanguage();
-    spdlog::info("Localisation: {} texts, language {}", texts_.size(), language);
+    language_ = storedLanguage();
+    spdlog::info("Localisation: {} texts, language {}", texts_.size(), language_);
 }
 
-std::optional<std::string> LEManager::find(const std::string& key) const { return findIn(texts_, key, language); }
-
-std::string LEManager::GetLocString(const std::string& key) const {
-    auto t = find(key);
-    return t ? *t : key;
+int LEManager::storedLanguage() {
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
+    return !prefs || prefs->getInt("LintParLangID", 0) == 0 ? kIndonesian : kEnglish;
 }
+
+int LEManager::currentLanguage() { return instance ? instance->language_ : storedLanguage(); }
+
+void LEManager::setLanguage(int lang) {
+    const int next = lang == kIndonesian ? kIndonesian : kEnglish;
+    if (next == language_) return;
+    language_ = next;
+    spdlog::info("Localisation: language {}", language_);
+    // A listener may remove others (a label that disables its neighbours): each
+    // is looked up again right before its call.
+    std::vector<std::size_t> handles;
+    for (const auto& [h, fn] : listeners().fns) handles.push_back(h);
+    for (std::size_t h : handles) {
+        auto it = listeners().fns.find(h);
+        if (it == listeners().fns.end()) continue;
+        LanguageListener fn = it->second;  // the listener may remove itself while it runs
+        fn(language_);
+    }
+}
+
+std::size_t LEManager::addLanguageListener(LanguageListener fn) {
+    const std::size_t h = listeners().next++;
+    listeners().fns.emplace(h, std::move(fn));
+    return h;
+}
+
+void LEManager::removeLanguageListener(std::size_t handle) { listeners().fns.erase(handle); }
+
+std::optional<std::string> LEManager::find(const std::string& key) const { return findIn(texts_, key, language_); }
+
+std::string LEManager::GetLocString(const std::string& id) const { return find(id).value_or(std::string()); }
 
 std::optional<std::string> LEManager::lookup(const std::string& key) {
     if (instance) return instance->find(key);
     return findIn(fallbackTexts(), key, storedLanguage());
 }
 
-std::string LEManager::text(const std::string& key) {
-    auto t = lookup(key);
-    return t ? *t : key;
-}
+std::string LEManager::text(const std::string& key) { return lookup(key).value_or(std::string()); }
 
 }  // namespace game

@@ -2,9 +2,17 @@
 
 #include "engine/Registry.h"
 #include "game/localisation/LEManager.h"
+#include "game/localisation/LocalizeComponents.h"
 
 namespace game {
 
-void registerLocalisationComponents(eng::ComponentRegistry& r) { r.add<LEManager>(); }
+void registerLocalisationComponents(eng::ComponentRegistry& r) {
+    r.add<LEManager>();
+    r.add<LocalizeGOChild>();
+    r.add<LocalizeImage>();
+    r.add<LocalizeTexture>();
+    r.add<LocalizeURL>();
+    r.add<LocalizeText>();
+}
 
 }  // namespace game
