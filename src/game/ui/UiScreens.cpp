@@ -155,6 +155,20 @@ void UIManager::showPopupDuitKurang(std::int64_t _howMuch, bool _isStars) {
     bounce(mainScript, UIPopupDuitKurang);
 }
 
+void UIManager::showPopupLoadGame() {
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    const std::int64_t gold = mainScript ? mainScript->goldWhileClosed : 0;
+    const std::string text = LEManager::text("popupLoad") + (db ? db->formatNumber(gold) : std::to_string(gold)) +
+                             LEManager::text("popupLoad2");
+    if (!UIPopupLoadGame) {
+        showPopupGeneric(text, "Manteb!");
+        return;
+    }
+    UIPopupLoadGame->setActive(true);
+    setText(UIPopupLoadGame, "txt_content", text);
+    bounce(mainScript, UIPopupLoadGame);
+}
+
 void UIManager::showBalloonText(eng::GameObject* target, const std::string& text) {
     if (!UIBalloonText) return;
     UIBalloonText->setActive(true);
