@@ -103,15 +103,17 @@ void HeadlessDriver::relaunch() {
     if (!app_.start()) throw std::runtime_error(app_.lastError());
 }
 
-void HeadlessDriver::restart() {
+void HeadlessDriver::restart(double closedSeconds) {
     if (capture_) capture_->forgetRuntime();
     app_.quit();
+    if (closedSeconds != 0) moveClock(closedSeconds);
     relaunch();
 }
 
-void HeadlessDriver::kill() {
+void HeadlessDriver::kill(double closedSeconds) {
     if (capture_) capture_->forgetRuntime();
     app_.kill();
+    if (closedSeconds != 0) moveClock(closedSeconds);
     relaunch();
 }
 

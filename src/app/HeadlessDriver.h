@@ -71,8 +71,10 @@ public:
     void back();                           // the back key, one frame
     void press(const std::string& path);   // the Button at the path, then one frame
     void moveClock(double seconds);
-    void restart();                        // quit as the application quits, start again
-    void kill();                           // stop at once, then a fresh start
+    // Quit as the application quits, move the clock by closedSeconds, start again.
+    void restart(double closedSeconds = 0);
+    // Stop at once (nothing written), move the clock by closedSeconds, start afresh.
+    void kill(double closedSeconds = 0);
     void screenshot(const std::filesystem::path& png);
     // Writes one key of the preference store at once (committed); the game
     // reads it on its next start.

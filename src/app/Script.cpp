@@ -160,9 +160,19 @@ ScriptCommand parseCommand(std::string_view line, int lineNo) {
         if (!n || *n < 1) throw ScriptError(lineNo, "shake needs a count of at least 1, not \"" + w[1] + "\"");
         c.count = *n;
         }
-    } else if (cmd == "back" || cmd == "restart" || cmd == "kill") {
+    } else if (cmd == "back") {
         checkArgCount(lineNo, cmd, w, 0, 0, "");
-        c.kind = cmd == "back" ? CommandKind::Back : cmd == "restart" ? CommandKind::Restart : CommandKind::Kill;
+        c.kind = CommandKind::Back;
+    } else if (cmd == "restart" || cmd == "kill") {
+        // An optional signed duration: how far the clock moves while the game is closed.
+        checkArgCount(lineNo, cmd, w, 0, 1, "[+D | -D]");
+        c.kind = cmd == "restart" ? CommandKind::Restart : CommandKind::Kill;
+        if (w.size() == 2) {
+        const std::string& a = w[1];
+        auto d = a.size() > 1 && (a[0] == '+' || a[0] == '-') ? parseDuration(a.substr(1)) : std::nullopt;
+        if (!d) throw ScriptError(lineNo, cmd + " takes a signed duration like +90m or -10m, not \"" + a + "\"");
+        c.seconds = a[0] == '-' ? -*d : *d;
+        }
     } else if (cmd == "press" || cmd == "text" || cmd == "active" || cmd == "screenshot") {
         checkArgCount(lineNo, cmd, w, 1, 1, cmd == "screenshot" ? "FILE.png" : "PATH");
         c.kind = cmd == "press"  ? CommandKind::Press

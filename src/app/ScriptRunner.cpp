@@ -28,8 +28,8 @@ void ScriptRunner::execute(const ScriptCommand& c) {
         case CommandKind::Back: d.back(); break;
         case CommandKind::Press: d.press(c.path); break;
         case CommandKind::Clock: d.moveClock(c.seconds); break;
-        case CommandKind::Restart: d.restart(); break;
-        case CommandKind::Kill: d.kill(); break;
+        case CommandKind::Restart: d.restart(c.seconds); break;
+        case CommandKind::Kill: d.kill(c.seconds); break;
         case CommandKind::Print:
             for (auto& n : c.names) out_ << n << '=' << d.query(n) << '\n';
             break;

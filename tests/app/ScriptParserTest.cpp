@@ -45,7 +45,7 @@ TEST(ScriptParse, ReadsEveryCommand) {
         "clock +90m\n"
         "clock -30h\n"
         "restart\n"
-        "kill\n"
+        "kill -10m\n"
         "print taps frame\n"
         "expect taps >= 10\n"
         "text HUD/txtTaps\n"
@@ -71,6 +71,8 @@ TEST(ScriptParse, ReadsEveryCommand) {
     EXPECT_DOUBLE_EQ(s[9].seconds, -108000);
     EXPECT_EQ(s[10].kind, CommandKind::Restart);
     EXPECT_EQ(s[11].kind, CommandKind::Kill);
+    EXPECT_DOUBLE_EQ(s[10].seconds, 0);
+    EXPECT_DOUBLE_EQ(s[11].seconds, -600);  // closed while the clock went back ten minutes
     EXPECT_EQ(s[12].names, (std::vector<std::string>{"taps", "frame"}));
     EXPECT_EQ(s[13].kind, CommandKind::Expect);
     EXPECT_EQ(s[13].names[0], "taps");
@@ -156,6 +158,8 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"repeat 3\n", 1, "usage: repeat N COMMAND"},
         {"repeat 0 tap\n", 1, "at least 1"},
         {"repeat 2 kill\n", 1, "cannot repeat kill"},
+        {"restart 90m\n", 1, "signed duration"},
+        {"kill +1h 2h\n", 1, "usage: kill"},
         {"frames 1\nrepeat 2 tap 5\n", 2, "usage: tap"},
     };
     for (auto& c : cases) {

@@ -58,9 +58,16 @@ public:
     // The three gold thresholds; reports an achievement once per run.
     void checkGoldAchievements();
 
-    // --- local store (core/DatabaseStore.cpp; the full key table comes with the save store)
+    // --- local store (core/DatabaseStore.cpp)
     void saveDataGold();
     void loadDataGold();
+    // The once-a-second save: currencies and document, only when they changed since
+    // the last gold save, so amounts changed without a credit survive a crash too.
+    void saveDataGoldIfChanged();
+    void saveDataOption();
+    void loadDataOption();
+    void saveDataIAP();
+    void loadDataIAP();
     void saveDataWait();
     void loadDataWait();
     void saveDataTime();
@@ -75,6 +82,11 @@ private:
     // The stage and route sums of the fare total, with the current penumpangMax.
     std::int32_t fareSum() const;
     std::vector<UpgradeGOManager*> loadItems(const std::string& folder);
+
+    // What the last gold save stored.
+    std::int64_t savedGold_ = 0;
+    std::int32_t savedStars_ = 0;
+    std::string savedDocument_;
 };
 
 // The "##.#" pattern: at most one decimal, half away from zero on the

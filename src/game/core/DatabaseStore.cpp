@@ -1,5 +1,5 @@
-// The part of the local store the core loop needs: currencies with the save
-// document, the drummer timers, the clock, and the bundle written on quit.
+// The local store's save and load routines: currencies with the save document,
+// options, drummer timers, the clock, the unlock lists, and the bundle on quit.
 #include <cmath>
 #include <string>
 
@@ -12,6 +12,9 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/events/MiniGameManager.h"
+#include "game/stage/BusScript.h"
+#include "game/stage/CharacterScript.h"
+#include "game/ui/UIManager.h"
 
 namespace game {
 
@@ -35,7 +38,24 @@ void DatabaseScript::saveDataGold() {
     JSONSaveFile["LintDG"] = g;
     prefs->setString("LintParDataRes", s);
     JSONSaveFile["LintDStr"] = s;
-    prefs->setString("LintParSaveDataJson", JSONSaveFile.dump());
+    std::string doc = JSONSaveFile.dump();
+    prefs->setString("LintParSaveDataJson", doc);
+    savedGold_ = gold;
+    savedStars_ = stars;
+    savedDocument_ = std::move(doc);
+}
+
+void DatabaseScript::saveDataGoldIfChanged() {
+    if (gold != savedGold_ || stars != savedStars_) {
+        saveDataGold();
+        return;
+    }
+    // The document also changes on its own (unlock lists, upgrade records).
+    if (!JSONSaveFile.is_object()) JSONSaveFile = nlohmann::json::object();
+    std::string doc = JSONSaveFile.dump();
+    if (doc == savedDocument_) return;
+    if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setString("LintParSaveDataJson", doc);
+    savedDocument_ = std::move(doc);
 }
 
 void DatabaseScript::loadDataGold() {
@@ -51,6 +71,39 @@ void DatabaseScript::loadDataGold() {
         if (auto v = eng::num::parseInt32(text)) stars = *v;
         else spdlog::warn("Stored stars \"{}\" is not a number; keeping {}", text, stars);
     }
+    savedGold_ = gold;
+    savedStars_ = stars;
+}
+
+void DatabaseScript::saveDataOption() {
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
+    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
+    if (!prefs || !ui) return;
+    std::string text;
+    for (float v : {ui->musicMute, ui->soundMute, ui->vibrateMute, ui->vfxMute}) {
+        if (!text.empty()) text += "; ";
+        text += eng::num::formatFloat(v);
+    }
+    prefs->setString("LintParDataOption", text);
+}
+
+void DatabaseScript::loadDataOption() {
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
+    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
+    if (!prefs || !ui || !prefs->hasKey("LintParDataOption")) return;
+    const std::string text = prefs->getString("LintParDataOption");
+    const auto entries = eng::num::splitEntries(text);
+    float* options[] = {&ui->musicMute, &ui->soundMute, &ui->vibrateMute, &ui->vfxMute};
+    bool bad = entries.size() < 3;
+    for (std::size_t i = 0; i < 4 && i < entries.size(); ++i) {
+        if (auto v = eng::num::parseInt32(entries[i])) *options[i] = static_cast<float>(*v);
+        else bad = true;
+    }
+    // Texts written before the effects switch existed hold three entries.
+    if (entries.size() < 4) ui->vfxMute = 0;
+    if (bad) spdlog::warn("Stored options \"{}\" are incomplete; unread switches keep their values", text);
+    ui->refreshSoundsOption();
+    ui->refreshToggleOption();
 }
 
 void DatabaseScript::saveDataWait() {
@@ -93,11 +146,66 @@ double DatabaseScript::loadDataTime() {
     return nowInMinutes();
 }
 
+namespace {
+
+template <class Script>
+std::vector<bool> unlockFlags(const std::vector<eng::GameObject*>& objects) {
+    std::vector<bool> flags;
+    flags.reserve(objects.size());
+    for (eng::GameObject* o : objects) {
+        const Script* s = o ? o->getComponent<Script>() : nullptr;
+        flags.push_back(s && s->isUnlocked);
+    }
+    return flags;
+}
+
+template <class Script>
+void applyUnlockFlags(const std::string& key, const std::string& text, const std::vector<eng::GameObject*>& objects) {
+    const auto entries = eng::num::splitEntries(text);
+    // Entries beyond the list are ignored; objects beyond the entries keep their flag.
+    for (std::size_t i = 0; i < objects.size() && i < entries.size(); ++i)
+        if (Script* s = objects[i] ? objects[i]->getComponent<Script>() : nullptr)
+            s->isUnlocked = entries[i].find('1') != std::string_view::npos;
+    if (entries.size() < objects.size())
+        spdlog::info("{} lists {} of {} entries; the rest keep their flags", key, entries.size(), objects.size());
+}
+
+}  // namespace
+
+void DatabaseScript::saveDataIAP() {
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
+    if (!prefs || !mainScript) return;
+    if (!JSONSaveFile.is_object()) JSONSaveFile = nlohmann::json::object();
+    if (mainScript->kucingKeberuntungan && mainScript->kucingKeberuntungan->activeSelf()) {
+        prefs->setString("LintParDataKucingKeberuntungan", "1");
+        JSONSaveFile["LintDKuc"] = "1";
+    }
+    const std::string chars = eng::num::formatFlagList(unlockFlags<CharacterScript>(mainScript->mainCharArray));
+    prefs->setString("LintParDataMainCharUnlocked", chars);
+    JSONSaveFile["LintDCh"] = chars;
+    const std::string stages = eng::num::formatFlagList(unlockFlags<BusScript>(mainScript->mainStageArray));
+    prefs->setString("LintParDataStageUnlocked", stages);
+    JSONSaveFile["LintDSt"] = stages;
+}
+
+void DatabaseScript::loadDataIAP() {
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
+    if (!prefs || !mainScript) return;
+    if (prefs->getString("LintParDataKucingKeberuntungan") == "1" && mainScript->kucingKeberuntungan)
+        mainScript->kucingKeberuntungan->setActive(true);
+    if (prefs->hasKey("LintParDataMainCharUnlocked"))
+        applyUnlockFlags<CharacterScript>("LintParDataMainCharUnlocked", prefs->getString("LintParDataMainCharUnlocked"),
+                                          mainScript->mainCharArray);
+    if (prefs->hasKey("LintParDataStageUnlocked"))
+        applyUnlockFlags<BusScript>("LintParDataStageUnlocked", prefs->getString("LintParDataStageUnlocked"),
+                                    mainScript->mainStageArray);
+}
+
 void DatabaseScript::saveAllData() {
     if (MiniGameManager::instance && MiniGameManager::instance->isMiniGameMode) return;
     saveDataGold();
     saveDataWait();
-    // The options join this bundle with the full save store.
+    saveDataOption();
 }
 
 }  // namespace game

@@ -99,6 +99,8 @@ bool DatabaseScript::checkDuitCukup(std::int64_t _value) {
     const std::int64_t r = gold - _value;
     if (r >= 0) {
         gold = r;
+        // Into the store now, so the next flush carries the payment with what it bought.
+        saveDataGold();
         return true;
     }
     const float shortfall = std::fabs(static_cast<float>(r));
@@ -111,6 +113,7 @@ bool DatabaseScript::checkStarsCukup(std::int32_t _value) {
     const std::int64_t r = static_cast<std::int64_t>(stars) - _value;
     if (r >= 0) {
         stars = static_cast<std::int32_t>(r);
+        saveDataGold();
         return true;
     }
     UIManager* ui = mainScript ? mainScript->theUI : nullptr;

@@ -44,7 +44,8 @@ std::string dayOfMonthText() { return std::to_string(eng::Runtime::get().clock()
 const char* const kProbeNames[] = {
     "gold", "stars", "penumpangMax", "characterBonusMultiplier", "feverMode", "feverTimer", "feverTimerMax",
     "feverTimerDivider", "seated", "satisfaction", "timerArisan", "timerWaitTukangKendang",
-    "timerActiveTukangKendang", "hasilKendangan", "lastPerformance", "stageID", "characterID",
+    "timerActiveTukangKendang", "hasilKendangan", "lastPerformance", "stageID", "characterID", "goldWhileClosed",
+    "timerWaitMasKendangAd",
 };
 
 }  // namespace
@@ -140,6 +141,8 @@ void MainScript::awake() {
     probes.add("timerActiveTukangKendang", this, [this, f] { return f(timerActiveTukangKendang); });
     probes.add("lastPerformance", this, [this, f] { return f(lastPerformance); });
     probes.add("hasilKendangan", this, [this] { return eng::num::formatInt(hasilKendangan); });
+    probes.add("goldWhileClosed", this, [this] { return eng::num::formatInt(goldWhileClosed); });
+    probes.add("timerWaitMasKendangAd", this, [this, f] { return f(timerWaitMasKendangAd); });
 }
 
 void MainScript::start() {
@@ -244,14 +247,6 @@ void MainScript::SettingThings() {
 
     spdlog::info("Analytics: ready (events are logged)");
     if (prefs) prefs->setInt("LintParIsCloudSaving", 0);
-}
-
-void MainScript::loadData() {
-    if (!Database) return;
-    // Options, unlock lists and the offline earnings come with the full save store.
-    Database->loadDataGold();
-    Database->loadDataWait();
-    if (theUI) theUI->updateUI();
 }
 
 void MainScript::checkVersionTerbaru() { spdlog::info("Latest-version check: not connected to a server yet"); }

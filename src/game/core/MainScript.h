@@ -101,7 +101,7 @@ public:
     void fungsiShaking(float _multiplier);
     void feverCountdown();
 
-    // --- saved state at start (core/MainScript.cpp, completed by the save store)
+    // --- saved state at start, offline earnings (core/OfflineEarnings.cpp)
     void loadData();
 
     // --- audience seating and comments (stage/AudienceSeating.cpp)

@@ -99,7 +99,10 @@ void UIManager::UpdatePerSecond() {
             }
         }
 
-        if (ms->Database) ms->Database->saveDataTime();
+        if (ms->Database) {
+            ms->Database->saveDataGoldIfChanged();
+            ms->Database->saveDataTime();
+        }
     }
 
     IDUpdatePerSec =

@@ -131,19 +131,21 @@ TEST_F(Economy, PopularityIsRoundedHalfToEven) {
     }
 }
 
-TEST_F(Economy, PaymentsSucceedUpToTheExactBalanceAndStoreNothing) {
+TEST_F(Economy, PaymentsSucceedUpToTheExactBalanceAndStoreThePayment) {
     db->gold = 500;
     db->stars = 7;
     EXPECT_FALSE(db->checkDuitCukup(501));
     EXPECT_EQ(db->gold, 500);
     EXPECT_TRUE(db->checkDuitCukup(500));
     EXPECT_EQ(db->gold, 0);
-    EXPECT_FALSE(prefs->hasKey("LintParDataGold"));
+    EXPECT_EQ(prefs->getString("LintParDataGold"), "0");
 
     EXPECT_FALSE(db->checkStarsCukup(8));
     EXPECT_EQ(db->stars, 7);
+    EXPECT_EQ(prefs->getString("LintParDataRes"), "7");
     EXPECT_TRUE(db->checkStarsCukup(7));
     EXPECT_EQ(db->stars, 0);
+    EXPECT_EQ(prefs->getString("LintParDataRes"), "0");
 }
 
 TEST_F(Economy, CreditsStoreAtOnceAndReportGoldAchievementsOncePerRun) {

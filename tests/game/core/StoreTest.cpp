@@ -6,11 +6,46 @@
 #include "engine/Resources.h"
 #include "game/events/MiniGameManager.h"
 #include "game/localisation/LEManager.h"
+#include "game/stage/BusScript.h"
+#include "game/stage/CharacterScript.h"
+#include "game/ui/UIManager.h"
 
 namespace coretest {
 namespace {
 
-class Store : public CoreFixture {};
+class Store : public CoreFixture {
+protected:
+    // What a restart after a kill would read: only what has been flushed to the file.
+    std::unique_ptr<eng::PrefStore> afterKill() { return eng::PrefStore::open(dir / "prefs.db"); }
+
+    game::UIManager* makeUi() {
+        eng::GameObject* o = rt->scene().createObject("UI");
+        o->setActive(false);
+        auto* ui = o->addComponent<game::UIManager>();
+        ui->mainScript = ms;
+        ms->theUI = ui;
+        return ui;
+    }
+
+    template <class Script>
+    std::vector<eng::GameObject*> unlockables(std::initializer_list<bool> flags) {
+        std::vector<eng::GameObject*> out;
+        for (bool f : flags) {
+            eng::GameObject* o = rt->scene().createObject("Unlockable");
+            o->setActive(false);
+            o->addComponent<Script>()->isUnlocked = f;
+            out.push_back(o);
+        }
+        return out;
+    }
+
+    template <class Script>
+    static std::vector<bool> flagsOf(const std::vector<eng::GameObject*>& objects) {
+        std::vector<bool> out;
+        for (auto* o : objects) out.push_back(o->getComponent<Script>()->isUnlocked);
+        return out;
+    }
+};
 
 TEST_F(Store, CurrenciesAndDocumentRoundTripAndBadTextsAreIgnored) {
     db->gold = -42;
@@ -60,6 +95,125 @@ TEST_F(Store, ClockIsMinutesSinceYearOneAndIsFlushed) {
     EXPECT_EQ(prefs->dirtyCount(), 0u);
 }
 
+TEST_F(Store, UnlockListsAreFlagListsWithTheTrailingSeparator) {
+    ms->mainCharArray = unlockables<game::CharacterScript>({true, false, true});
+    ms->mainStageArray = unlockables<game::BusScript>({true, false, false, true});
+    ms->kucingKeberuntungan = rt->scene().createObject("Cat");
+    db->saveDataIAP();
+    EXPECT_EQ(prefs->getString("LintParDataMainCharUnlocked"), "1; 0; 1; ");
+    EXPECT_EQ(prefs->getString("LintParDataStageUnlocked"), "1; 0; 0; 1; ");
+    EXPECT_EQ(prefs->getString("LintParDataKucingKeberuntungan"), "1");
+    EXPECT_EQ(db->JSONSaveFile["LintDCh"], "1; 0; 1; ");
+    EXPECT_EQ(db->JSONSaveFile["LintDSt"], "1; 0; 0; 1; ");
+    EXPECT_EQ(db->JSONSaveFile["LintDKuc"], "1");
+
+    // A shorter list leaves the rest as they are; an entry "counts" when it holds a 1.
+    prefs->setString("LintParDataMainCharUnlocked", "0; 1;");
+    prefs->setString("LintParDataStageUnlocked", " 0 ; x ; 11; 0; 1; 1; ");
+    ms->kucingKeberuntungan->setActive(false);
+    db->loadDataIAP();
+    EXPECT_EQ(flagsOf<game::CharacterScript>(ms->mainCharArray), (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(flagsOf<game::BusScript>(ms->mainStageArray), (std::vector<bool>{false, false, true, false}));
+    EXPECT_TRUE(ms->kucingKeberuntungan->activeSelf());
+}
+
+TEST_F(Store, OptionsAreFourNumbersAndAnOldThreeEntryTextTurnsTheEffectsOn) {
+    game::UIManager* ui = makeUi();
+    ui->soundMute = 1;
+    db->saveDataOption();
+    EXPECT_EQ(prefs->getString("LintParDataOption"), "0; 1; 0; 0");
+
+    const struct {
+        const char* stored;
+        float music, sound, vibrate, vfx;
+    } cases[] = {
+        {"0; 1; 0; 0", 0, 1, 0, 0},
+        {"1; 1; 1", 1, 1, 1, 0},
+        {" 1;0 ; 1 ; 1", 1, 0, 1, 1},
+    };
+    for (const auto& c : cases) {
+        ui->musicMute = ui->soundMute = ui->vibrateMute = ui->vfxMute = 0.5f;
+        prefs->setString("LintParDataOption", c.stored);
+        db->loadDataOption();
+        EXPECT_EQ(ui->musicMute, c.music) << c.stored;
+        EXPECT_EQ(ui->soundMute, c.sound) << c.stored;
+        EXPECT_EQ(ui->vibrateMute, c.vibrate) << c.stored;
+        EXPECT_EQ(ui->vfxMute, c.vfx) << c.stored;
+    }
+    // Applying the options writes them back in the same form.
+    EXPECT_EQ(prefs->getString("LintParDataOption"), "1; 0; 1; 1");
+}
+
+TEST_F(Store, ResetErasesProgressButKeepsStarsAndRewritesFreshRecords) {
+    game::UIManager* ui = makeUi();
+    game::UpgradeGOManager* u = item(1, 1, 4, 3);
+    u->priceBase = 100;
+    u->price = 900;
+    u->levelBase = 1;
+    u->saveKey = "UpgGOManager10";
+    db->arrayGOUpgChar = {u};
+    db->gold = 5000;
+    db->stars = 12;
+    prefs->setString("LintParDataOpening", "2");
+    prefs->setInt("LintParLangID", 1);
+    prefs->flush();
+
+    ui->resetAllData();
+    prefs->flush();
+    auto stored = afterKill();
+    EXPECT_EQ(db->gold, 0);
+    EXPECT_EQ(stored->getString("LintParDataGold"), "0");
+    EXPECT_EQ(stored->getString("LintParDataRes"), "12");
+    EXPECT_EQ(stored->getString("UpgGOManager10"), "100; 1; 1");
+    EXPECT_FALSE(stored->hasKey("LintParDataOpening"));
+    EXPECT_FALSE(stored->hasKey("LintParLangID"));
+    EXPECT_EQ(db->JSONSaveFile["UpgGOManager10"], "100; 1; 1");
+}
+
+// Amounts changed without a credit (like tokens, prizes) reach the file with the
+// once-a-second save; a purchase's payment is flushed with the record it paid for.
+TEST_F(Store, EverySecondsFlushCarriesChangedCurrenciesAndPurchasesWhole) {
+    db->gold = 100;
+    db->saveDataGold();
+    db->saveDataTime();
+
+    db->gold += 40;  // a like token
+    db->stars += 3;  // mini-game stars
+    auto before = afterKill();
+    EXPECT_EQ(before->getString("LintParDataGold"), "100");  // killed now: the change is lost, nothing else
+    before.reset();
+    db->saveDataGoldIfChanged();
+    db->saveDataTime();
+    {
+        auto stored = afterKill();
+        EXPECT_EQ(stored->getString("LintParDataGold"), "140");
+        EXPECT_EQ(stored->getString("LintParDataRes"), "3");
+        EXPECT_EQ(nlohmann::json::parse(stored->getString("LintParSaveDataJson"))["LintDG"], "140");
+    }
+
+    game::UpgradeGOManager* u = item(2, 1, 1, 1);
+    u->saveKey = "UpgGOManager20_0";
+    u->price = 75;
+    ASSERT_TRUE(db->checkDuitCukup(75));
+    u->level = 2;
+    u->saveToDatabase();
+    const std::uint64_t commits = prefs->commitCount();
+    db->saveDataGoldIfChanged();
+    db->saveDataTime();
+    EXPECT_EQ(prefs->commitCount(), commits + 1);
+    auto stored = afterKill();
+    EXPECT_EQ(stored->getString("LintParDataGold"), "65");
+    EXPECT_EQ(stored->getString("UpgGOManager20_0"), "75; 2; 1");
+    const auto doc = nlohmann::json::parse(stored->getString("LintParSaveDataJson"));
+    EXPECT_EQ(doc["LintDG"], "65");
+    EXPECT_EQ(doc["UpgGOManager20_0"], "75; 2; 1");
+
+    // Nothing changed: the save writes no currency or document again.
+    const std::size_t dirty = prefs->dirtyCount();
+    db->saveDataGoldIfChanged();
+    EXPECT_EQ(prefs->dirtyCount(), dirty);
+}
+
 TEST_F(Store, QuitDuringAMiniGameStoresNothing) {
     auto* mg = rt->scene().createObject("MiniGames")->addComponent<game::MiniGameManager>();
     db->gold = 5;
@@ -71,6 +225,10 @@ TEST_F(Store, QuitDuringAMiniGameStoresNothing) {
     db->saveAllData();
     EXPECT_EQ(prefs->getString("LintParDataGold"), "5");
     EXPECT_EQ(prefs->getString("LintParDataWait"), "7200; 0; 0");
+    EXPECT_FALSE(prefs->hasKey("LintParDataOption"));  // no interface: no switches to store
+    makeUi()->vibrateMute = 1;
+    db->saveAllData();
+    EXPECT_EQ(prefs->getString("LintParDataOption"), "0; 0; 1; 0");
 }
 
 TEST_F(Store, TextsComeFromTheFirstFileThatHasTheKey) {
@@ -85,7 +243,7 @@ TEST_F(Store, TextsComeFromTheFirstFileThatHasTheKey) {
     EXPECT_EQ(game::LEManager::instance, le);
     EXPECT_EQ(le->GetLocString("hello"), "Halo");
     EXPECT_EQ(le->GetLocString("bye"), "Dadah");
-    EXPECT_EQ(le->GetLocString("nope"), "nope");
+    EXPECT_EQ(le->GetLocString("nope"), "");
     EXPECT_FALSE(game::LEManager::lookup("nope").has_value());
 
     prefs->setInt("LintParLangID", 1);

@@ -1,0 +1,78 @@
+// The state read at every start, and what the bus earned while the game was
+// closed: 30 % of the stage's per-minute income for at most 20 hours, or three
+// times that taken away when the clock was set back before the last save.
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+#include "engine/Clock.h"
+#include "engine/Numeric.h"
+#include "engine/Runtime.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/MainScript.h"
+#include "game/events/MiniGameManager.h"
+#include "game/localisation/LEManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kShareWhileClosed = 0.3f;
+constexpr double kCapMinutes = 1200;
+constexpr std::int64_t kPenaltyFactor = 3;
+
+double nowInMinutes() {
+    return static_cast<double>(eng::Runtime::get().clock().nowLocalTicks()) / 600'000'000.0;
+}
+
+float lessBy(float timer, std::int32_t seconds) { return std::max(0.0f, timer - static_cast<float>(seconds)); }
+
+}  // namespace
+
+void MainScript::loadData() {
+    if (!Database) return;
+    Database->loadDataGold();
+    Database->loadDataWait();
+    Database->loadDataOption();
+    Database->loadDataIAP();
+
+    const double last = Database->loadDataTime();
+    const double now = nowInMinutes();
+    const double minutes = eng::num::roundHalfEven(now - last);
+    const double counted = std::min(minutes, kCapMinutes);
+    spdlog::info("Closed since {} min, now {} min: {} minutes count", eng::num::formatDouble(last),
+                 eng::num::formatDouble(now), eng::num::formatDouble(counted));
+
+    const float perMinute = static_cast<float>(Database->getGoldPerMinute());
+    goldWhileClosed = eng::num::floorToInt32Sat(perMinute * kShareWhileClosed * static_cast<float>(counted));
+    if (counted >= 1) {
+        if (theUI) theUI->showPopupLoadGame();
+        addGold(goldWhileClosed);
+    } else if (counted < 0) {
+        // Set back before the last save: a penalty, stored with the next gold save.
+        goldWhileClosed *= kPenaltyFactor;
+        Database->gold += goldWhileClosed;
+        spdlog::warn("The clock is {} minutes behind the last save; penalty {}", -counted, goldWhileClosed);
+        if (theUI)
+            theUI->showPopupGeneric(
+                LEManager::text("popupCheatClock") + "\n\nPenalty: " + Database->formatNumber(goldWhileClosed), "Ok");
+    }
+
+    // Countdowns move by the whole time closed, uncapped; a clock set back makes them longer.
+    const double rounded = eng::num::roundHalfEven(static_cast<float>(now - last) * 60.0f);
+    const auto seconds = static_cast<std::int32_t>(std::clamp(rounded, -2147483648.0, 2147483647.0));
+    timerActiveTukangKendang = lessBy(timerActiveTukangKendang, seconds);
+    timerWaitMasKendangAd = lessBy(timerWaitMasKendangAd, seconds);
+    timerWaitTukangKendang = lessBy(timerWaitTukangKendang, seconds);
+    if (MiniGameManager* mg = MiniGameManager::instance) {
+        mg->timerMiniGame1 -= static_cast<float>(seconds);
+        mg->timerMiniGame2 -= static_cast<float>(seconds);
+    }
+
+    if (theUI) theUI->updateUI();
+    spdlog::info("Server date and hour check: no server connection yet");
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+// The option switches as the store holds them, and the erasing of all progress.
+#include <spdlog/spdlog.h>
+
+#include "engine/GameObject.h"
+#include "engine/PrefStore.h"
+#include "engine/Runtime.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Graphic.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/MainScript.h"
+#include "game/progression/UpgradeGOManager.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+void muteSource(eng::GameObject* owner, bool mute) {
+    if (!owner) return;
+    if (auto* source = owner->getComponent<eng::AudioSource>()) source->mute = mute;
+}
+
+}  // namespace
+
+void UIManager::refreshSoundsOption() {
+    muteSource(mainCamera, musicMute == 1);
+    muteSource(mainScript ? mainScript->mainChar : nullptr, soundMute == 1);
+    refreshToggleOption();
+}
+
+void UIManager::refreshToggleOption() {
+    const struct {
+        const char* button;
+        float value;
+    } switches[] = {{"btn_music", musicMute}, {"btn_sound", soundMute}, {"btn_vibrate", vibrateMute}, {"btn_vfx", vfxMute}};
+    eng::GameObject* vfxButton = nullptr;
+    for (const auto& s : switches) {
+        eng::GameObject* b = UIPopupOption ? UIPopupOption->find(s.button) : nullptr;
+        if (!b) continue;
+        if (auto* img = b->getComponent<eng::Image>()) img->sprite = s.value != 1 ? toggleTabActive : toggleTabNormal;
+        if (std::string(s.button) == "btn_vfx") vfxButton = b;
+    }
+    eng::GameObject* vfx = mainScript ? mainScript->GOVfx : nullptr;
+    if (vfx) {
+        vfx->setActive(vfxMute != 1);
+        // The effects run only while the options show their switch: at start they are off.
+        if (!vfxButton || !vfxButton->activeInHierarchy()) vfx->setActive(false);
+    }
+    if (DatabaseScript* db = mainScript ? mainScript->Database : nullptr) db->saveDataOption();
+}
+
+void UIManager::resetAllData() {
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
+    if (!db || !prefs) {
+        spdlog::warn("Reset of all data: no player state or store");
+        return;
+    }
+    spdlog::warn("Erasing all progress");
+    prefs->deleteAll();
+    resetToFresh(db->arrayGOUpgChar);
+    resetToFresh(db->arrayGOUpgStage);
+    resetToFresh(db->arrayGOUpgRoute);
+    db->gold = 0;
+    db->updateCharacterStats();
+    updateUI();
+    db->saveDataGold();
+}
+
+}  // namespace game
