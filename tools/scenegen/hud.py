@@ -1,5 +1,5 @@
 """The HUD canvas ("MainUI") and the popup canvas ("PopupUI")."""
-from shapes import button_comp, image, rect, stretch, text, ui
+from shapes import button_comp, image, label, loc, rect, stretch, text, ui
 
 INK = "#3b2f63"
 PANEL = "#3b2f63e6"
@@ -11,11 +11,13 @@ def badge(name="icon_new", with_text=False, active=False):
               active=active)
 
 
-def round_button(name, glyph, color, pos, amin=(1, 1), size=78, kids=None, label=None, onclick=None):
-    children = [ui("Icon", stretch((0, 6, 0, 0)), [text(glyph, size * 0.5, "#ffffff", outline=INK)])]
-    if label:
+def round_button(name, glyph, color, pos, amin=(1, 1), size=78, kids=None, caption=None, onclick=None,
+                 glyph_scale=0.5):
+    """caption: (key, Indonesian, English) of the small label under the button."""
+    children = [ui("Icon", stretch((0, 6, 0, 0)), [text(glyph, size * glyph_scale, "#ffffff", outline=INK)])]
+    if caption:
         children.append(ui("Label", rect((0.5, 0), pivot=(0.5, 1), pos=(0, 4), size=(size + 40, 26)),
-                           [text(label, 18, "#ffffff", outline=INK)]))
+                           label(*caption, size=18, outline=INK)))
     children += kids or []
     return ui(name, rect(amin, pivot=(0.5, 0.5), pos=pos, size=(size, size)),
               [image("art/button", color, raycast=True), button_comp(onclick)], children)
@@ -29,13 +31,13 @@ def counter_box(name, icon, text_name, value, color, pos, width=250):
     ])
 
 
-def tab_button(name, glyph, label, color, x):
+def tab_button(name, glyph, caption, color, x):
     return ui(name, rect((0.5, 0), pivot=(0.5, 0), pos=(x, 12), size=(150, 92)),
               [image("art/button", color, raycast=True), button_comp()], [
                   ui("Icon", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(150, 52)),
                      [text(glyph, 40, "#ffffff", outline=INK)]),
                   ui("Label", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(144, 30)),
-                     [text(label, 22, "#ffffff", outline=INK)]),
+                     label(*caption, size=22, outline=INK)),
                   badge(),
               ])
 
@@ -50,7 +52,7 @@ def main_ui():
             ui("Track", stretch(), [image("art/gaugeBack", PANEL, raycast=True)]),
             ui("UIFeverTimer", stretch((6, 7, 6, 7)),
                [image("art/gaugeFill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
-            ui("Label", stretch((40, 0, 0, 0)), [text("FEVER", 26, "#ffffff", outline=INK)]),
+            ui("Label", stretch((40, 0, 0, 0)), label("sceneFeverGauge", "FEVER", "FEVER", size=26, outline=INK)),
             ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(0, 0), size=(66, 66)),
                [image("ui/circle", "#ff4d9d")],
                [ui("Glyph", stretch((0, 4, 0, 0)), [text("\u266b", 38, "#ffffff", outline=INK)])]),
@@ -58,36 +60,40 @@ def main_ui():
         # Right column: options and the music playlist.
         round_button("btnOptions", "\u2699", "#7b6cf6", (-52, -56)),
         round_button("btnExternalMusic", "\u266a", "#ff70a6", (-52, -146), kids=[badge()]),
+        round_button("btnLanguage", "Aa", "#2a9d8f", (-52, -236), glyph_scale=0.4,
+                     onclick=[{"target": "UI", "method": "UIManager.showPopupLanguage"}]),
         # Left column: daily rewards, the drummer and the screenshot button.
         ui("btnLeftPanel", rect((0, 0.5), pivot=(0, 0.5), pos=(16, -18), size=(100, 400)), [], [
             round_button("btnDailyRewards", "\u2605", "#ffb703", (50, -50), amin=(0, 1),
-                         kids=[badge(with_text=True)], label="Hadiah"),
-            round_button("btnIconKendang", "\u25c9", "#e76f51", (50, -180), amin=(0, 1), label="Kendang", kids=[
+                         kids=[badge(with_text=True)], caption=("sceneHudHadiah", "Hadiah", "Gifts")),
+            round_button("btnIconKendang", "\u25c9", "#e76f51", (50, -180), amin=(0, 1),
+                         caption=("sceneHudKendang", "Kendang", "Drummer"), kids=[
                 ui("UITimerWaitKendang", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -26), size=(140, 26)),
                    [text("00:00:00", 20, "#ffffff", outline=INK)]),
             ]),
             round_button("MainUICaptureButton", "\u25a3", "#2a9d8f", (50, -345), amin=(0, 1),
-                         kids=[badge()], label="Foto"),
+                         kids=[badge()], caption=("sceneHudFoto", "Foto", "Photo")),
         ]),
         ui("UITimerMain", rect((0.5, 1), pivot=(0.5, 1), pos=(60, -80), size=(300, 34)),
            [text("", 26, "#ffd166", outline=INK)]),
         # Bottom tab bar.
         ui("BottomBar", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(0, 60)), [image(None, "#3b2f6399")]),
-        tab_button("btn_tabUpgrade", "\u266b", "Penyanyi", "#ff4d9d", -330),
-        tab_button("btn_tabBus", "\u25a4", "Bus", "#ffb703", -165),
-        tab_button("btn_tabRoute", "\u2691", "Rute", "#2a9d8f", 0),
-        tab_button("btn_tabShop", "\u2605", "Toko", "#7b6cf6", 165),
-        tab_button("btn_tabMission", "\u2714", "Misi", "#e76f51", 330),
+        tab_button("btn_tabUpgrade", "\u266b", ("sceneTabSinger", "Penyanyi", "Singer"), "#ff4d9d", -330),
+        tab_button("btn_tabBus", "\u25a4", ("sceneTabBus", "Bus", "Bus"), "#ffb703", -165),
+        tab_button("btn_tabRoute", "\u2691", ("sceneTabRoute", "Rute", "Route"), "#2a9d8f", 0),
+        tab_button("btn_tabShop", "\u2605", ("sceneTabShop", "Toko", "Shop"), "#7b6cf6", 165),
+        tab_button("btn_tabMission", "\u2714", ("sceneTabMission", "Misi", "Missions"), "#e76f51", 330),
         # Fever banner.
         ui("UIPopupFeverMode", rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -150), size=(520, 130)), [], [
             ui("Burst", rect((0.5, 0.5), pos=(0, 0), size=(420, 420)), [image("art/sunburst", "#ffffffcc")]),
             ui("Ribbon", stretch((40, 20, 40, 20)), [image("art/ribbon", "#ff4d9d")]),
-            ui("txt_fever", stretch((0, 8, 0, 0)), [text("FEVER!", 84, "#fff3b0", outline="#7b2ff7")]),
+            ui("txt_fever", stretch((0, 8, 0, 0)),
+               label("sceneFeverTitle", "FEVER!", "FEVER!", size=84, color="#fff3b0", outline="#7b2ff7")),
             ui("txt_sub", rect((0.5, 0), pivot=(0.5, 1), pos=(0, 14), size=(460, 34)),
-               [text("Semua penumpang joget!", 26, "#ffffff", outline="#7b2ff7")]),
+               label("sceneFeverSub", "Semua penumpang joget!", "Everybody's dancing!", size=26,
+                     outline="#7b2ff7")),
         ], active=False),
-        ui("UINotif", rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(0, 160), size=(900, 60)),
-           [text("", 32, "#ffffff", outline="#1c1433")], active=False),
+        notice_line(),
         ui("UIDebugger", rect((0, 0), pivot=(0, 0), pos=(12, 110), size=(600, 40)),
            [text("", 20, "#b9ff9e", outline="#000000", align="LowerLeft")], active=False),
         # The speech balloon is part of the stage's show, not a popup: the back key leaves it alone.
@@ -101,11 +107,11 @@ def main_ui():
             "children": kids}
 
 
-def stat_box(name, label, x):
+def stat_box(name, caption, x):
     return ui(name, rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(x, 0), size=(300, 56)),
               [image("art/pill", "#ffffff")], [
                   ui("txt_label", rect((0, 0.5), pivot=(0, 0.5), pos=(18, 0), size=(150, 40)),
-                     [text(label, 22, INK, align="MiddleLeft")]),
+                     label(*caption, size=22, color=INK, align="MiddleLeft")),
                   ui("txt_value", rect((1, 0.5), pivot=(1, 0.5), pos=(-18, 0), size=(120, 40)),
                      [text("0", 28, "#e76f51", align="MiddleRight")]),
               ])
@@ -123,8 +129,8 @@ def upgrade_ui():
     return ui("UpgradeUI", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(-40, 340)), [], [
         ui("Content", stretch(), [image(None, "#fff7ea", raycast=True, cornerRadius=30)], [
             ui("BGOpt", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -14), size=(700, 60)), [], [
-                stat_box("ui_PlayerMultiplier", "Popularitas", -170),
-                stat_box("ui_TotalTarif", "Total tarif", 170),
+                stat_box("ui_PlayerMultiplier", ("sceneStatPopularity", "Popularitas", "Popularity"), -170),
+                stat_box("ui_TotalTarif", ("sceneStatFares", "Total tarif", "Total fares"), 170),
             ]),
             ui("UpgradeUIParent", stretch((10, 10, 10, 84)), [image(None, "#f3e6d0", cornerRadius=18)], pages),
         ]),
@@ -141,67 +147,183 @@ def upgrade_ui():
 
 
 # --- popups ---------------------------------------------------------------------------------
+# Every popup is a rounded panel with a title ribbon over a dim backdrop. Its root keeps the
+# preferred size on wide screens; PopupFit narrows it to the canvas on tall ones and gives the
+# width it loses back as height, so the wrapped texts keep their size. The buttons sit on
+# anchors relative to the panel, so they narrow with it.
 
-def popup(name, title, content, ok_label, cancel=None, extra=None, size=(620, 380), color="#ff4d9d",
-          ok_onclick=None, comps=None):
-    """A rounded panel with a title ribbon, a wrapped text and a big button (and maybe a second one)."""
-    w, h = size
-    kids = [
-        ui("Shade", rect((0.5, 0.5), pos=(0, 0), size=(4000, 3000)), [image(None, "#1c143399", raycast=True)]),
-        ui("Panel", stretch(), [image(None, "#fff7ea", raycast=True, cornerRadius=30)]),
-        ui("Header", rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -6), size=(w * 0.72, 70)),
-           [image("art/ribbon", color)],
-           [ui("txt_title", stretch((10, 4, 10, 0)), [text(title, 36, "#ffffff", outline=INK)])]),
-        ui("txt_content", stretch((40, 120, 40, 60)), [text(content, 30, INK, bold=False)]),
-    ]
-    bx = -w * 0.2 if cancel else 0
-    ok_click = ok_onclick if ok_onclick else None
-    kids.append(ui("btn_ok", rect((0.5, 0), pivot=(0.5, 0), pos=(bx, 26), size=(230, 78)),
-                   [image("art/button", "#2ecc71", raycast=True), button_comp(ok_click)],
-                   [ui("Text", stretch((0, 6, 0, 0)), [text(ok_label, 34, "#ffffff", outline="#1e7a45")])]))
-    if cancel:
-        label, click = cancel
-        kids.append(ui("btn_no", rect((0.5, 0), pivot=(0.5, 0), pos=(w * 0.2, 26), size=(230, 78)),
-                       [image("art/button", "#e63946", raycast=True), button_comp(click)],
-                       [ui("Text", stretch((0, 6, 0, 0)), [text(label, 34, "#ffffff", outline="#8a1f2b")])]))
-    kids += extra or []
-    return ui(name, rect((0.5, 0.5), pos=(0, 10), size=size), comps or [], kids, active=False)
+PAPER = "#fff7ea"
+GREEN, GREEN_INK = "#2ecc71", "#1e7a45"
+RED, RED_INK = "#e63946", "#8a1f2b"
+P = "PopupUI/"
 
 
 def close_self(path):
     return [{"target": path, "method": "GameObject.setActive", "arg": False}]
 
 
-def popup_ui():
-    P = "PopupUI/"
+def fit(w, h, grow=0.4, margin=18):
+    return {"type": "PopupFit", "width": w, "height": h, "margin": margin, "grow": grow}
+
+
+def popup_button(name, caption, onclick, anchors, color=GREEN, outline=GREEN_INK, y=26, height=76, size=32):
+    lo, hi = anchors
+    return ui(name, rect((lo, 0), (hi, 0), pivot=(0.5, 0), pos=(0, y), size=(0, height)),
+              [image("art/button", color, raycast=True), button_comp(onclick)],
+              [ui("Text", stretch((14, 8, 14, 2)), label(*caption, size=size, outline=outline, wrap=False))])
+
+
+def close_button(path):
+    return ui("btn_close", rect((1, 1), pivot=(0.5, 0.5), pos=(-14, -14), size=(58, 58)),
+              [image("ui/circle", RED, raycast=True), button_comp(close_self(path))],
+              [ui("Icon", stretch((0, 4, 0, 0)), [text("\u2716", 26, "#ffffff")])])
+
+
+def content_text(caption=None, size=30, align="MiddleCenter"):
+    """The message: filled by the code when caption is None, else a translated static text."""
+    if caption:
+        return label(*caption, size=size, color=INK, bold=False, align=align)
+    return [text("", size, INK, bold=False, align=align)]
+
+
+def popup(name, title, size, color="#ff4d9d", content=None, ok=None, cancel=None, close=False, extra=None,
+          comps=None, inset=None, grow=0.4, content_size=30, ok_colors=(GREEN, GREEN_INK),
+          cancel_colors=(RED, RED_INK), ok_anchors=None):
+    """title, content and the buttons' captions are (key, Indonesian, English); content None is
+    filled by the code. ok and cancel are (caption, onclick)."""
+    w, h = size
     kids = [
-        popup("UIPopupYes", "Info", "", "OK", ok_onclick=close_self(P + "UIPopupYes"),
-              extra=[ui("btn_close", rect((1, 1), pivot=(0.5, 0.5), pos=(-12, -12), size=(60, 60)),
-                        [image("ui/circle", "#e63946", raycast=True), button_comp(close_self(P + "UIPopupYes"))],
-                        [ui("Icon", stretch((0, 4, 0, 0)), [text("\u2716", 28, "#ffffff")])])]),
-        popup("UIPopupYesForce", "Perhatian", "", "OK", color="#e76f51"),
-        popup("UIPopupYesNo", "Tanya", "", "Ya", cancel=("Tidak", close_self(P + "UIPopupYesNo")),
-              color="#7b6cf6"),
-        popup("UIPopupDuitKurang", "Duit kurang", "", "OK", ok_onclick=close_self(P + "UIPopupDuitKurang"),
-              color="#ffb703"),
-        popup("UIPopupQuit", "Keluar?", "Udahan dulu ngamennya? Penumpang pasti kangen!", "Ya",
-              ok_onclick=[{"target": "UI", "method": "UIManager.quitGame"}], cancel=("Tidak", [{"target": "UI", "method": "UIManager.hidePopupQuit"}]), color="#e63946"),
-        popup("UIPopupArisan", "Arisan!", "Goyang HP-mu sekuat tenaga!", "Mulai", color="#ffb703",
-              comps=[{"type": "ArisanScript"}],
-              extra=[ui("txt_timer", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 110), size=(300, 50)),
-                        [text("00:10", 40, "#e76f51")])]),
-        popup("UIPopupTutorialArisan", "Arisan", "Kotak arisan datang! Ketuk kotaknya lalu goyang HP untuk "
-              "memenangkan hadiah.", "Siap!", color="#2a9d8f"),
-        popup("UIPopupHasilKendang", "Mas Kendang", "", "OK", color="#e76f51",
-              ok_onclick=close_self(P + "UIPopupHasilKendang"),
-              extra=[ui("txt_content_prize", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 112), size=(400, 56)), [],
-                        [ui("img_icon", rect((0, 0.5), pos=(30, 0), size=(52, 52)), [image("art/coin")]),
-                         ui("Text", stretch((64, 0, 0, 0)), [text("0", 40, "#e76f51", align="MiddleLeft")])])]),
+        ui("Shade", rect(pos=(0, 0), size=(6000, 4000)), [image(None, "#1c1433a6", raycast=True)]),
+        ui("Shadow", stretch((4, -12, 4, 10)), [image(None, "#1c143366", cornerRadius=34)]),
+        ui("Panel", stretch(), [image(None, PAPER, raycast=True, cornerRadius=32)]),
+        ui("Header", rect((0.13, 1), (0.87, 1), pivot=(0.5, 0.5), pos=(0, -8), size=(0, 72)),
+           [image("art/ribbon", color)],
+           [ui("txt_title", stretch((18, 6, 18, 2)), label(*title, size=36, outline=INK, wrap=False))]),
+    ]
+    bottom = 124 if (ok or cancel) else 44
+    if inset is None:
+        inset = (44, bottom, 44, 62)
+    if content is not False:
+        kids.append(ui("txt_content", stretch(inset), content_text(content, content_size)))
+    if ok:
+        caption, click = ok
+        anchors = ok_anchors or ((0.06, 0.48) if cancel else (0.24, 0.76))
+        kids.append(popup_button("btn_ok", caption, click, anchors, *ok_colors))
+    if cancel:
+        caption, click = cancel
+        kids.append(popup_button("btn_no", caption, click, (0.52, 0.94), *cancel_colors))
+    kids += extra or []
+    if close:
+        kids.append(close_button(P + name))
+    return ui(name, rect(pos=(0, 6), size=size), (comps or []) + [fit(w, h, grow)], kids, active=False)
+
+
+OKE = ("sceneBtnOke", "Oke", "OK")
+
+
+def language_button(name, badge_text, badge_color, caption, lang, y):
+    click = [{"target": "UI", "method": "UIManager.changeLanguage", "arg": lang}] + close_self(P + "UIPopupLanguage")
+    return ui(name, rect((0.1, 0), (0.9, 0), pivot=(0.5, 0), pos=(0, y), size=(0, 80)),
+              [image("art/button", "#7b6cf6", raycast=True), button_comp(click)], [
+                  ui("Badge", rect((0, 0.5), pivot=(0, 0.5), pos=(16, 3), size=(60, 48)),
+                     [image(None, badge_color, cornerRadius=12)],
+                     [ui("Text", stretch(), [text(badge_text, 24, "#ffffff", outline=INK)])]),
+                  ui("Text", stretch((86, 8, 16, 2)), label(*caption, size=30, outline=INK, wrap=False)),
+              ])
+
+
+def popup_ui():
+    kids = [
+        # Feature popups first: a shared message opened from one of them comes later in the
+        # child order, so it is drawn over it and the back key closes it first.
+        popup("UIPopupArisan", ("scenePopupArisan", "Arisan!", "Arisan!"), (620, 380), "#ffb703",
+              content=("sceneArisanText", "Goyang HP-mu sekuat tenaga!", "Shake your phone as hard as you can!"),
+              ok=(("sceneBtnMulai", "Mulai", "Start"), None), comps=[{"type": "ArisanScript"}],
+              inset=(44, 176, 44, 62),
+              extra=[ui("txt_timer", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 112), size=(300, 54)),
+                        [text("00:10", 42, "#e76f51")])]),
+        popup("UIPopupTutorialArisan", ("scenePopupTutorialArisan", "Arisan", "Arisan"), (640, 400), "#2a9d8f",
+              content=("sceneTutorialArisanText",
+                       "Kotak arisan datang! Ketuk kotaknya lalu goyang HP untuk memenangkan hadiah.",
+                       "The arisan box is here! Tap the box, then shake your phone to win a prize."),
+              ok=(("sceneBtnSiap", "Siap!", "Got it!"), close_self(P + "UIPopupTutorialArisan"))),
+        popup("UIPopupHasilKendang", ("scenePopupHasilKendang", "Mas Kendang", "The Drummer"), (620, 400),
+              "#e76f51", ok=(OKE, close_self(P + "UIPopupHasilKendang")), inset=(44, 186, 44, 62),
+              extra=[ui("txt_content_prize", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 116), size=(340, 60)),
+                        [image(None, "#ffe8b0", cornerRadius=30)],
+                        [ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(34, 0), size=(52, 52)),
+                            [image("art/coin")]),
+                         ui("Text", stretch((66, 0, 16, 0)), [text("0", 38, "#e76f51", align="MiddleLeft")])])]),
+        popup("UIPopupLanguage", ("scenePopupBahasa", "Pilih bahasa", "Choose a language"), (560, 380),
+              "#2a9d8f", content=False, close=True, extra=[
+                  language_button("btn_indonesia", "ID", RED, ("sceneLangIndonesia", "Bahasa Indonesia",
+                                                               "Bahasa Indonesia"), "indonesia", 150),
+                  language_button("btn_english", "EN", "#1d4e89", ("sceneLangEnglish", "English", "English"),
+                                  "english", 46),
+              ], grow=0.3),
+        popup("UIPopupInput", ("scenePopupNama", "Siapa namamu?", "What's your name?"), (620, 430), "#7b6cf6",
+              content=("sceneInputText", "Tulis nama panggungmu, biar penumpang makin kenal!",
+                       "Type your stage name so the passengers get to know you!"),
+              ok=(("sceneBtnSimpan", "Simpan", "Save"), None), inset=(44, 222, 44, 62), content_size=28,
+              extra=[ui("BGContentInput", rect((0.08, 0), (0.92, 0), pivot=(0.5, 0), pos=(0, 124), size=(0, 72)),
+                        [image(None, "#ffffff", raycast=True, cornerRadius=20),
+                         {"type": "InputField", "characterLimit": 20}], [
+                            ui("Placeholder", stretch((22, 6, 22, 6)),
+                               label("sceneInputHint", "Nama kamu...", "Your name...", size=30, color="#9a90b8",
+                                     bold=False, align="MiddleLeft")),
+                            ui("Text", stretch((22, 6, 22, 6)),
+                               [text("", 30, INK, bold=False, align="MiddleLeft")]),
+                        ])]),
+        popup("UIPopupPermission", ("scenePopupIzin", "Boleh minta izin?", "Can we ask a favour?"), (640, 430),
+              "#2a9d8f", close=True,
+              content=("scenePermissionText",
+                       "Biar bisa simpan foto dan putar lagu dari HP-mu, game ini butuh izin buka penyimpanan. "
+                       "Cuma itu kok, janji!",
+                       "To save photos and play songs from your phone, the game needs to open your storage. "
+                       "That's all, promise!"),
+              content_size=28, ok=(("sceneBtnIzinkan", "Izinkan", "Allow"), None)),
+        popup("UIPopupLoadGame", ("scenePopupWelcome", "Hore, kamu balik!", "Yay, you're back!"), (660, 420),
+              "#2a9d8f", ok=(("sceneBtnAsyik", "Asyik!", "Awesome!"), close_self(P + "UIPopupLoadGame"))),
+        popup("UIPopupDuitKurang", ("scenePopupDuitKurang", "Duitmu kurang!", "Not enough money!"), (640, 420),
+              "#ffb703", ok=(("sceneBtnSiap", "Siap!", "Got it!"), close_self(P + "UIPopupDuitKurang"))),
+        popup("UIPopupYesBig", ("scenePopupKabar", "Kabar terbaru", "What's new"), (780, 540), "#7b6cf6",
+              content=False, ok=(("sceneBtnTutup", "Tutup", "Close"), close_self(P + "UIPopupYesBig")),
+              extra=[ui("BGContent", stretch((34, 122, 34, 58)), [image(None, "#f3e6d0", cornerRadius=22)],
+                        [ui("txt_content", stretch((22, 16, 22, 16)), content_text(size=28))])], grow=0.5),
+        popup("UIPopupYesBtnLong", ("scenePopupVersiBaru", "Versi baru!", "New version!"), (680, 440), "#7b6cf6",
+              ok=(("sceneBtnUpdate", "Perbarui sekarang", "Update now"), None), ok_anchors=(0.14, 0.86),
+              content_size=28),
+        popup("UIPopupYesNo", ("scenePopupYakin", "Yakin nih?", "Are you sure?"), (640, 400), "#7b6cf6",
+              ok=(("sceneBtnYa", "Ya", "Yes"), None),
+              cancel=(("sceneBtnNanti", "Nanti aja", "Not now"), close_self(P + "UIPopupYesNo"))),
+        popup("UIPopupYes", ("scenePopupInfo", "Info", "Info"), (640, 400), "#ff4d9d",
+              ok=(OKE, close_self(P + "UIPopupYes")), close=True),
+        popup("UIPopupQuit", ("scenePopupQuit", "Udahan dulu?", "Leaving already?"), (620, 380), RED,
+              content=("sceneQuitText", "Udahan dulu ngamennya? Penumpang pasti kangen!",
+                       "Done busking for now? The passengers will miss you!"),
+              ok=(("sceneBtnKeluar", "Keluar", "Quit"), [{"target": "UI", "method": "UIManager.quitGame"}]),
+              cancel=(("sceneBtnMainLagi", "Main lagi", "Keep playing"),
+                      [{"target": "UI", "method": "UIManager.hidePopupQuit"}]),
+              ok_colors=(RED, RED_INK), cancel_colors=(GREEN, GREEN_INK)),
+        popup("UIPopupLoading", ("scenePopupLoading", "Sebentar ya...", "Just a moment..."), (540, 280),
+              "#2a9d8f", inset=(40, 70, 40, 60), grow=0.3,
+              extra=[ui("Dots", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 22), size=(200, 40)),
+                        [text("\u25cf \u25cf \u25cf", 26, "#2a9d8f")])]),
+        # The clock-set-back message goes over everything.
+        popup("UIPopupYesForce", ("scenePopupPerhatian", "Waduh!", "Uh-oh!"), (660, 440), "#e76f51",
+              ok=(OKE, None)),
     ]
     return {"name": "PopupUI", "layer": "UI",
             "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "planeDistance": 10,
                             "sortingOrder": 10}, {"type": "GraphicRaycaster"}],
             "children": kids}
+
+
+def notice_line():
+    """The one-line notice: a dark pill with the text over it, off until a notice shows."""
+    return ui("UINotif", rect(pos=(0, 170), size=(820, 64)),
+              [image(None, "#1c1433d9", cornerRadius=32), text("", 28, "#ffffff", outline="#1c1433"),
+               fit(820, 64, grow=0.15, margin=16)], active=False)
 
 
 def balloon():

@@ -13,7 +13,7 @@ import shutil
 import figures
 import hud
 import stage
-from shapes import box, mesh, node, rect, stretch, text, image, ui
+from shapes import SCENE_TEXTS, box, mesh, node, rect, stretch, text, image, ui
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -107,6 +107,10 @@ def ui_manager():
         "UIPopupYesNo": P + "UIPopupYesNo", "UIPopupYes": P + "UIPopupYes", "UIPopupYesForce": P + "UIPopupYesForce",
         "UIPopupDuitKurang": P + "UIPopupDuitKurang", "UIPopupTutorialArisan": P + "UIPopupTutorialArisan",
         "UIPopupHasilKendang": P + "UIPopupHasilKendang", "UIBalloonText": "MainUI/UIBalloonText",
+        "UIPopupYesBig": P + "UIPopupYesBig", "UIPopupYesBtnLong": P + "UIPopupYesBtnLong",
+        "UIPopupLoading": P + "UIPopupLoading", "UIPopupPermission": P + "UIPopupPermission",
+        "UIPopupLoadGame": P + "UIPopupLoadGame", "UIPopupInput": P + "UIPopupInput",
+        "UIPopupLanguage": P + "UIPopupLanguage",
     }])
 
 
@@ -226,6 +230,15 @@ def write(path, data):
         f.write("\n")
 
 
+def write_texts(path, texts):
+    """{"key": ["Indonesian", "English"], ...}, one key a line, sorted."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    lines = ["  %s: %s" % (json.dumps(k, ensure_ascii=False), json.dumps(v, ensure_ascii=False))
+             for k, v in sorted(texts.items())]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("{\n" + ",\n".join(lines) + "\n}\n")
+
+
 def strip(data, omit):
     """Removes components of the omitted types (preview builds without every game type)."""
     if isinstance(data, dict):
@@ -247,6 +260,8 @@ def main():
     omit = set(t for t in a.omit.split(",") if t)
     out = a.out
     write(os.path.join(out, "Scenes/MainScene.json"), strip(scene(), omit))
+    # The scene's static labels in both languages, collected while the scene was built.
+    write_texts(os.path.join(out, "Localization/Assets/SceneTexts.json"), SCENE_TEXTS)
     write(os.path.join(out, "Prefabs/UI/GoldGet.json"), strip(gold_get(), omit))
     write(os.path.join(out, "Prefabs/UI/LikeForMoney.json"), strip(like_for_money(), omit))
     for n, t in upgrade_effects().items():

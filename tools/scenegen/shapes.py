@@ -206,6 +206,25 @@ def text(value, size=28, color="#ffffff", outline=None, bold=True, align="Middle
     return c
 
 
+# Texts of the scene's static labels, by key: [Indonesian, English]. The labels
+# carry a LocalizeText with the key; the main script writes these out.
+SCENE_TEXTS = {}
+
+
+def loc(key, id_text, en_text):
+    """The LocalizeText component of a label, with its texts kept for SceneTexts.json."""
+    old = SCENE_TEXTS.get(key)
+    if old and old != [id_text, en_text]:
+        raise ValueError("key %s has two texts: %s and %s" % (key, old, [id_text, en_text]))
+    SCENE_TEXTS[key] = [id_text, en_text]
+    return {"type": "LocalizeText", "key": key}
+
+
+def label(key, id_text, en_text, size=28, color="#ffffff", **kw):
+    """A translated static text: the Text (in Indonesian, the scene's own text) and its LocalizeText."""
+    return [text(id_text, size, color, **kw), loc(key, id_text, en_text)]
+
+
 def ui(name, rt, comps=None, children=None, active=None):
     o = {"name": name, "layer": "UI"}
     if active is not None:

@@ -1,6 +1,7 @@
 #include "game/ui/PopupRegistry.h"
 
 #include "engine/Registry.h"
+#include "game/ui/Popups.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -11,6 +12,11 @@ void registerPopupMethods(eng::ComponentRegistry& r) {
     r.method<UIManager>("hideUpgradeUI", &UIManager::hideUpgradeUI);
     r.method<UIManager>("hidePopupUIPlaylistMusic", &UIManager::hidePopupUIPlaylistMusic);
     r.method<UIManager>("quitGame", &UIManager::quitGame);
+    r.method<UIManager>("showPopupLanguage", &UIManager::showPopupLanguage);
+    r.method<UIManager>("showPopupInput", &UIManager::showPopupInput);
+    r.method<UIManager>("showPopupLoadGame", &UIManager::showPopupLoadGame);
+    r.method<UIManager>("hideNotifGeneric", &UIManager::hideNotifGeneric);
+    r.add<PopupFit>();
     r.method<UIManager, const std::string&>("changeLanguage", &UIManager::changeLanguage);
 }
 

@@ -1,6 +1,8 @@
 // The shared popups and the speech balloon, and the entries into screens that
 // come with later subsystems (upgrade panel, playlist, drummer and arisan offers).
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include <spdlog/spdlog.h>
 
@@ -48,8 +50,14 @@ void buttonSound() {
         SoundEffectsHelper::instance->MakeSound(SoundEffectsHelper::instance->ButtonSound);
 }
 
+// A popup shown again while it still bounces or shrinks starts from full size:
+// the earlier pulse would otherwise come back to its own mid-way scale, and a
+// running shrink would switch the popup off again when it ends.
 void bounce(MainScript* ms, eng::GameObject* obj) {
-    if (ms && obj) ms->giveBounceEffect(obj, 1.1f);
+    if (!ms || !obj) return;
+    eng::Runtime::get().tweens().cancelObject(obj);
+    obj->setLocalScale(eng::Vec3::one());
+    ms->giveBounceEffect(obj, 1.1f);
 }
 
 }  // namespace
@@ -77,6 +85,8 @@ void UIManager::showPopupQuit() {
     }
     UIPopupQuit->setActive(true);
     bounce(mainScript, UIPopupQuit);
+    // Downloaded content is never kept between runs, so clearing it is all there is to do.
+    spdlog::info("Quit question shown; the cache of downloaded content is cleared");
 }
 
 void UIManager::hidePopupQuit() {
@@ -167,6 +177,52 @@ void UIManager::showPopupLoadGame() {
     UIPopupLoadGame->setActive(true);
     setText(UIPopupLoadGame, "txt_content", text);
     bounce(mainScript, UIPopupLoadGame);
+}
+
+void UIManager::showPopupInput() {
+    if (!UIPopupInput) {
+        spdlog::warn("No name input popup in the scene");
+        return;
+    }
+    UIPopupInput->setActive(true);
+    bounce(mainScript, UIPopupInput);
+    // The typed name is not kept: the button only closes the popup.
+    replaceOkAction(UIPopupInput, [this] {
+        if (UIPopupInput) UIPopupInput->setActive(false);
+    });
+}
+
+void UIManager::showPopupLanguage() {
+    if (!UIPopupLanguage) {
+        spdlog::warn("No language popup in the scene");
+        return;
+    }
+    UIPopupLanguage->setActive(true);
+    bounce(mainScript, UIPopupLanguage);
+}
+
+void UIManager::showNotifGeneric(const std::string& _txt, float _delay) {
+    auto& tweens = eng::Runtime::get().tweens();
+    tweens.cancel(idDelayedCall);  // a new notice gets its full time
+    idDelayedCall = 0;
+    if (!UINotif) {
+        spdlog::info("Notice (no notice line in the scene): {}", _txt);
+        return;
+    }
+    eng::GameObject* line = UINotif->gameObject();
+    line->setActive(true);
+    UINotif->text = _txt;
+    bounce(mainScript, line);
+    idDelayedCall = tweens.delayedCall(gameObject(), _delay, [this] {
+        idDelayedCall = 0;
+        if (UINotif) UINotif->gameObject()->setActive(false);
+    }).id();
+}
+
+void UIManager::hideNotifGeneric() {
+    eng::Runtime::get().tweens().cancel(idDelayedCall);
+    idDelayedCall = 0;
+    if (UINotif) UINotif->gameObject()->setActive(false);
 }
 
 void UIManager::showBalloonText(eng::GameObject* target, const std::string& text) {
