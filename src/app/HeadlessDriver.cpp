@@ -165,10 +165,15 @@ bool HeadlessDriver::activeAt(const std::string& path) {
 std::string HeadlessDriver::query(const std::string& name) {
     if (name.rfind("text:", 0) == 0) return textAt(name.substr(5));
     if (name.rfind("active:", 0) == 0) return activeAt(name.substr(7)) ? "true" : "false";
+    if (name.rfind("store:", 0) == 0) {
+        eng::Runtime& rt = app_.runtime();
+        auto v = rt.hasPrefs() ? rt.prefs().describe(name.substr(6)) : std::nullopt;
+        return v ? *v : "(absent)";
+    }
     auto& probes = eng::Probes::instance();
     if (auto v = probes.value(name)) return *v;
     throw DriverError("unknown name \"" + name + "\" (known: " + probes.namesText() +
-                      ", text:PATH, active:PATH)");
+                      ", text:PATH, active:PATH, store:KEY)");
 }
 
 }  // namespace app

@@ -299,6 +299,13 @@ void PrefStore::setString(const std::string& key, const std::string& value) { se
 
 bool PrefStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+std::optional<std::string> PrefStore::describe(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (const auto* i = std::get_if<std::int32_t>(&it->second)) return std::to_string(*i);
+    return std::get<std::string>(it->second);
+}
+
 void PrefStore::deleteKey(const std::string& key) {
     if (values_.erase(key)) dirty_.insert(key);
 }

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -38,6 +39,8 @@ public:
     void setInt(const std::string& key, std::int32_t value);
     void setString(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
+    // The value of either type as text (an integer in decimal), nullopt when absent.
+    std::optional<std::string> describe(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
 

@@ -191,4 +191,22 @@ TEST_F(GameProcess, DataFolderIsCreatedWithStoreAndLog) {
     EXPECT_NE(readFile(dir / "data/lintarparuvel.log").find("Started"), std::string::npos);
 }
 
+TEST_F(GameProcess, CorruptStoreIsSetAsideAndTheGameStartsFresh) {
+    const std::string garbage = "\x13\x37 garbage where the save should be \xff\xfe";
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "data/preferences.sqlite", std::ios::binary) << garbage;
+    auto r = run("wait 6.5\nprint gold\n");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "gold=35\n") << "a fresh game that plays and earns";
+    std::vector<fs::path> asides;
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        if (e.path().filename().string().rfind("preferences.sqlite.corrupt-", 0) == 0) asides.push_back(e.path());
+    ASSERT_EQ(asides.size(), 1u);
+    EXPECT_EQ(readFile(asides[0]), garbage) << "the old file is kept as it was";
+    EXPECT_NE(readFile(dir / "data/lintarparuvel.log").find(asides[0].string()), std::string::npos)
+        << "the log says where it went";
+    auto again = run("frames 1\nprint gold\n");
+    EXPECT_EQ(again.out, "gold=35\n") << "the new store works";
+}
+
 }  // namespace
