@@ -63,7 +63,9 @@ void MainScript::loadData() {
     // Countdowns move by the whole time closed, uncapped; a clock set back makes them longer.
     const double rounded = eng::num::roundHalfEven(static_cast<float>(now - last) * 60.0f);
     const auto seconds = static_cast<std::int32_t>(std::clamp(rounded, -2147483648.0, 2147483647.0));
-    timerActiveTukangKendang = lessBy(timerActiveTukangKendang, seconds);
+    // A clock set back delays what is to come; it must not start or lengthen the drummer's
+    // playing time, which would reward the set-back clock it punishes.
+    timerActiveTukangKendang = lessBy(timerActiveTukangKendang, std::max(seconds, 0));
     timerWaitMasKendangAd = lessBy(timerWaitMasKendangAd, seconds);
     timerWaitTukangKendang = lessBy(timerWaitTukangKendang, seconds);
     if (MiniGameManager* mg = MiniGameManager::instance) {

@@ -103,7 +103,8 @@ TEST_F(OfflineEarnings, CreditPenaltyPopupAndCountdownsForEachTimeAway) {
 
         EXPECT_FLOAT_EQ(ms->timerWaitTukangKendang, std::max(0.0f, 7200.0f - c.seconds));
         EXPECT_FLOAT_EQ(ms->timerWaitMasKendangAd, std::max(0.0f, 300.0f - c.seconds));
-        EXPECT_FLOAT_EQ(ms->timerActiveTukangKendang, std::max(0.0f, 100.0f - c.seconds));
+        // The drummer's playing time only runs down: a clock set back does not make him play longer.
+        EXPECT_FLOAT_EQ(ms->timerActiveTukangKendang, std::max(0.0f, 100.0f - std::max(c.seconds, 0)));
         EXPECT_FLOAT_EQ(miniGames->timerMiniGame1, 50.0f - c.seconds);  // no lower bound here
         EXPECT_FLOAT_EQ(miniGames->timerMiniGame2, -static_cast<float>(c.seconds));
     }
