@@ -11,6 +11,7 @@
 #include "engine/Runtime.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
+#include "game/core/SaveDocumentText.h"
 #include "game/events/MiniGameManager.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
@@ -38,7 +39,7 @@ void DatabaseScript::saveDataGold() {
     JSONSaveFile["LintDG"] = g;
     prefs->setString("LintParDataRes", s);
     JSONSaveFile["LintDStr"] = s;
-    std::string doc = JSONSaveFile.dump();
+    std::string doc = compactDocumentText(JSONSaveFile);
     prefs->setString("LintParSaveDataJson", doc);
     savedGold_ = gold;
     savedStars_ = stars;
@@ -52,7 +53,7 @@ void DatabaseScript::saveDataGoldIfChanged() {
     }
     // The document also changes on its own (unlock lists, upgrade records).
     if (!JSONSaveFile.is_object()) JSONSaveFile = nlohmann::json::object();
-    std::string doc = JSONSaveFile.dump();
+    std::string doc = compactDocumentText(JSONSaveFile);
     if (doc == savedDocument_) return;
     if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setString("LintParSaveDataJson", doc);
     savedDocument_ = std::move(doc);
