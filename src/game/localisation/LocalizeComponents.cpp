@@ -90,7 +90,8 @@ void LocalizeURL::load(const nlohmann::json& data, eng::SceneLoader&) {
 // --- LocalizeText
 
 void LocalizeText::apply() {
-    auto* t = gameObject() ? gameObject()->getComponent<eng::Text>() : nullptr;
+    if (!gameObject()) return;  // not attached yet
+    auto* t = gameObject()->getComponent<eng::Text>();
     const int lang = LEManager::currentLanguage();
     auto text = LEManager::lookup(key);
     if (t && text) {
@@ -100,18 +101,20 @@ void LocalizeText::apply() {
     // Many labels share a key: one line per key and language is enough.
     static std::set<std::pair<std::string, int>> warned;
     if (!warned.insert({key, lang}).second) return;
-    if (!t) spdlog::warn("LocalizeText \"{}\" on {}: no Text on the object", key, gameObject() ? gameObject()->path() : "?");
+    if (!t) spdlog::warn("LocalizeText \"{}\" on {}: no Text on the object", key, gameObject()->path());
     else spdlog::warn("LocalizeText: no text for \"{}\" in language {}; {} keeps its scene text", key, lang,
                       gameObject()->path());
 }
 
-void LocalizeText::onEnable() {
-    if (!listener_) listener_ = LEManager::addLanguageListener([this](int) { apply(); });
-    apply();
-}
+LocalizeText::LocalizeText() : listener_(LEManager::addLanguageListener([this](int) { apply(); })) {}
 
-void LocalizeText::onDisable() {
-    if (listener_) LEManager::removeLanguageListener(listener_);
+LocalizeText::LocalizeText(const LocalizeText& o)
+    : ComponentT(o), key(o.key), listener_(LEManager::addLanguageListener([this](int) { apply(); })) {}
+
+LocalizeText::~LocalizeText() { LEManager::removeLanguageListener(listener_); }
+
+void LocalizeText::onDestroy() {
+    LEManager::removeLanguageListener(listener_);
     listener_ = 0;
 }
 

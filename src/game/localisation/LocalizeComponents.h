@@ -69,21 +69,23 @@ public:
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
 };
 
-// Scene data: {"type": "LocalizeText", "key": "<key>"} next to a Text.
+// Scene data: {"type": "LocalizeText", "key": "<key>"} next to a Text. It
+// listens to the language for its whole life, so that a closed popup's labels
+// are already right when it opens (and when a script reads them).
 class LocalizeText : public eng::ComponentT<LocalizeText> {
 public:
     static constexpr const char* kTypeName = "LocalizeText";
     std::string key;
 
-    LocalizeText() = default;
-    LocalizeText(const LocalizeText& o) : ComponentT(o), key(o.key) {}  // a copy listens on its own
+    LocalizeText();
+    LocalizeText(const LocalizeText& o);  // a copy listens on its own
+    ~LocalizeText() override;
 
     // Puts the key's text of the current language on the object's Text; a key
     // without a text leaves the Text as it is (logged once per key and language).
     void apply();
-    void onEnable() override;
-    void onDisable() override;
-    void onDestroy() override { onDisable(); }
+    void onEnable() override { apply(); }
+    void onDestroy() override;
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
 
 private:

@@ -139,20 +139,18 @@ protected:
     static const std::string& shown(eng::GameObject* o) { return o->getComponent<eng::Text>()->text; }
 };
 
-TEST_F(LocalizeTextTest, FollowsTheLanguageWhileEnabled) {
-    eng::GameObject* on = label("greet");
-    eng::GameObject* off = label("greet");
-    on->setActive(true);
-    EXPECT_EQ(shown(on), "Halo");
+TEST_F(LocalizeTextTest, FollowsTheLanguageAlsoWhileClosed) {
+    eng::GameObject* shownLabel = label("greet");
+    eng::GameObject* closed = label("greet");
+    shownLabel->setActive(true);
+    EXPECT_EQ(shown(shownLabel), "Halo");
+    EXPECT_EQ(shown(closed), "scene text") << "filled in when it is first enabled or the language changes";
     le->setLanguage(1);
-    EXPECT_EQ(shown(on), "Hello");
-    EXPECT_EQ(shown(off), "scene text") << "an inactive label waits";
-    off->setActive(true);
-    EXPECT_EQ(shown(off), "Hello");
-    off->setActive(false);
+    EXPECT_EQ(shown(shownLabel), "Hello");
+    EXPECT_EQ(shown(closed), "Hello");
     le->setLanguage(0);
-    EXPECT_EQ(shown(on), "Halo");
-    EXPECT_EQ(shown(off), "Hello");
+    closed->setActive(true);
+    EXPECT_EQ(shown(closed), "Halo");
 }
 
 TEST_F(LocalizeTextTest, AKeyWithoutTextKeepsTheSceneText) {
@@ -173,8 +171,11 @@ TEST_F(LocalizeTextTest, ACopyListensOnItsOwn) {
     eng::GameObject* placed = rt->scene().adopt(copy, nullptr);
     rt->scene().destroy(original);
     rt->frame(0.1f);
-    le->setLanguage(1);  // the original's listener is gone, the copy's is live
+    le->setLanguage(1);  // the original is gone, the copy listens on its own
     EXPECT_EQ(shown(placed), "Hello");
+    rt->scene().destroy(placed);
+    rt->frame(0.1f);
+    le->setLanguage(0);  // nothing left to call
 }
 
 // --- the per-language switches, read from scene data
