@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 
 #include "game/localisation/LEManager.h"
+#include "game/stage/ClickAndGetMoney.h"
 
 namespace {
 
@@ -112,6 +113,22 @@ TEST_F(GameClockTest, TheTickSavesTheTime) {
     EXPECT_FALSE(prefs->hasKey("LintParDataTime"));
     seconds(1);
     EXPECT_TRUE(prefs->hasKey("LintParDataTime"));
+}
+
+// A like token pays straight into gold, with no credit of its own: a kill one tick
+// later must still find the amount in the file.
+TEST_F(GameClockTest, TheTickStoresGoldChangedWithoutACredit) {
+    ui->init();
+    seconds(1);
+    auto* token = rt->scene().createObject("LikeForMoney")->addComponent<game::ClickAndGetMoney>();
+    token->mainScript = ms;
+    token->moneyGet = 25;
+    token->getMoney();
+    ASSERT_EQ(db->gold, 25);
+    EXPECT_EQ(eng::PrefStore::open(dir / "prefs.db")->getString("LintParDataGold"), "") << "not yet written";
+    seconds(1);
+    auto afterKill = eng::PrefStore::open(dir / "prefs.db");
+    EXPECT_EQ(afterKill->getString("LintParDataGold"), "25");
 }
 
 }  // namespace
