@@ -110,16 +110,22 @@ TEST_F(OfflineEarnings, CreditPenaltyPopupAndCountdownsForEachTimeAway) {
     }
 }
 
-TEST_F(OfflineEarnings, NoStoredClockMeansNoTimeHasPassed) {
+// No stored clock (a first run, a reset), or one that does not read as a number.
+TEST_F(OfflineEarnings, NoReadableStoredClockMeansNoTimeHasPassed) {
     setIncome(99);
-    db->gold = 7;
-    ms->timerWaitTukangKendang = 7200;
-    ms->loadData();
-    EXPECT_EQ(ms->goldWhileClosed, 0);
-    EXPECT_EQ(db->gold, 7);
-    EXPECT_FLOAT_EQ(ms->timerWaitTukangKendang, 7200);
-    EXPECT_FALSE(ui->UIPopupLoadGame->activeSelf());
-    EXPECT_FALSE(ui->UIPopupYes->activeSelf());
+    for (const char* stored : {"", "yesterday", "1.2.3"}) {
+        SCOPED_TRACE(stored);
+        prefs->deleteAll();
+        if (*stored) prefs->setString("LintParDataTime", stored);
+        db->gold = 7;
+        ms->timerWaitTukangKendang = 7200;
+        ms->loadData();
+        EXPECT_EQ(ms->goldWhileClosed, 0);
+        EXPECT_EQ(db->gold, 7);
+        EXPECT_FLOAT_EQ(ms->timerWaitTukangKendang, 7200);
+        EXPECT_FALSE(ui->UIPopupLoadGame->activeSelf());
+        EXPECT_FALSE(ui->UIPopupYes->activeSelf());
+    }
 }
 
 }  // namespace
