@@ -126,8 +126,10 @@ TEST(GoldenCompare, ChangedBlockIsOverTheLimit) {
 }
 
 // A running bus: passengers seated, labels popping after a few shakes and taps.
+// Then a message popup over it: the device clock set back while playing.
 const GoldenCase kCases[] = {
     {"bus_running", "wait 1.5\nshake 4\ntap 640 380\nframes 3\nscreenshot shot.png\n"},
+    {"popup_message", "wait 1.5\nshake 4\ntap 640 380\nwait 3\nclock -1m\nwait 5\nscreenshot shot.png\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, GoldenScreenshot, ::testing::ValuesIn(kCases),

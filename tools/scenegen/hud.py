@@ -93,12 +93,13 @@ def main_ui():
                label("sceneFeverSub", "Semua penumpang joget!", "Everybody's dancing!", size=26,
                      outline="#7b2ff7")),
         ], active=False),
-        notice_line(),
         ui("UIDebugger", rect((0, 0), pivot=(0, 0), pos=(12, 110), size=(600, 40)),
            [text("", 20, "#b9ff9e", outline="#000000", align="LowerLeft")], active=False),
         # The speech balloon is part of the stage's show, not a popup: the back key leaves it alone.
         balloon(),
         upgrade_ui(),
+        # Over the stage's balloon and the upgrade panel: a notice is always seen.
+        notice_line(),
         ui("blackScreen", stretch(), [image(None, "#000000", raycast=True)]),
     ]
     return {"name": "MainUI", "layer": "UI",
@@ -170,7 +171,7 @@ def popup_button(name, caption, onclick, anchors, color=GREEN, outline=GREEN_INK
     lo, hi = anchors
     return ui(name, rect((lo, 0), (hi, 0), pivot=(0.5, 0), pos=(0, y), size=(0, height)),
               [image("art/button", color, raycast=True), button_comp(onclick)],
-              [ui("Text", stretch((14, 8, 14, 2)), label(*caption, size=size, outline=outline, wrap=False))])
+              [ui("Text", stretch((10, 8, 10, 2)), label(*caption, size=size, outline=outline, wrap=False))])
 
 
 def close_button(path):
@@ -196,9 +197,9 @@ def popup(name, title, size, color="#ff4d9d", content=None, ok=None, cancel=None
         ui("Shade", rect(pos=(0, 0), size=(6000, 4000)), [image(None, "#1c1433a6", raycast=True)]),
         ui("Shadow", stretch((4, -12, 4, 10)), [image(None, "#1c143366", cornerRadius=34)]),
         ui("Panel", stretch(), [image(None, PAPER, raycast=True, cornerRadius=32)]),
-        ui("Header", rect((0.13, 1), (0.87, 1), pivot=(0.5, 0.5), pos=(0, -8), size=(0, 72)),
+        ui("Header", rect((0.09, 1), (0.91, 1), pivot=(0.5, 0.5), pos=(0, -8), size=(0, 72)),
            [image("art/ribbon", color)],
-           [ui("txt_title", stretch((18, 6, 18, 2)), label(*title, size=36, outline=INK, wrap=False))]),
+           [ui("txt_title", stretch((14, 6, 14, 2)), label(*title, size=36, outline=INK, wrap=False))]),
     ]
     bottom = 124 if (ok or cancel) else 44
     if inset is None:
@@ -302,7 +303,7 @@ def popup_ui():
               content=("sceneQuitText", "Udahan dulu ngamennya? Penumpang pasti kangen!",
                        "Done busking for now? The passengers will miss you!"),
               ok=(("sceneBtnKeluar", "Keluar", "Quit"), [{"target": "UI", "method": "UIManager.quitGame"}]),
-              cancel=(("sceneBtnMainLagi", "Main lagi", "Keep playing"),
+              cancel=(("sceneBtnMainLagi", "Main lagi", "Play on!"),
                       [{"target": "UI", "method": "UIManager.hidePopupQuit"}]),
               ok_colors=(RED, RED_INK), cancel_colors=(GREEN, GREEN_INK)),
         popup("UIPopupLoading", ("scenePopupLoading", "Sebentar ya...", "Just a moment..."), (540, 280),
@@ -310,7 +311,7 @@ def popup_ui():
               extra=[ui("Dots", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 22), size=(200, 40)),
                         [text("\u25cf \u25cf \u25cf", 26, "#2a9d8f")])]),
         # The clock-set-back message goes over everything.
-        popup("UIPopupYesForce", ("scenePopupPerhatian", "Waduh!", "Uh-oh!"), (660, 440), "#e76f51",
+        popup("UIPopupYesForce", ("scenePopupPerhatian", "Eits, tunggu!", "Hold on!"), (660, 440), "#e76f51",
               ok=(OKE, None)),
     ]
     return {"name": "PopupUI", "layer": "UI",
@@ -321,13 +322,17 @@ def popup_ui():
 
 def notice_line():
     """The one-line notice: a dark pill with the text over it, off until a notice shows."""
-    return ui("UINotif", rect(pos=(0, 170), size=(820, 64)),
+    # Low over the road, clear of the bus, the HUD columns and the tab bar.
+    return ui("UINotif", rect(pos=(0, -168), size=(820, 64)),
               [image(None, "#1c1433d9", cornerRadius=32), text("", 28, "#ffffff", outline="#1c1433"),
                fit(820, 64, grow=0.15, margin=16)], active=False)
 
 
 def balloon():
-    return ui("UIBalloonText", rect((0.5, 0.5), pivot=(0.5, 0), pos=(0, 150), size=(300, 120)), [], [
+    # Its middle keeps to the middle 60 % of the screen, so on a tall screen it narrows to 40 % of
+    # the width and never reaches past an edge.
+    fitting = dict(fit(300, 120, grow=0.9, margin=0), maxShare=0.4)
+    return ui("UIBalloonText", rect((0.5, 0.5), pivot=(0.5, 0), pos=(0, 150), size=(300, 120)), [fitting], [
         ui("bg", stretch(), [image("art/balloon")]),
         ui("txt_content", stretch((22, 34, 22, 14)), [text("", 24, INK, bold=True)]),
     ], active=False)

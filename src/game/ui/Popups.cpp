@@ -11,6 +11,10 @@
 
 namespace game {
 
+namespace {
+constexpr float kTitleRoom = 48.0f;  // canvas units a popup's title ribbon reaches above its panel
+}  // namespace
+
 void PopupFit::fit() {
     eng::RectTransform* rt = gameObject()->rect();
     if (!rt) return;
@@ -18,8 +22,14 @@ void PopupFit::fit() {
     for (eng::GameObject* o = gameObject()->parent(); o && !canvas; o = o->parent())
         canvas = o->getComponent<eng::Canvas>();
     float w = width;
-    if (canvas) w = std::min(width, std::max(1.0f, canvas->canvasWidth() - 2.0f * margin));
-    rt->sizeDelta = {w, height + (width - w) * grow};
+    if (canvas) {
+        w = std::min(width, std::max(1.0f, canvas->canvasWidth() - 2.0f * margin));
+        if (maxShare > 0) w = std::min(w, std::max(1.0f, canvas->canvasWidth() * maxShare));
+    }
+    float h = height + (width - w) * grow;
+    // Never taller than the canvas, with room for a title ribbon over the top edge.
+    if (canvas) h = std::min(h, std::max(1.0f, canvas->canvasHeight() - 2.0f * margin - kTitleRoom));
+    rt->sizeDelta = {w, h};
 }
 
 void PopupFit::load(const nlohmann::json& d, eng::SceneLoader&) {
@@ -27,6 +37,7 @@ void PopupFit::load(const nlohmann::json& d, eng::SceneLoader&) {
     eng::read(d, "height", height);
     eng::read(d, "margin", margin);
     eng::read(d, "grow", grow);
+    eng::read(d, "maxShare", maxShare);
 }
 
 }  // namespace game

@@ -7,10 +7,11 @@ namespace game {
 // Keeps an interface element inside a narrow canvas: its width is `width`, or
 // the canvas width less a margin on each side when that is smaller, and the
 // width given up comes back as height (times `grow`) so that the wrapped texts
-// inside keep their size. Applied when enabled and every frame (the window can
-// change shape).
+// inside keep their size; the height stays inside the canvas too. Applied when
+// enabled and every frame (the window can change shape).
 //
-// Scene data: {"type": "PopupFit", "width": 640, "height": 400, "margin": 18, "grow": 0.6}
+// Scene data: {"type": "PopupFit", "width": 640, "height": 400, "margin": 18, "grow": 0.6,
+//              "maxShare": 0}
 class PopupFit : public eng::ComponentT<PopupFit> {
 public:
     static constexpr const char* kTypeName = "PopupFit";
@@ -19,6 +20,7 @@ public:
     float height = 400;
     float margin = 18;
     float grow = 0.6f;
+    float maxShare = 0;  // when above 0, the width is at most this share of the canvas width
 
     void fit();
     void onEnable() override { fit(); }

@@ -247,6 +247,11 @@ const std::vector<Opening>& openings() {
              u.showPopupHasilKendang(true);
              return u.UIPopupHasilKendang;
          }},
+        {"balloon", [](game::UIManager& u) {
+             u.showBalloonText(eng::Runtime::get().scene().find("Cast/PakSupir"),
+                               "Wah, bisa masuk ajang pencarian bakat nih. Suaranya mantap banget!");
+             return u.UIBalloonText;
+         }},
         {"notice", [](game::UIManager& u) {
              u.showNotifGeneric(LEManager::text("popupThanksShare") + "987.6 T", 5);
              return u.UINotif->gameObject();
