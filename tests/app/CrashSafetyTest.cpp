@@ -116,20 +116,32 @@ protected:
 TEST_F(CrashSafety, SigkillAtRandomMomentsNeverLosesCommittedGold) {
     constexpr int kRounds = 60;
     std::mt19937 rng(20261223);
-    std::uniform_int_distribution<int> lifetimeMs(40, 450);
+    std::uniform_int_distribution<int> lifetimeMs(0, 400);
     std::int64_t before = 0;  // gold the store held when the last round began
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
+        std::optional<std::string> lastClock;
+        if (fs::exists(storeFile())) lastClock = StoreReader(storeFile()).text("LintParDataTime");
         const pid_t pid = launch();
         ASSERT_GT(pid, 0);
-        // Watch the file as the game commits, then kill it in the middle of whatever it does.
+        // Running once it has saved its clock; then killed at a random moment of its play
+        // (a slow start-up, as under sanitizers, must not make every kill land before it).
         std::int64_t committed = before;
+        auto watch = [&] {
+            if (!fs::exists(storeFile())) return std::optional<std::string>();
+            StoreReader reader(storeFile());
+            committed = std::max(committed, goldIn(reader.text("LintParDataGold")));
+            return reader.text("LintParDataTime");
+        };
+        const auto giveUp = std::chrono::steady_clock::now() + 30s;
+        while (watch() == lastClock && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(2ms);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lifetimeMs(rng));
         while (std::chrono::steady_clock::now() < deadline) {
-            if (fs::exists(storeFile())) committed = std::max(committed, goldIn(StoreReader(storeFile()).text("LintParDataGold")));
-            std::this_thread::sleep_for(3ms);
+            watch();
+            std::this_thread::sleep_for(2ms);
         }
         EXPECT_EQ(stop(pid, SIGKILL), 128 + SIGKILL);
+        ASSERT_NE(watch(), lastClock) << "the game never saved its clock";
 
         auto store = eng::PrefStore::open(storeFile());
         ASSERT_EQ(store->lastOpenProblem(), "") << "the store must open as it is";
