@@ -68,7 +68,7 @@ void Scene::registerComponent(Component* c) {
     if (calls & Component::kUpdate) updaters_.push_back(c);
     if (calls & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
     if (calls & Component::kOnGUI) guiUsers_.push_back(c);
-    pendingStart_.push_back(c);
+    if (!c->started_) pendingStart_.push_back(c);
     if (loadDepth_ > 0) pendingAwake_.push_back(c);
 }
 
@@ -102,6 +102,7 @@ void collect(GameObject* o, std::vector<Component*>& out, bool onlyActive) {
 }  // namespace
 
 void Scene::activate(GameObject* obj) {
+    ++activations_;
     if (loadDepth_ > 0) return;  // endLoad does it in creation order
     std::vector<Component*> list;
     collect(obj, list, true);
@@ -128,6 +129,7 @@ void Scene::deactivate(GameObject* obj) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
+    ++activations_;
     if (c->destroyed_ || loadDepth_ > 0) return;
     if (c->isActiveAndEnabled()) {
         if (!c->awoken_) {
@@ -145,14 +147,24 @@ void Scene::componentEnabledChanged(Component* c) {
 }
 
 void Scene::runStarts() {
-    if (pendingStart_.empty()) return;
+    // Components still inactive are looked at again only after something was activated
+    // or enabled: a scene full of closed popups costs nothing per frame.
     std::vector<Component*> list;
-    list.swap(pendingStart_);
+    if (activations_ != activationsSeen_) {
+        activationsSeen_ = activations_;
+        list.swap(waitingStart_);
+    }
+    if (list.empty()) {
+        list.swap(pendingStart_);
+    } else {
+        list.insert(list.end(), pendingStart_.begin(), pendingStart_.end());
+        pendingStart_.clear();
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
         Component* c = list[i];
         if (c->destroyed_) continue;
         if (!c->isActiveAndEnabled()) {
-            pendingStart_.push_back(c);  // starts once it is first active and enabled
+            waitingStart_.push_back(c);  // starts once it is first active and enabled
             continue;
         }
         if (!c->started_) {
@@ -291,7 +303,10 @@ void Scene::forget(Component* c) {
     c->destroyed_ = true;
     for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &guiUsers_})
         std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
-    std::erase(pendingStart_, c);
+    if (!c->started_) {  // started components are on neither list
+        std::erase(pendingStart_, c);
+        std::erase(waitingStart_, c);
+    }
     std::erase(pendingAwake_, c);
 }
 

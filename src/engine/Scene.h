@@ -10,6 +10,7 @@
 //   6. safe point: objects whose destruction was asked (now or by a delay that
 //      ran out) are disabled, get onDestroy, and are removed
 // Components created during a frame start in the next one.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -84,7 +85,9 @@ private:
     std::vector<Component*> live_;          // creation order; nulled when destroyed
     // The components with an update, fixed step or interface pass, in creation order.
     std::vector<Component*> updaters_, fixedUpdaters_, guiUsers_;
-    std::vector<Component*> pendingStart_;  // not started yet
+    std::vector<Component*> pendingStart_;  // not started yet, not yet looked at
+    std::vector<Component*> waitingStart_;  // not started: inactive or disabled when last looked at
+    std::uint64_t activations_ = 0, activationsSeen_ = 0;  // objects activated, components enabled
     std::vector<Component*> pendingAwake_;  // created while loading
     struct DelayedDestroy {
         std::weak_ptr<GameObject> obj;

@@ -100,6 +100,29 @@ TEST_F(SceneTest, InactiveObjectAwakesOnlyWhenActivated) {
     EXPECT_EQ(log, want);
 }
 
+// Inactive components wait without being looked at every frame; activating another
+// object does not start them, their own activation does, and one destroyed while
+// waiting is simply gone.
+TEST_F(SceneTest, WaitingComponentsStartOnTheirOwnActivationOnly) {
+    GameObject* closed = scene().createObject("Closed");
+    closed->setActive(false);
+    recorder(scene().createObject("C", closed), "c");
+    GameObject* doomed = scene().createObject("Doomed");
+    doomed->setActive(false);
+    recorder(doomed, "d");
+    GameObject* other = scene().createObject("Other");
+    other->setActive(false);
+    for (int i = 0; i < 5; ++i) rt.frame(0.01f);
+    scene().destroy(doomed);
+    other->setActive(true);
+    rt.frame(0.01f);
+    EXPECT_TRUE(log.empty());
+    closed->setActive(true);
+    rt.frame(0.01f);
+    std::vector<std::string> want = {"c.awake", "c.enable", "c.start", "c.update", "c.gui"};
+    EXPECT_EQ(log, want);
+}
+
 TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {
     GameObject* a = scene().createObject("A");
     Recorder* r = recorder(a, "a");

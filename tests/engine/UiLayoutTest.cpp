@@ -172,6 +172,44 @@ INSTANTIATE_TEST_SUITE_P(Screens, UiCanvasTest,
                                            std::tuple{800, 600, true}, std::tuple{1280, 720, false},
                                            std::tuple{800, 600, false}));
 
+// The canvas's pass skips closed panels; a panel lays itself out when it opens, so a
+// window resized while it was closed does not leave it in the old place.
+TEST(UiCanvasClosedPanels, APanelOpenedAfterAResizeSitsInTheNewCorner) {
+    eng::Clock clock = eng::Clock::simulated(0);
+    eng::Runtime rt(clock, nullptr, 1);
+    rt.setScreenSize(1280, 720);
+    GameObject* canvasObj = rt.scene().createObject("HUD");
+    canvasObj->addComponent<RectTransform>();
+    auto* canvas = canvasObj->addComponent<eng::Canvas>();
+    GameObject* panel = rt.scene().createObject("Panel", canvasObj);
+    auto* panelRect = panel->addComponent<RectTransform>();
+    panelRect->anchorMin = panelRect->anchorMax = panelRect->pivot = {1, 1};  // the screen's upper-right corner
+    panelRect->sizeDelta = {200, 200};
+    GameObject* corner = rt.scene().createObject("Corner", panel);
+    auto* cornerRect = corner->addComponent<RectTransform>();
+    cornerRect->anchorMin = cornerRect->anchorMax = cornerRect->pivot = {1, 1};
+    cornerRect->sizeDelta = {20, 20};
+    auto* cornerImg = corner->addComponent<eng::Image>();
+    panel->setActive(false);
+    canvas->layout();
+
+    GameObject* strip = rt.scene().createObject("Strip", canvasObj);
+    auto* stripRect = strip->addComponent<RectTransform>();
+    stripRect->anchorMin = {0, 0};
+    stripRect->anchorMax = {1, 0};
+    stripRect->sizeDelta = {0, 10};
+    canvas->layout();
+
+    rt.setScreenSize(720, 1280);
+    canvas->layout();
+    EXPECT_NEAR(stripRect->size().x, 720.0f * 720.0f / 1280.0f, 1e-2f) << "open elements follow at once";
+    panel->setActive(true);
+    Vec2 q[4];
+    ASSERT_TRUE(eng::ui::screenQuad(*cornerImg, q));
+    EXPECT_NEAR(q[2].x, 720, 0.05f);  // upper-right corner of the new screen
+    EXPECT_NEAR(q[2].y, 0, 0.05f);
+}
+
 TEST(UiCanvasFollow, CanvasFollowsAMovingCameraInTheInterfacePass) {
     eng::Clock clock = eng::Clock::simulated(0);
     eng::Runtime rt(clock, nullptr, 1);

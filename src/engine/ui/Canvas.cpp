@@ -82,7 +82,8 @@ void Canvas::layout() {
         o->setEulerAngles(euler);
         o->setPosition(pos);
     }
-    r->layoutSubtree();
+    // Closed popups and hidden panels wait: each lays itself out when it is shown.
+    r->layoutActiveSubtree();
 }
 
 void Canvas::load(const Json& d, SceneLoader&) {

@@ -65,24 +65,29 @@ void RectTransform::syncFromLocalPosition() {
 namespace {
 // Children of an object: those with a rect sit in parentRect (when there is one);
 // an object without a rect passes "no parent rectangle" on to its own children.
-void layoutChildren(GameObject* o, const Rect* parentRect, void (*place)(RectTransform*, const Rect*)) {
+void layoutChildren(GameObject* o, const Rect* parentRect, void (*place)(RectTransform*, const Rect*),
+                    bool activeOnly = false) {
     for (auto& ch : o->children()) {
+        if (activeOnly && !ch->activeSelf()) continue;
         if (RectTransform* r = ch->rect())
             place(r, parentRect);
         else
-            layoutChildren(ch.get(), nullptr, place);
+            layoutChildren(ch.get(), nullptr, place, activeOnly);
     }
 }
 }  // namespace
 
-void RectTransform::layoutIn(const Rect& parent, bool hasParent) {
+void RectTransform::layoutIn(const Rect& parent, bool hasParent, bool activeOnly) {
     GameObject* o = gameObject();
     Vec2 ref = hasParent ? anchorReferenceIn(parent) : Vec2{};
     o->localPosition_.x = ref.x + anchoredPosition.x;
     o->localPosition_.y = ref.y + anchoredPosition.y;
     Vec2 s = sizeIn(hasParent ? Vec2{parent.w, parent.h} : Vec2{});
     Rect mine{-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-    layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr); });
+    if (activeOnly)
+        layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr, true); }, true);
+    else
+        layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr); });
 }
 
 void RectTransform::layoutSubtree() {
@@ -90,6 +95,13 @@ void RectTransform::layoutSubtree() {
     if (!o) return;
     Rect mine = rect();
     layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr); });
+}
+
+void RectTransform::layoutActiveSubtree() {
+    GameObject* o = gameObject();
+    if (!o) return;
+    Rect mine = rect();
+    layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr, true); }, true);
 }
 
 Vec2 RectTransform::offsetMin() const {

@@ -34,6 +34,10 @@ public:
     void syncFromLocalPosition();
     // Lays out every RectTransform below this one (inactive ones too), parents first.
     void layoutSubtree();
+    // The same for the active ones only (the canvas's pass every frame); an object that
+    // becomes active lays itself out then.
+    void layoutActiveSubtree();
+    void onEnable() override { applyLayout(); }
     // Offsets of the rectangle's edges from the anchors (Unity's offsetMin/offsetMax).
     Vec2 offsetMin() const;
     Vec2 offsetMax() const;
@@ -48,7 +52,7 @@ private:
     Vec2 anchorReference() const;  // the anchors' point in the parent's local space
     Vec2 anchorReferenceIn(const Rect& parent) const;
     Vec2 sizeIn(Vec2 parentSize) const;
-    void layoutIn(const Rect& parent, bool hasParent);
+    void layoutIn(const Rect& parent, bool hasParent, bool activeOnly = false);
 };
 
 }  // namespace eng
