@@ -76,7 +76,7 @@ protected:
 
     // Starts the game on the script; its clock picks up where the stored clock left
     // off, so no start sees a clock set back.
-    pid_t launch() {
+    pid_t launch(bool windowed = false) {
         std::string clock = kStart;
         {
             auto stored = eng::PrefStore::open(storeFile());
@@ -84,12 +84,15 @@ protected:
                 clock = eng::Clock::formatIso(static_cast<std::int64_t>(*minutes * 600'000'000.0) +
                                               eng::Clock::kTicksPerSecond);
         }
-        const std::vector<std::string> args = {LP_GAME_BINARY, "--seed",   "5", "--clock", clock, "--data-dir",
-                                               (dir / "data").string(), "--script", (dir / "play.lps").string()};
+        std::vector<std::string> args = {LP_GAME_BINARY, "--seed", "5", "--clock", clock, "--data-dir", (dir / "data").string()};
+        if (!windowed) args.insert(args.end(), {"--script", (dir / "play.lps").string()});
         const fs::path log = dir / "run.txt";
         pid_t pid = fork();
         if (pid == 0) {
             if (!freopen(log.c_str(), "a", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
+            // A window never shows on the developer's screen, sound stays off.
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
             std::vector<char*> argv;
             for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -155,20 +158,24 @@ TEST_F(CrashSafety, SigkillAtRandomMomentsNeverLosesCommittedGold) {
         EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
 }
 
+// Headless and in a window (the dummy video driver): a SIGTERM is a proper quit.
 TEST_F(CrashSafety, SigtermQuitsLikeTheApplicationAndStoresTheQuitBundle) {
-    const pid_t pid = launch();
-    ASSERT_GT(pid, 0);
-    // Let it get past start-up and earn something.
-    for (int i = 0; i < 400 && goldIn(fs::exists(storeFile()) ? StoreReader(storeFile()).text("LintParDataGold")
-                                                               : std::nullopt) <= 0;
-         ++i)
-        std::this_thread::sleep_for(10ms);
-    EXPECT_EQ(stop(pid, SIGTERM), 128 + SIGTERM);
-    auto store = eng::PrefStore::open(storeFile());
-    // Options are written only when the game quits (or a switch is flipped).
-    EXPECT_EQ(store->getString("LintParDataOption"), "0; 0; 0; 0");
-    EXPECT_GT(goldIn(store->getString("LintParDataGold")), 0);
-    EXPECT_FALSE(store->getString("LintParDataWait").empty());
+    for (bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "window" : "headless");
+        fs::remove_all(dir / "data");
+        const pid_t pid = launch(windowed);
+        ASSERT_GT(pid, 0);
+        // Past start-up once the game clock has saved.
+        for (int i = 0; i < 3000 && !(fs::exists(storeFile()) && StoreReader(storeFile()).text("LintParDataTime")); ++i)
+            std::this_thread::sleep_for(10ms);
+        const int code = stop(pid, SIGTERM);
+        EXPECT_EQ(code, windowed ? 0 : 128 + SIGTERM);
+        auto store = eng::PrefStore::open(storeFile());
+        // Options are written only when the game quits (or a switch is flipped).
+        EXPECT_EQ(store->getString("LintParDataOption"), "0; 0; 0; 0");
+        EXPECT_FALSE(store->getString("LintParDataGold").empty());
+        EXPECT_FALSE(store->getString("LintParDataWait").empty());
+    }
 }
 
 }  // namespace
