@@ -72,6 +72,8 @@ public:
     void loadDataWait();
     void saveDataTime();
     double loadDataTime();
+    // The stored clock's unit: local time in minutes since 0001-01-01 (100-ns ticks / 600,000,000).
+    static double nowInMinutes();
     void saveAllData();
 
     void awake() override;

@@ -21,13 +21,13 @@ namespace game {
 
 namespace {
 
-double nowInMinutes() {
-    return static_cast<double>(eng::Runtime::get().clock().nowLocalTicks()) / 600'000'000.0;
-}
-
 long long wholeSeconds(float t) { return static_cast<long long>(eng::num::roundHalfEven(t)); }
 
 }  // namespace
+
+double DatabaseScript::nowInMinutes() {
+    return static_cast<double>(eng::Runtime::get().clock().nowLocalTicks()) / 600'000'000.0;
+}
 
 void DatabaseScript::saveDataGold() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();

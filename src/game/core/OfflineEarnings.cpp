@@ -23,10 +23,6 @@ constexpr float kShareWhileClosed = 0.3f;
 constexpr double kCapMinutes = 1200;
 constexpr std::int64_t kPenaltyFactor = 3;
 
-double nowInMinutes() {
-    return static_cast<double>(eng::Runtime::get().clock().nowLocalTicks()) / 600'000'000.0;
-}
-
 float lessBy(float timer, std::int32_t seconds) { return std::max(0.0f, timer - static_cast<float>(seconds)); }
 
 }  // namespace
@@ -39,7 +35,7 @@ void MainScript::loadData() {
     Database->loadDataIAP();
 
     const double last = Database->loadDataTime();
-    const double now = nowInMinutes();
+    const double now = DatabaseScript::nowInMinutes();
     const double minutes = eng::num::roundHalfEven(now - last);
     const double counted = std::min(minutes, kCapMinutes);
     spdlog::info("Closed since {} min, now {} min: {} minutes count", eng::num::formatDouble(last),
