@@ -10,12 +10,14 @@
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
 #include "game/localisation/LocalisationRegistry.h"
+#include "game/progression/ProgressionRegistry.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/stage/ClickAndGetMoney.h"
 #include "game/stage/FigurePose.h"
 #include "game/stage/PenontonScript.h"
+#include "game/stage/StageRegistry.h"
 #include "game/stage/SeatScript.h"
 #include "game/stage/SupirScript.h"
 #include "game/ui/TutorialScript.h"
@@ -40,12 +42,16 @@ void registerGameComponents() {
     r.add<SupirScript>();
     r.add<ClickAndGetMoney>();
     r.add<FigurePose>();
+    registerSceneryComponents(r);
     // ui
     r.add<UIManager>();
     r.add<TutorialScript>();
     registerPopupMethods(r);
-    // the rest of the game's services
+    // progression
     r.add<UpgradeGOManager>();
+    registerUpgradePanelComponents(r);
+    registerSelectionComponents(r);
+    // the rest of the game's services
     r.add<MiniGameManager>();
     r.add<MissionManager>();
     r.add<ArisanScript>();

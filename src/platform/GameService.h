@@ -42,6 +42,10 @@ namespace achievements {
 inline constexpr const char* kMillionGold = "achievement_millionaire";
 inline constexpr const char* kBillionGold = "achievement_billionaire";
 inline constexpr const char* kTrillionGold = "achievement_trillionaire";
+inline constexpr const char* kFactoryRoute = "achievement_factory_route";
+inline constexpr const char* kTownSquareRoute = "achievement_town_square_route";
+inline constexpr const char* kVocalLessons = "achievement_vocal_lessons";
+inline constexpr const char* kSalon = "achievement_salon";
 }  // namespace achievements
 
 }  // namespace platform

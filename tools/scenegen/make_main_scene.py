@@ -12,7 +12,11 @@ import shutil
 
 import figures
 import hud
+import items
+import performers
+import selection
 import stage
+import upgrade_panel
 from shapes import SCENE_TEXTS, box, mesh, node, rect, stretch, text, image, ui
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -48,20 +52,6 @@ def game_manager():
 def camera():
     return node("MainCamera", pos=(0, 3.2, -24.5), euler=(4.5, 0, 0), tag="MainCamera",
                 comps=[{"type": "Camera", "fieldOfView": 25.5, "background": "#8fd3f4"}])
-
-
-def performers():
-    base = "Performers/"
-    kids = [figures.singer(base + "Char0")]
-    specs = [("Char1", "#c74bff", "#3b2f63", "#5a2a82", figures.SKIN[3], 1.5, 25000, False, True, None),
-             ("Char2", "#2a9d8f", "#1b1b2f", "#1f1a17", figures.SKIN[1], 2.0, 150000, False, False, "#e63946"),
-             ("Char3", "#ffb703", "#264653", "#3a2418", figures.SKIN[2], 3.0, 60, True, True, None),
-             ("Char4", "#e63946", "#1b1b2f", "#f2d16b", figures.SKIN[0], 5.0, 150, True, False, "#1b1b2f")]
-    for (n, shirt, pants, hair, skin, pop, price, stars, dress, hat) in specs:
-        kids.append(figures.simple_performer(base + n, n, shirt, pants, hair, skin, pop, price, stars, dress, hat))
-    for k in kids:
-        k["position"] = [0, stage.FLOOR, 0.1]
-    return node("Performers", children=kids)
 
 
 def cast():
@@ -135,11 +125,11 @@ def scene():
             stage.placeholder_stage(1, "Stage1", "#c68b59", "#f4a261", 50000, False),
             stage.placeholder_stage(2, "Stage2", "#8ac926", "#a8dadc", 400000, False),
             stage.placeholder_stage(3, "Stage3", "#3b2f63", "#7b2ff7", 200, True)]),
-        performers(),
+        performers.performers(),
         cast(),
         node("Vfx"),
-        hud.main_ui(),
-        hud.popup_ui(),
+        hud.main_ui(upgrade_panel.upgrade_ui()),
+        hud.popup_ui(selection.selection_popups()),
         ui_manager(),
     ]
     return {"objects": objects}
@@ -190,37 +180,6 @@ def upgrade_effects():
                                                               0.28)["components"])]),
         "TapBurst": burst("TapBurst", "fx/sparkle", "#fff3b0", "#ffd16600", 14, 2.0, 0.26),
     }
-
-
-CHAR_ITEMS = [  # name, key, value, priceBase, levelBase
-    ("Suara Merdu", "upgCharVokal", 0.1, 15, 1),
-    ("Mikrofon", "upgCharMic", 0.15, 60, 0),
-    ("Goyangan", "upgCharGoyang", 0.1, 150, 0),
-    ("Topi Keren", "upgCharAksesoris", 0.2, 400, 0),
-    ("Salon", "upgCharSalon", 0.1, 1000, 0),
-    ("Kacamata", "upgCharKacamata", 0.15, 2500, 0),
-    ("Speaker", "upgCharSpeaker", 0.2, 6000, 0),
-    ("Kostum", "upgCharKostum", 0.2, 15000, 0),
-]
-STAGE_ITEMS = [
-    ("Kursi Empuk", "upgBusKursi", 1, 50), ("Gorden", "upgBusKorden", 2, 200), ("Lantai", "upgBusLantai", 3, 800),
-    ("Interior", "upgBusInterior", 5, 3000), ("AC", "upgBusAC", 8, 10000), ("Lampu", "upgBusLampu", 12, 40000),
-    ("Dekorasi", "upgBusDekor", 20, 150000),
-]
-ROUTE_ITEMS = [  # unlocks type k; value = more fare of that type per step
-    ("Halte Sekolah", "upgRuteSekolah", 1, 30), ("Perkantoran", "upgRuteKantor", 2, 150),
-    ("Pasar", "upgRutePasar", 3, 600), ("Pelabuhan", "upgRutePelabuhan", 4, 2500),
-    ("Tempat Wisata", "upgRuteWisata", 6, 10000),
-]
-
-
-def item(tab, i, name, key, value, price_base, level_base, extra=None):
-    c = {"type": "UpgradeGOManager", "upgradeTab": tab, "myIcon": ["", "art/note", "art/coin", "art/star"][tab],
-         "nama": name, "deskripsiDefault": name, "NamaLocalizedID": key, "value": value, "priceBase": price_base,
-         "priceDivider": 1.5, "levelBase": level_base, "levelMax": 5, "sublevelMaxDefault": 5, "sublevelMax": 5}
-    if extra:
-        c.update(extra)
-    return node("%02d_%s" % (i, key), comps=[c])
 
 
 def write(path, data):
@@ -276,22 +235,7 @@ def main():
         for i, p in enumerate(figures.PAX):
             off = (bx, stage.MARKER_DROP, bz) if s == 0 else (0, 0, 0)
             write(os.path.join(folder, p[0] + ".json"), strip(figures.passenger(i, off), omit))
-    for folder, items in (("01UpgradeChar", [item(1, i, *c) for i, c in enumerate(CHAR_ITEMS)]),
-                          ("02UpgradeStage", [item(2, i, n, k, v, p, 0) for i, (n, k, v, p) in
-                                              enumerate(STAGE_ITEMS)]),
-                          # The first two stops are on the route from the start: a fresh bus carries
-                          # three passengers, so the loop shows at once.
-                          ("03UpgradeRoute", [item(3, i, n, k, v, p, 1 if i < 2 else 0, {
-                              "gratisan": i == 0, "reqToUnlockFromPreviousUpdate": 0 if i == 0 else 1,
-                              "fiturUnlock": ["Penumpang baru"] + ["Gaya baru"] * 4,
-                              "fiturUnlockLocalizeID": ["fiturRute%dLv%d" % (i, lv) for lv in range(1, 6)]})
-                              for i, (n, k, v, p) in enumerate(ROUTE_ITEMS)])):
-        d = os.path.join(out, "Prefabs", folder)
-        if os.path.isdir(d):
-            shutil.rmtree(d)
-        for it in items:
-            write(os.path.join(d, it["name"] + ".json"), strip(it, omit))
-
+    items.write_items(out, write, lambda d: strip(d, omit))
 
 if __name__ == "__main__":
     main()

@@ -396,6 +396,9 @@ void GameArt::registerAll() {
     // --- performer costume
     res.registerImage("art/singerShirt", gen::stripes(32, 32, Color::rgb(0xef476f), Color::rgb(0xd63b61), 4, 0));
     res.registerImage("art/singerVest", gen::dots(32, 32, Color::rgb(0x2d2a6e), Color::rgb(0xffd166), 10, 2.0f));
+
+    registerStageArt(res);
+    registerPerformerArt(res);
 }
 
 }  // namespace game

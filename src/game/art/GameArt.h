@@ -4,6 +4,10 @@
 // controller) so every image exists before anything is drawn.
 #include "engine/Component.h"
 
+namespace eng {
+class Resources;
+}
+
 namespace game {
 
 class GameArt : public eng::ComponentT<GameArt> {
@@ -13,5 +17,10 @@ public:
     // Registers every image of the game with the running resources (idempotent).
     static void registerAll();
 };
+
+// The level and fever looks of the four stages (art/StageArt.cpp) and the
+// performers' costumes and props (art/PerformerArt.cpp), called by registerAll.
+void registerStageArt(eng::Resources& res);
+void registerPerformerArt(eng::Resources& res);
 
 }  // namespace game

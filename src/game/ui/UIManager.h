@@ -136,10 +136,22 @@ public:
     void pauseUpdatePerSecond();
     void resumeUpdatePerSecond();
 
-    // --- screens of later subsystems reached from here (least behaviour for now)
+    // --- the upgrade panel (progression/UpgradePanel.cpp)
+    void showUpgradeUI();
+    void hideUpgradeUI();
+    void toggleUpgradeUI();
+    void ShowUpgradeUI(eng::GameObject* obj);  // a tab page: make it the last child, then show it
+    void showUpgradeUILastSibling();
+    void refreshToggleTabSprites();
+    void checkToggleCurrentTab(eng::GameObject* tabBtn);
     void reloadUpgradeUICharacter();
     void reloadUpgradeUIStage();
-    void hideUpgradeUI();
+
+    // --- character and stage selection (progression/SelectionScreens.cpp)
+    void showPopupCharSelect();
+    void showPopupStageSelect();
+
+    // --- screens of later subsystems reached from here (least behaviour for now)
     void hidePopupUIPlaylistMusic();
     void showPopupQuit();
     void hidePopupQuit();

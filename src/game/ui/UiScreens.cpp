@@ -62,18 +62,6 @@ void bounce(MainScript* ms, eng::GameObject* obj) {
 
 }  // namespace
 
-void UIManager::reloadUpgradeUICharacter() {
-    spdlog::debug("Upgrade panel: no character entries to build yet");
-}
-
-void UIManager::reloadUpgradeUIStage() {
-    spdlog::debug("Upgrade panel: no stage or route entries to build yet");
-}
-
-void UIManager::hideUpgradeUI() {
-    if (UpgradeUI) UpgradeUI->setActive(false);
-}
-
 void UIManager::hidePopupUIPlaylistMusic() {
     if (panelUIPlaylistMusic) panelUIPlaylistMusic->setActive(false);
 }
