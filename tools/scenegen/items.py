@@ -4,6 +4,21 @@ import shutil
 
 from shapes import node
 
+# What each performer and stage costs in the selection screens, by number:
+# price, paid in stars, calendar prize (never sold), promotion badge, owned from the start.
+PERFORMER_OFFERS = [
+    (0, False, False, False, True),
+    (25000, False, False, False, False),
+    (150000, False, False, True, False),
+    (60, True, True, False, False),
+    (150, True, False, False, True),
+]
+STAGE_OFFERS = [
+    (0, False, False, False, True),
+    (50000, False, False, False, False),
+    (400000, False, False, True, False),
+    (200, True, False, False, True),
+]
 
 CHAR_ITEMS = [  # name, key, value, priceBase, levelBase
     ("Suara Merdu", "upgCharVokal", 0.1, 15, 1),
