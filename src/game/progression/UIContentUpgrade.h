@@ -1,7 +1,9 @@
 #pragma once
 // One entry of the upgrade panel's lists: shows an upgrade item (name, level,
 // description, price) and buys one step of it with its button.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/Component.h"
 
@@ -39,7 +41,7 @@ public:
     // buy without a frame (the balance run) may call it themselves.
     void bind();
     void updateMyUI();
-    // Buys one step of the item with every effect; false when the payment failed.
+    // Buys one step of the item with every effect (bought() tells whether it paid).
     void fungsiUpgrade();
     void cekMyAchievements();
     bool bought() const { return lastPaid_; }  // whether the last fungsiUpgrade paid
