@@ -79,6 +79,7 @@ void BusScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     loader.ref(d, "posKucingEvent", posKucingEvent);
     loader.ref(d, "posTukangKendang", posTukangKendang);
     loader.ref(d, "posBoxArisan", posBoxArisan);
+    eng::read(d, "posZoomPlayer", posZoomPlayer);
     loader.refList(d, "feverObjects", feverObjects);
     loader.refList(d, "feverRenderers", feverRenderers);
     eng::read(d, "feverColors", feverColors);

@@ -30,6 +30,8 @@ public:
     eng::GameObject* posKucingEvent = nullptr;
     eng::GameObject* posTukangKendang = nullptr;
     eng::GameObject* posBoxArisan = nullptr;
+    // Camera position while the upgrade panel is open.
+    eng::Vec3 posZoomPlayer{0, 2.6f, -12.0f};
 
     // Fever look: these objects show only in fever; the listed renderers
     // cycle through feverColors every feverCycleSeconds.
