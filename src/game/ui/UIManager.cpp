@@ -23,6 +23,7 @@
 #include "game/core/MainScript.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
+#include "game/progression/UIContentUpgrade.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/CharacterScript.h"
 #include "game/stage/ClickAndGetMoney.h"
@@ -111,7 +112,13 @@ void UIManager::updateUI() {
                 t->text = eng::num::formatInt(db->getGoldTotalTarif());
         }
     }
-    // The entries of the open panel refresh themselves once the panel has them.
+    if (UpgradeUI && UpgradeUI->activeInHierarchy()) {
+        for (eng::GameObject* list : {panelUICharUpgrade, panelUIStageUpgrade, panelUIRouteUpgrade}) {
+            if (!list) continue;
+            for (auto& ch : list->children())
+                if (auto* e = ch->isDestroyed() ? nullptr : ch->getComponent<UIContentUpgrade>()) e->updateMyUI();
+        }
+    }
 
     auto badgeUpgrades = [&](eng::GameObject* tab, const std::vector<UpgradeGOManager*>& items) {
         if (!tab) return;

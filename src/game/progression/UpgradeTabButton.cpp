@@ -1,0 +1,40 @@
+#include "game/progression/UpgradeTabButton.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/SceneLoader.h"
+#include "engine/ui/Graphic.h"
+#include "game/audio/SoundEffectsHelper.h"
+#include "game/core/MainScript.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+void UpgradeTabButton::load(const nlohmann::json& d, eng::SceneLoader& loader) {
+    loader.ref(d, "page", page);
+    loader.ref(d, "ui", ui);
+}
+
+void UpgradeTabButton::visitRefs(eng::RefVisitor& v) {
+    v(page);
+    v(ui);
+}
+
+void UpgradeTabButton::press() {
+    UIManager* shell = ui ? ui : (MainScript::instance ? MainScript::instance->theUI : nullptr);
+    if (!shell) return;
+    eng::GameObject* me = gameObject();
+    // Which tab was marked; the marks are cleared either way.
+    shell->refreshToggleTabSprites();
+    const bool panelOpen = shell->UpgradeUI && shell->UpgradeUI->activeSelf();
+    if (panelOpen && shell->lastBtnTab == me) {
+        shell->checkToggleCurrentTab(me);  // the page shown: close
+        return;
+    }
+    if (SoundEffectsHelper* s = SoundEffectsHelper::instance) s->MakeSound(s->ButtonSound);
+    shell->ShowUpgradeUI(page);
+    if (auto* img = me->getComponent<eng::Image>()) img->sprite = shell->toggleTabActive;
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// A HUD tab of the upgrade panel: pressing it shows its page and marks it as
+// the active tab; pressing the tab of the page already shown closes the panel.
+#include "engine/Component.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace game {
+
+class UIManager;
+
+class UpgradeTabButton : public eng::ComponentT<UpgradeTabButton> {
+public:
+    static constexpr const char* kTypeName = "UpgradeTabButton";
+
+    eng::GameObject* page = nullptr;  // a child of the panel's page parent
+    UIManager* ui = nullptr;          // default: the shell of the controller
+
+    void press();  // the button's action
+
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+    void visitRefs(eng::RefVisitor& v) override;
+};
+
+}  // namespace game
