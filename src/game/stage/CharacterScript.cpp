@@ -14,6 +14,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
@@ -23,13 +24,81 @@ namespace game {
 
 namespace {
 
-// Which of the current performer's items unlocks dance moves, and whether
-// its level counts one move more.
-struct DanceItem {
-    int item;
-    int extra;
+// How an item dresses the performer (one row of the dress-up table).
+enum class Row {
+    Vocal,            // vocal particles: count by sublevel, look by level 1 and 2
+    Salon,            // salon particles: count by sublevel
+    Open,             // three-way part: child 0, 1, 2 for levels 1, 2, 3 and up
+    Closed,           // three-way part: as Open, but hidden above level 3
+    Dance,            // dance moves: level + 1
+    DanceLevel,       // dance moves: level
+    Accessories5,     // five children: 0, 1, 2, then 2+3, then 2+4
+    Glasses5,         // five children: child L-1, the last from level 5 on
+    Costume5,         // body, bow and costume textures, levels 1..5
+    Kostum3,          // costume texture, levels 1..3
+    Body3,            // body texture, levels 1..3
+    ShownKostum3,     // costume hidden below level 1, textured 1..3
+    ShownBow3,        // bow hidden below level 1, textured 1..3
+    AksesorisBC3,     // second and third accessory textures, levels 1..3
+    AksesorisKostum3, // accessory child L-1 with the matching costume texture
+    Props23,          // shared looks 2 and 3, levels 1..3
+    Prop1,            // shared look 1, levels 1..3
 };
-constexpr DanceItem kDanceItems[] = {{2, 1}, {3, 1}, {3, 1}, {4, 1}, {3, 0}};
+
+using Part = eng::GameObject* CharacterScript::*;
+
+struct RowSpec {
+    Row row;
+    Part part = nullptr;
+};
+
+// The rows of each performer, in the order of its item list.
+const std::vector<RowSpec>& rowsOf(int character) {
+    using C = CharacterScript;
+    static const std::vector<RowSpec> rows[5] = {
+        {{Row::Vocal}, {Row::Open, &C::GOMic}, {Row::Dance}, {Row::Accessories5, &C::GOAksesoris}, {Row::Salon},
+         {Row::Glasses5, &C::GOKacamata}, {Row::Open, &C::GOSpeaker}, {Row::Costume5}},
+        {{Row::Vocal}, {Row::Salon}, {Row::Closed, &C::GOAksesoris}, {Row::Dance}, {Row::Kostum3},
+         {Row::Open, &C::GOSpeaker}, {Row::Body3}},
+        {{Row::Salon}, {Row::Closed, &C::GOKacamata}, {Row::Closed, &C::GOAksesoris}, {Row::Dance},
+         {Row::Closed, &C::GOMic}, {Row::ShownKostum3}, {Row::ShownBow3}, {Row::Body3}, {Row::AksesorisBC3}},
+        {{Row::Vocal}, {Row::Salon}, {Row::AksesorisKostum3}, {Row::Closed, &C::GOAksesorisB}, {Row::Dance},
+         {Row::Open, &C::GOSpeaker}, {Row::Body3}},
+        {{Row::Vocal}, {Row::Salon}, {Row::Closed, &C::GOAksesoris}, {Row::DanceLevel},
+         {Row::Closed, &C::GOSpeaker}, {Row::Props23}, {Row::Prop1}},
+    };
+    static const std::vector<RowSpec> none;
+    return character >= 0 && character < 5 ? rows[character] : none;
+}
+
+// Shows exactly the children whose bit is set in `mask`; the part itself on.
+void showChildren(eng::GameObject* part, unsigned mask) {
+    if (!part) return;
+    part->setActive(true);
+    for (std::size_t i = 0; i < part->childCount(); ++i) part->child(i)->setActive(i < 32 && ((mask >> i) & 1u));
+}
+
+void hide(eng::GameObject* part) {
+    if (part) part->setActive(false);
+}
+
+// The texture of level L from a list of levels 1..range; empty outside it.
+template <std::size_t N>
+const std::string* textureAt(const std::array<std::string, N>& list, int level, int range) {
+    if (level < 1 || level > range || level > static_cast<int>(N)) return nullptr;
+    const std::string& t = list[static_cast<std::size_t>(level - 1)];
+    return t.empty() ? nullptr : &t;
+}
+
+void retexture(eng::GameObject* part, const std::string* texture) {
+    if (texture) CharacterScript::changeTexture(part, *texture);
+}
+
+void retexture(const std::vector<eng::MeshRenderer*>& look, const std::string* texture) {
+    if (!texture) return;
+    for (eng::MeshRenderer* r : look)
+        if (r) r->material.mainTexture = *texture;
+}
 
 }  // namespace
 
@@ -78,14 +147,106 @@ void CharacterScript::playSound(int _soundMode) {
     voice_->play();
 }
 
+void CharacterScript::changeTexture(eng::GameObject* what, const std::string& texture) {
+    if (!what) return;
+    if (auto* r = what->getComponentInChildren<eng::MeshRenderer>(true)) r->material.mainTexture = texture;
+}
+
+void CharacterScript::dressRow(int character, int item, int L, int S) {
+    const std::vector<RowSpec>& rows = rowsOf(character);
+    if (item < 0 || item >= static_cast<int>(rows.size())) return;
+    const RowSpec& spec = rows[static_cast<std::size_t>(item)];
+    eng::GameObject* part = spec.part ? this->*spec.part : nullptr;
+    switch (spec.row) {
+        case Row::Vocal:
+            if (!myVocalParticleSystem) break;
+            myVocalParticleSystem->maxParticles = S;
+            if (L == 1) myVocalParticleSystem->material = myVocalMaterialLvl1;
+            else if (L == 2) myVocalParticleSystem->material = myVocalMaterialLvl2;
+            break;
+        case Row::Salon:
+            if (mySalonParticleSystem) mySalonParticleSystem->maxParticles = S;
+            break;
+        case Row::Open:
+            if (L <= 0) hide(part);
+            else showChildren(part, 1u << std::min(L - 1, 2));
+            break;
+        case Row::Closed:
+            if (L < 1 || L > 3) hide(part);
+            else showChildren(part, 1u << (L - 1));
+            break;
+        case Row::Dance:
+            goyanganUnlocked = L + 1;
+            break;
+        case Row::DanceLevel:
+            goyanganUnlocked = L;
+            break;
+        case Row::Accessories5: {
+            static constexpr unsigned kMasks[] = {0b1, 0b10, 0b100, 0b1100, 0b10100};
+            if (L <= 0) hide(GOAksesoris);
+            else showChildren(GOAksesoris, kMasks[std::min(L, 5) - 1]);
+            break;
+        }
+        case Row::Glasses5:
+            if (L <= 0) hide(GOKacamata);
+            else showChildren(GOKacamata, 1u << (std::min(L, 5) - 1));
+            break;
+        case Row::Costume5:
+            retexture(GOBody, textureAt(TBodyLv, L, 5));
+            retexture(GOBow, textureAt(TBowLv, L, 5));
+            retexture(GOKostum, textureAt(TKostumLv, L, 5));
+            break;
+        case Row::Kostum3:
+            retexture(GOKostum, textureAt(TKostumLv, L, 3));
+            break;
+        case Row::Body3:
+            retexture(GOBody, textureAt(TBodyLv, L, 3));
+            break;
+        case Row::ShownKostum3:
+            if (L < 1) hide(GOKostum);
+            else if (GOKostum) {
+                GOKostum->setActive(true);
+                retexture(GOKostum, textureAt(TKostumLv, L, 3));
+            }
+            break;
+        case Row::ShownBow3:
+            if (L < 1) hide(GOBow);
+            else if (GOBow) {
+                GOBow->setActive(true);
+                retexture(GOBow, textureAt(TBowLv, L, 3));
+            }
+            break;
+        case Row::AksesorisBC3:
+            retexture(GOAksesorisB, textureAt(TAksesorisBLv, L, 3));
+            retexture(GOAksesorisC, textureAt(TAksesorisCLv, L, 3));
+            break;
+        case Row::AksesorisKostum3:
+            if (L < 1 || L > 3) {
+                hide(GOAksesoris);
+            } else {
+                showChildren(GOAksesoris, 1u << (L - 1));
+                retexture(GOKostum, textureAt(TKostumLv, L, 3));
+            }
+            break;
+        case Row::Props23:
+            retexture(matProp02, textureAt(TKostumLv, L, 3));
+            retexture(matProp03, textureAt(TAksesorisBLv, L, 3));
+            break;
+        case Row::Prop1:
+            retexture(matProp01, textureAt(TBodyLv, L, 3));
+            break;
+    }
+}
+
 void CharacterScript::refreshUpgradeVisuals() {
-    // The dress by item level comes with the performers' parts; for now the
-    // items decide the dance moves only.
+    if (!mainScript) mainScript = MainScript::instance;
     DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (db && db->characterID >= 0 && db->characterID < 5) {
-        const DanceItem di = kDanceItems[db->characterID];
-        if (di.item < static_cast<int>(db->arrayGOUpgChar.size()) && db->arrayGOUpgChar[di.item])
-            goyanganUnlocked = db->arrayGOUpgChar[di.item]->level + di.extra;
+    if (db) {
+        const int character = db->characterID;
+        if (character < 0 || character > 4) spdlog::warn("No dress-up rows for performer number {}", character);
+        for (std::size_t i = 0; i < db->arrayGOUpgChar.size(); ++i)
+            if (const UpgradeGOManager* u = db->arrayGOUpgChar[i])
+                dressRow(character, static_cast<int>(i), u->level, u->sublevel);
     }
     randomizeDanceMove();
     if (db)
@@ -116,7 +277,32 @@ void CharacterScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "myTapSoundPattern", myTapSoundPattern);
     eng::read(d, "myShakeSoundPattern", myShakeSoundPattern);
     loader.ref(d, "myVocalParticleSystem", myVocalParticleSystem);
+    if (auto it = d.find("myVocalMaterialLvl1"); it != d.end() && it->is_object())
+        eng::readMaterial(*it, myVocalMaterialLvl1);
+    if (auto it = d.find("myVocalMaterialLvl2"); it != d.end() && it->is_object())
+        eng::readMaterial(*it, myVocalMaterialLvl2);
     loader.ref(d, "mySalonParticleSystem", mySalonParticleSystem);
+    loader.ref(d, "GOMic", GOMic);
+    loader.ref(d, "GOAksesoris", GOAksesoris);
+    loader.ref(d, "GOAksesorisB", GOAksesorisB);
+    loader.ref(d, "GOAksesorisC", GOAksesorisC);
+    loader.ref(d, "GOKacamata", GOKacamata);
+    loader.ref(d, "GOSpeaker", GOSpeaker);
+    loader.ref(d, "GOBody", GOBody);
+    loader.ref(d, "GOBow", GOBow);
+    loader.ref(d, "GOKostum", GOKostum);
+    loader.refList(d, "matProp01", matProp01);
+    loader.refList(d, "matProp02", matProp02);
+    loader.refList(d, "matProp03", matProp03);
+    auto levels = [&d](const char* stem, auto& list) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            eng::read(d, (std::string(stem) + std::to_string(i + 1)).c_str(), list[i]);
+    };
+    levels("TBodyLv", TBodyLv);
+    levels("TBowLv", TBowLv);
+    levels("TKostumLv", TKostumLv);
+    levels("TAksesorisBLv", TAksesorisBLv);
+    levels("TAksesorisCLv", TAksesorisCLv);
     eng::read(d, "goyanganUnlocked", goyanganUnlocked);
     eng::read(d, "danceStep", danceStep);
 }
@@ -124,6 +310,11 @@ void CharacterScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
 void CharacterScript::visitRefs(eng::RefVisitor& v) {
     v(myVocalParticleSystem);
     v(mySalonParticleSystem);
+    for (eng::GameObject** part : {&GOMic, &GOAksesoris, &GOAksesorisB, &GOAksesorisC, &GOKacamata, &GOSpeaker,
+                                   &GOBody, &GOBow, &GOKostum})
+        v(*part);
+    for (auto* look : {&matProp01, &matProp02, &matProp03})
+        for (eng::MeshRenderer*& r : *look) v(r);
     v(myAnimator);
     v(mainScript);
     v(voice_);

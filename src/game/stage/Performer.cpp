@@ -32,6 +32,16 @@ void MainScript::refreshCurrentCharacter() {
 }
 
 void MainScript::fungsiGantiKarakter(int _id) {
+    const auto exists = [this](int id) {
+        return id >= 0 && id < static_cast<int>(mainCharArray.size()) && mainCharArray[id];
+    };
+    if (!exists(_id)) {
+        // A number without a performer (an old or damaged save) must not leave
+        // the stage empty: keep the current one, or start with the first.
+        spdlog::warn("No performer number {}; {}", _id, mainChar ? "keeping the current one" : "using performer 0");
+        if (mainChar || !exists(0)) return;
+        _id = 0;
+    }
     if (Database) Database->characterID = _id;
     refreshCurrentCharacter();
     auto& rt = eng::Runtime::get();
