@@ -2,6 +2,7 @@
 // A simple shape drawn by the scene renderer, sized by its object's transform
 // (a unit shape scaled by the world scale). The material's main texture can be
 // swapped at run time, and its offset scrolled.
+#include <memory>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
@@ -43,6 +44,10 @@ public:
     std::string sortingLayer = "Default";
     int sortingOrder = 0;  // within a layer, higher draws later (over nearer shapes)
     int segments = 12;     // round shapes
+    // A second material laid over the shape: the same triangles in its
+    // colour (its texture is not drawn), right after the shape's own. Shared,
+    // so one flash can pulse over several parts; null: none.
+    std::shared_ptr<Material> overlay;
 
     void load(const nlohmann::json& data, SceneLoader& loader) override;
 };

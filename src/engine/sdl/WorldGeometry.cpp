@@ -348,6 +348,14 @@ void WorldGeometry::drawMeshRenderer(const Prepared& pm, Out& o) const {
         emitMesh(o, mesh, hullView, hullWorld, oc, true, !flat, hs);
     }
     emitMesh(o, mesh, view * world, world, mat.color, mat.unlit, false, st);
+    if (const Material* ov = mr.overlay.get(); ov && ov->color.a > 0.002f) {
+        // Same depths as the shape's own triangles, made later: each sorts
+        // right after the one it covers.
+        Style os = st;
+        os.tex = nullptr;
+        os.blend = ov->color.a < 0.999f;
+        emitMesh(o, mesh, view * world, world, ov->color, ov->unlit, false, os);
+    }
 }
 
 void WorldGeometry::drawParticles(Out& o, ParticleSystem& ps) {
@@ -431,7 +439,8 @@ void WorldGeometry::buildWorld(Runtime& rt) {
     for (std::size_t i = 0; i < prepared.size(); ++i) {
         const Prepared& pm = prepared[i];
         std::size_t w = pm.mesh->vertices.size() + pm.mesh->indices.size();
-        work[i + 1] = work[i] + (pm.renderer->material.outline > 0 ? 2 * w : w) + 1;
+        std::size_t times = 1 + (pm.renderer->material.outline > 0) + (pm.renderer->overlay != nullptr);
+        work[i + 1] = work[i] + times * w + 1;
     }
     auto piece = [&](int k) {
         Out& o = outs[static_cast<std::size_t>(k)];
