@@ -1,8 +1,13 @@
 #include "engine/Registry.h"
+#include "game/stage/Scenery.h"
 #include "game/stage/StageRegistry.h"
 
 namespace game {
 
-void registerSceneryComponents(eng::ComponentRegistry&) {}
+void registerSceneryComponents(eng::ComponentRegistry& r) {
+    r.add<Rotate>();
+    r.add<RotateY>();
+    r.add<MoveTextureOffset>();
+}
 
 }  // namespace game

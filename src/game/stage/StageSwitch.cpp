@@ -13,6 +13,7 @@
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/PenontonScript.h"
+#include "game/stage/SupirScript.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -59,7 +60,16 @@ void MainScript::refreshCurrentStage() {
         placeAt(tukangKendang, bus->posTukangKendang);
         placeAt(boxArisan, bus->posBoxArisan);
     }
-    if (pakSupir) pakSupir->setEulerAngles({0, id == 0 ? 0.0f : 180.0f, 0});
+    if (pakSupir) {
+        // The driver's look of this stage, and its animator for the dances.
+        if (auto* supir = pakSupir->getComponent<SupirScript>(); supir && !supir->myAniGO.empty()) {
+            for (std::size_t k = 0; k < supir->myAniGO.size(); ++k)
+                if (supir->myAniGO[k]) supir->myAniGO[k]->setActive(static_cast<int>(k) == id);
+            eng::GameObject* look = static_cast<std::size_t>(id) < supir->myAniGO.size() ? supir->myAniGO[id] : nullptr;
+            if (look) supir->myAnimator = look->getComponentInChildren<eng::Animator>(true);
+        }
+        pakSupir->setEulerAngles({0, id == 0 ? 0.0f : 180.0f, 0});
+    }
     refreshKucingKeberuntunganPos();
 
     gameObject()->setLocalPosition({});

@@ -33,7 +33,10 @@ int drawDance() {
 }  // namespace
 
 void SupirScript::start() {
-    myAnimator = gameObject()->getComponentInChildren<eng::Animator>(true);
+    // The look the stage switch chose, else the first one.
+    for (eng::GameObject* v : myAniGO)
+        if (v && v->activeSelf() && !myAnimator) myAnimator = v->getComponentInChildren<eng::Animator>(true);
+    if (!myAnimator) myAnimator = gameObject()->getComponentInChildren<eng::Animator>(true);
     randomNum = drawDance();
 }
 
@@ -59,8 +62,14 @@ void SupirScript::showTextKomentarUI() {
     });
 }
 
-void SupirScript::load(const nlohmann::json& d, eng::SceneLoader&) { eng::read(d, "randomNum", randomNum); }
+void SupirScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
+    eng::read(d, "randomNum", randomNum);
+    loader.refList(d, "myAniGO", myAniGO);
+}
 
-void SupirScript::visitRefs(eng::RefVisitor& v) { v(myAnimator); }
+void SupirScript::visitRefs(eng::RefVisitor& v) {
+    v(myAnimator);
+    for (auto*& o : myAniGO) v(o);
+}
 
 }  // namespace game

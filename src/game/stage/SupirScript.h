@@ -2,12 +2,14 @@
 // The bus driver: dances along with the audience and now and then comments
 // in a balloon.
 #include <cstdint>
+#include <vector>
 
 #include "engine/Component.h"
 
 namespace eng {
 class Animator;
-}
+class GameObject;
+}  // namespace eng
 
 namespace game {
 
@@ -16,6 +18,9 @@ public:
     static constexpr const char* kTypeName = "SupirScript";
 
     eng::Animator* myAnimator = nullptr;
+    // The driver's look on each stage, by stage number; the stage switch
+    // shows one and takes its animator.
+    std::vector<eng::GameObject*> myAniGO;
     std::int32_t randomNum = 0;  // the current dance number
 
     void showTextKomentarUI();
