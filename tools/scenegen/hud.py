@@ -31,15 +31,25 @@ def counter_box(name, icon, text_name, value, color, pos, width=250):
     ])
 
 
-def tab_button(name, glyph, caption, color, x):
-    return ui(name, rect((0.5, 0), pivot=(0.5, 0), pos=(x, 12), size=(150, 92)),
-              [image("art/button", color, raycast=True), button_comp()], [
-                  ui("Icon", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(150, 52)),
-                     [text(glyph, 40, "#ffffff", outline=INK)]),
-                  ui("Label", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(144, 30)),
-                     label(*caption, size=22, outline=INK)),
-                  badge(),
-              ])
+def tab_button(name, glyph, caption, color, index, count=5, page=None):
+    """One of the bottom tabs: an equal share of the screen's width, so the bar fits any window.
+    page: the upgrade panel page it opens (its path)."""
+    amin, amax = (index / float(count), 0), ((index + 1) / float(count), 0)
+    comps = [image("art/button", color, raycast=True),
+             button_comp([{"method": "UpgradeTabButton.press"}]),
+             {"type": "UpgradeTabButton", "page": page, "ui": "UI"}]
+    return ui(name, rect(amin, amax, pivot=(0.5, 0), pos=(0, 10), size=(-12, 92)), comps, [
+        ui("Icon", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(150, 52)),
+           [text(glyph, 40, "#ffffff", outline=INK)]),
+        ui("Label", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 10), size=(-8, 30)),
+           label(*caption, size=22, outline=INK)),
+        badge(),
+    ])
+
+
+def upgrade_page(kind):
+    """Path of the upgrade panel's page of that kind (upgrade_panel.PAGES)."""
+    return "MainUI/UpgradeUI/Content/UpgradeUIParent/UIPage%sUpgrade" % kind
 
 
 def main_ui(upgrade_panel):
@@ -79,11 +89,14 @@ def main_ui(upgrade_panel):
            [text("", 26, "#ffd166", outline=INK)]),
         # Bottom tab bar.
         ui("BottomBar", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 0), size=(0, 60)), [image(None, "#3b2f6399")]),
-        tab_button("btn_tabUpgrade", "\u266b", ("sceneTabSinger", "Penyanyi", "Singer"), "#ff4d9d", -330),
-        tab_button("btn_tabBus", "\u25a4", ("sceneTabBus", "Bus", "Bus"), "#ffb703", -165),
-        tab_button("btn_tabRoute", "\u2691", ("sceneTabRoute", "Rute", "Route"), "#2a9d8f", 0),
-        tab_button("btn_tabShop", "\u2605", ("sceneTabShop", "Toko", "Shop"), "#7b6cf6", 165),
-        tab_button("btn_tabMission", "\u2714", ("sceneTabMission", "Misi", "Missions"), "#e76f51", 330),
+        tab_button("btn_tabUpgrade", "\u266b", ("sceneTabSinger", "Penyanyi", "Singer"), "#ff4d9d", 0,
+                   page=upgrade_page("Char")),
+        tab_button("btn_tabBus", "\u25a4", ("sceneTabBus", "Bus", "Bus"), "#ffb703", 1, page=upgrade_page("Stage")),
+        tab_button("btn_tabRoute", "\u2691", ("sceneTabRoute", "Rute", "Route"), "#2a9d8f", 2,
+                   page=upgrade_page("Route")),
+        tab_button("btn_tabShop", "\u2605", ("sceneTabShop", "Toko", "Shop"), "#7b6cf6", 3, page=upgrade_page("IAP")),
+        tab_button("btn_tabMission", "\u2714", ("sceneTabMission", "Misi", "Missions"), "#e76f51", 4,
+                   page=upgrade_page("Mission")),
         # Fever banner.
         ui("UIPopupFeverMode", rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -150), size=(520, 130)), [], [
             ui("Burst", rect((0.5, 0.5), pos=(0, 0), size=(420, 420)), [image("art/sunburst", "#ffffffcc")]),

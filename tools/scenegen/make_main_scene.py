@@ -50,8 +50,14 @@ def game_manager():
 
 
 def camera():
-    return node("MainCamera", pos=(0, 3.2, -24.5), euler=(4.5, 0, 0), tag="MainCamera",
-                comps=[{"type": "Camera", "fieldOfView": 25.5, "background": "#8fd3f4"}])
+    # The normal view, and the close view on the performer above the open upgrade panel, per stage.
+    pos, euler = (0, 3.2, -24.5), (4.5, 0, 0)
+    return node("MainCamera", pos=pos, euler=euler, tag="MainCamera",
+                comps=[{"type": "Camera", "fieldOfView": 25.5, "background": "#8fd3f4"},
+                       {"type": "CameraControler", "posDefault": list(pos), "rotDefault": list(euler),
+                        "rotZoomPlayer": [3.7, 0, 0], "mainScript": "GameManager",
+                        "posZoomPlayerPerStage": [[0, 1.2, -17.6], [0, 1.2, -17.6], [0, 1.2, -17.6],
+                                                  [0, 1.2, -17.6]]}])
 
 
 def cast():
@@ -84,15 +90,15 @@ def ui_manager():
         "UITimerWaitKendang": M + "btnLeftPanel/btnIconKendang/UITimerWaitKendang",
         "mainCamera": "MainCamera", "textDuit": M + "ui_Duit/txt_duit", "textStars": M + "ui_Stars/txt_stars",
         "goldGetPrefab": "prefab:Prefabs/UI/GoldGet", "spriteIconCoin": "art/coin", "spriteIconStars": "art/star",
-        "UpgradeUI": M + "UpgradeUI", "UpgradeUIParent": M + "UpgradeUI/Content/UpgradeUIParent",
-        "tabCharBtn": M + "UpgradeUI/tabCharBtn", "tabBusBtn": M + "UpgradeUI/tabBusBtn",
-        "tabRouteBtn": M + "UpgradeUI/tabRouteBtn", "tabIAPBtn": M + "UpgradeUI/tabIAPBtn",
-        "tabMissionBtn": M + "UpgradeUI/tabMissionBtn",
-        "toggleTabActive": "art/button", "toggleTabNormal": "art/panel",
-        "panelUICharUpgrade": M + "UpgradeUI/Content/UpgradeUIParent/panelUICharUpgrade",
-        "panelUIStageUpgrade": M + "UpgradeUI/Content/UpgradeUIParent/panelUIStageUpgrade",
-        "panelUIRouteUpgrade": M + "UpgradeUI/Content/UpgradeUIParent/panelUIRouteUpgrade",
-        "panelUIIAPUpgrade": M + "UpgradeUI/Content/UpgradeUIParent/panelUIIAPUpgrade",
+        "UpgradeUI": M + "UpgradeUI", "UpgradeUIParent": upgrade_panel.PARENT_PATH,
+        "tabCharBtn": M + "btn_tabUpgrade", "tabBusBtn": M + "btn_tabBus", "tabRouteBtn": M + "btn_tabRoute",
+        "tabIAPBtn": M + "btn_tabShop", "tabMissionBtn": M + "btn_tabMission",
+        "toggleTabActive": "art/panelBorder", "toggleTabNormal": "art/button",
+        "panelUICharUpgrade": upgrade_panel.list_path("UIPageCharUpgrade", "panelUICharUpgrade"),
+        "panelUIStageUpgrade": upgrade_panel.list_path("UIPageStageUpgrade", "panelUIStageUpgrade"),
+        "panelUIRouteUpgrade": upgrade_panel.list_path("UIPageRouteUpgrade", "panelUIRouteUpgrade"),
+        "panelUIIAPUpgrade": upgrade_panel.list_path("UIPageIAPUpgrade", "panelUIIAPUpgrade"),
+        "PrefabUpgContent": "prefab:Prefabs/UI/UIContentUpgrade",
         "PopupUI": "PopupUI", "UIPopupArisan": P + "UIPopupArisan", "UIPopupQuit": P + "UIPopupQuit",
         "UIPopupYesNo": P + "UIPopupYesNo", "UIPopupYes": P + "UIPopupYes", "UIPopupYesForce": P + "UIPopupYesForce",
         "UIPopupDuitKurang": P + "UIPopupDuitKurang", "UIPopupTutorialArisan": P + "UIPopupTutorialArisan",
@@ -223,6 +229,7 @@ def main():
     write_texts(os.path.join(out, "Localization/Assets/SceneTexts.json"), SCENE_TEXTS)
     write(os.path.join(out, "Prefabs/UI/GoldGet.json"), strip(gold_get(), omit))
     write(os.path.join(out, "Prefabs/UI/LikeForMoney.json"), strip(like_for_money(), omit))
+    write(os.path.join(out, "Prefabs/UI/UIContentUpgrade.json"), strip(upgrade_panel.entry_template(), omit))
     for n, t in upgrade_effects().items():
         write(os.path.join(out, "Prefabs/Effects/%s.json" % n), strip(t, omit))
     # Stage 0's passengers sit turned towards the aisle, offset from their markers; the other

@@ -126,6 +126,13 @@ void UIContentUpgrade::bind() {
     }
     upgradeTab = sourceGOScript->upgradeTab;
     if (icon && !sourceGOScript->myIcon.empty()) icon->sprite = sourceGOScript->myIcon;
+    // The icon's disc tells the kind at a glance: performer pink, stage amber, route teal.
+    if (eng::GameObject* disc = gameObject()->find("IconBG")) {
+        static const eng::Color kDisc[] = {eng::Color{1.0f, 0.56f, 0.72f, 1}, eng::Color{1.0f, 0.72f, 0.01f, 1},
+                                           eng::Color{0.16f, 0.62f, 0.56f, 1}};
+        if (auto* img = disc->getComponent<eng::Image>(); img && upgradeTab >= 1 && upgradeTab <= 3)
+            img->color = kDisc[upgradeTab - 1];
+    }
     if (btn_upgrade) btn_upgrade->addListener([this] { fungsiUpgrade(); });
 }
 
@@ -237,7 +244,7 @@ void UIContentUpgrade::announce(const std::string& popupText) {
     ui->refreshToggleTabSprites();
     // Owned by the shell, not the entry: the list may be rebuilt before it shows.
     eng::Runtime::get().tweens().delayedCall(ui->gameObject(), kAnnounceDelay, [ui, popupText] {
-        ui->showPopupGeneric(popupText, LEManager::text("btnManteb"));
+        ui->showPopupGeneric(popupText, "Manteb!");  // the popup's own translated OK label
     });
 }
 

@@ -2,6 +2,7 @@
 #include "game/progression/MultipleImage.h"
 #include "game/progression/ProgressionRegistry.h"
 #include "game/progression/UIContentUpgrade.h"
+#include "game/progression/UpgradePanelFit.h"
 #include "game/progression/UpgradeTabButton.h"
 #include "game/stage/CameraControler.h"
 #include "game/ui/UIManager.h"
@@ -12,6 +13,7 @@ void registerUpgradePanelComponents(eng::ComponentRegistry& r) {
     r.add<UIContentUpgrade>();
     r.add<MultipleImage>();
     r.add<UpgradeTabButton>();
+    r.add<UpgradePanelFit>();
     r.add<CameraControler>();
     r.method<UIContentUpgrade>("fungsiUpgrade", &UIContentUpgrade::fungsiUpgrade);
     r.method<UpgradeTabButton>("press", &UpgradeTabButton::press);
