@@ -512,16 +512,95 @@ def drum():
     return smooth_edges(out[:count(length)], 0.001, 0.05)
 
 
+# --- the other performers' voices --------------------------------------------------------
+
+# Each performer sings its own six-note tune for the taps and four flourishes for the shakes:
+# (tune of (consonant, vowel, note, seconds), brightness, vibrato depth, breathiness, backing).
+# The diva sings high with a wide dangdut vibrato over a kendang, the rocker low and raspy
+# over a distorted power chord, Mba Korea high, light and clean over a bell, Mba Korvin warm
+# and steady over a frame drum.
+PERFORMER_VOICES = {
+    1: ([("y", "a", "A4", 0.32), ("l", "a", "C5", 0.3), ("n", "e", "B4", 0.3), ("", "a", "A4", 0.34),
+         ("d", "e", "G#4", 0.3), ("l", "a", "E4", 0.36)], 0.35, 0.5, 0.0, "kendang"),
+    2: ([("h", "e", "E3", 0.28), ("y", "a", "G3", 0.32), ("h", "e", "A3", 0.28), ("d", "a", "B3", 0.3),
+         ("y", "a", "D4", 0.34), ("h", "o", "E4", 0.34)], 0.95, 0.12, 0.08, "power"),
+    3: ([("n", "a", "E5", 0.24), ("n", "a", "D5", 0.24), ("l", "a", "B4", 0.26), ("n", "e", "G5", 0.26),
+         ("l", "a", "E5", 0.26), ("", "o", "D5", 0.3)], 0.65, 0.1, 0.0, "bell"),
+    4: ([("y", "a", "D4", 0.34), ("l", "a", "F4", 0.32), ("", "a", "G4", 0.34), ("l", "i", "A4", 0.32),
+         ("y", "a", "G4", 0.32), ("", "u", "F4", 0.38)], 0.05, 0.32, 0.0, "rebana"),
+}
+
+
+def performer_tap(p, index):
+    tune, bright, vib, breath, _ = PERFORMER_VOICES[p]
+    consonant, vowel, name, length = tune[index]
+    f = note(name)
+    shapes, level, hiss = syllable(consonant, vowel, length, end_vowel="u" if vowel == "o" else None)
+    level = level + [(length * 0.7, 1.0), (length, 0.7)]
+    if breath:
+        hiss = sorted(hiss + [(length * 0.2, breath), (length * 0.9, breath)], key=lambda kv: kv[0])
+    s = sing(length, scooped(f, length, scoop=-1.2 if p == 1 else -0.6, fall=-0.3), shapes, level, hiss,
+             bright=bright, vibrato=vib, seed=400 + 20 * p + index)
+    return smooth_edges(s, 0.02, 0.06)
+
+
+def power_chord(f, length, rng):
+    """Root, fifth and octave plucked hard and clipped: a small distorted guitar."""
+    out = [0.0] * count(length)
+    for j, ratio in enumerate((1.0, 1.5, 2.0)):
+        mix(out, pluck(f * ratio, length - j * 0.008, rng, pos=0.12), at=j * 0.008)
+    peak = max(abs(v) for v in out) or 1.0
+    return [math.tanh(3.5 * v / peak) for v in out]
+
+
+def backing(kind, length, index, rng):
+    if kind == "kendang":
+        out = drum()
+        mix(out, drum(), at=0.22 if index % 2 else 0.3, gain=0.6)
+        return out[:count(length)] + [0.0] * max(0, count(length) - len(out))
+    if kind == "power":
+        return power_chord(note(("E2", "G2", "A2", "D3")[index]), length, rng)
+    if kind == "bell":
+        out = []
+        for k, name in enumerate(("E6", "G6", "B6")):
+            mix(out, bell(0.4, note(name), rng), at=0.07 * k, gain=0.6)
+        return out
+    # rebana: a bright slap with jingles
+    out = partial(length, 230.0, 1.0, 0.08, attack=0.001)
+    mix(out, smooth_edges([v * math.exp(-i / (0.05 * RATE)) for i, v in enumerate(
+        bandpass(noise(0.25, rng), 6500.0, 2.0))], 0.001, 0.02), gain=0.8)
+    return out
+
+
+def performer_shake(p, index):
+    tune, bright, vib, breath, kind = PERFORMER_VOICES[p]
+    first, second = tune[index % len(tune)], tune[(index + 2) % len(tune)]
+    f1, f2 = note(first[2]), semitones(note(second[2]), 12 if p in (2, 4) else 0)
+    length = 0.6
+    parts = [(first[0], first[1], 0.0, 0.22, scooped(f1, 0.22, scoop=-1.0, fall=0.0), None),
+             (second[0] or "h", "a", 0.24, 0.36, scooped(f2, 0.36, at=0.24, scoop=-1.5, fall=-2.0), None)]
+    rng = random.Random(500 + 10 * p + index)
+    voice = phrase(length, parts, bright=bright, seed=600 + 10 * p + index)
+    back = backing(kind, length, index, rng)
+    gain = 0.45 * max(abs(v) for v in voice) / (max(abs(v) for v in back) or 1.0)
+    out = mix(voice, back, gain=gain)
+    return smooth_edges(out[:count(length)], 0.008, 0.08)
+
+
 # --- the clip list -----------------------------------------------------------------------
 
 def clips():
-    """Name -> (builder, peak dB). Performers 2 and 4 sing the tap tune an octave lower."""
+    """Name -> (builder, peak dB). voice_pP_* are performer P's own tune and flourishes."""
     table = {}
     for i in range(len(TAP_TUNE)):
         table["voice_tap_%d" % (i + 1)] = (lambda i=i: voice_tap(i), PEAK_DB)
-        table["voice_tap_low_%d" % (i + 1)] = (lambda i=i: voice_tap(i, octave=-1), PEAK_DB)
     for i in range(4):
         table["voice_shake_%d" % (i + 1)] = (lambda i=i: voice_shake(i), PEAK_DB)
+    for p in sorted(PERFORMER_VOICES):
+        for i in range(len(PERFORMER_VOICES[p][0])):
+            table["voice_p%d_tap_%d" % (p, i + 1)] = (lambda p=p, i=i: performer_tap(p, i), PEAK_DB)
+        for i in range(4):
+            table["voice_p%d_shake_%d" % (p, i + 1)] = (lambda p=p, i=i: performer_shake(p, i), PEAK_DB)
     table.update({"coin": (coin, PEAK_DB), "button": (button, SOFT_PEAK_DB), "fever": (fever, PEAK_DB),
                   "like": (like, PEAK_DB), "horn": (horn, PEAK_DB), "drum": (drum, PEAK_DB)})
     return table

@@ -1,7 +1,8 @@
 // The performers' costume looks by level. Each level changes colour and
 // pattern together, so a purchase shows at a glance even on a small figure.
 // Names: "art/perfP/WHATN" (performer P, part WHAT, level N), e.g.
-// "art/perf0/body3"; parts are body, bow, kostum, aksB and aksC.
+// "art/perf0/body3"; parts are body, bow, kostum, aksB and aksC. Level 0
+// is the look before the first purchase.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr int kSize = 64;
 
-enum class Pattern { Stripes, Checker, Dots, Diagonal, Stars, Zigzag, Sequins, Hearts, Flames, Plaid, Band };
+enum class Pattern { Plain, Stripes, Checker, Dots, Diagonal, Stars, Zigzag, Sequins, Hearts, Flames, Plaid, Band };
 
 Color c(unsigned hex) { return Color::rgb(hex); }
 
@@ -71,6 +72,11 @@ PixelImage heart(int size, Color col) {
 
 PixelImage make(Pattern p, Color a, Color b) {
     switch (p) {
+        case Pattern::Plain: {
+            PixelImage img = gen::noise(kSize, kSize, a, 0.04f, 7);
+            gen::drawOver(img, gen::solid(kSize, 6, b), 0, kSize - 10);
+            return img;
+        }
         case Pattern::Stripes: return gen::stripes(kSize, kSize, a, b, 8, 0);
         case Pattern::Checker: return gen::checker(kSize, kSize, a, b, 16);
         case Pattern::Dots: return gen::dots(kSize, kSize, a, b, 16, 4.0f);
@@ -140,7 +146,8 @@ struct Look {
 // Every performer's looks: one row per part and level.
 const std::vector<Look>& looks(int performer) {
     static const std::vector<Look> table[5] = {
-        {   // the street singer: shirt, scarf bow, vest
+        {   // the street singer: shirt, scarf bow, vest (level 0: the plain bow before any costume)
+            {"bow", 0, Pattern::Plain, 0xe63946, 0xc1121f},
             {"body", 1, Pattern::Stripes, 0x2ec4b6, 0xcbf3f0}, {"body", 2, Pattern::Checker, 0xff9f1c, 0xffe8c2},
             {"body", 3, Pattern::Dots, 0x7b2ff7, 0xf1c0ff}, {"body", 4, Pattern::Diagonal, 0x06d6a0, 0xfff275},
             {"body", 5, Pattern::Stars, 0xd62839, 0xffd23f},
@@ -152,12 +159,15 @@ const std::vector<Look>& looks(int performer) {
             {"kostum", 5, Pattern::Sequins, 0xc9a227, 0xfff7ae},
         },
         {   // the dangdut diva: top and gown
+            {"body", 0, Pattern::Plain, 0xf7a1c4, 0xffd166}, {"kostum", 0, Pattern::Plain, 0xc74bff, 0xffd166},
             {"body", 1, Pattern::Dots, 0xff5d8f, 0xffe5ec}, {"body", 2, Pattern::Zigzag, 0x9d4edd, 0xffd60a},
             {"body", 3, Pattern::Sequins, 0xd00000, 0xffba08},
             {"kostum", 1, Pattern::Stripes, 0xff70a6, 0xffd6e8}, {"kostum", 2, Pattern::Stars, 0x5a189a, 0xffd60a},
             {"kostum", 3, Pattern::Sequins, 0xffb703, 0xfff3b0},
         },
-        {   // the rocker: jacket, guitar, shirt, wristbands, boots
+        {   // the rocker: jacket, guitar, shirt, belt, amplifier
+            {"body", 0, Pattern::Plain, 0x3d3d4a, 0x2b2d42}, {"bow", 0, Pattern::Plain, 0xd00000, 0x1b1b1e},
+            {"aksB", 0, Pattern::Plain, 0x6f1d1b, 0x6f1d1b}, {"aksC", 0, Pattern::Plain, 0x495057, 0x343a40},
             {"kostum", 1, Pattern::Band, 0x2b2d42, 0xd90429}, {"kostum", 2, Pattern::Checker, 0x3c096c, 0x10002b},
             {"kostum", 3, Pattern::Flames, 0x14213d, 0xfb5607},
             {"bow", 1, Pattern::Stripes, 0xe63946, 0xf1faee}, {"bow", 2, Pattern::Flames, 0x1b1b1e, 0xff7b00},
@@ -170,12 +180,15 @@ const std::vector<Look>& looks(int performer) {
             {"aksC", 3, Pattern::Flames, 0x3a0ca3, 0xf72585},
         },
         {   // Mba Korea: skirt and top
+            {"body", 0, Pattern::Plain, 0xfafafa, 0xffc8dd}, {"kostum", 0, Pattern::Plain, 0xffc8dd, 0xffafcc},
             {"kostum", 1, Pattern::Plaid, 0xffafcc, 0xffffff}, {"kostum", 2, Pattern::Checker, 0x1d3557, 0xa8dadc},
             {"kostum", 3, Pattern::Hearts, 0xcdb4db, 0xff006e},
             {"body", 1, Pattern::Stripes, 0xffffff, 0xbde0fe}, {"body", 2, Pattern::Hearts, 0xfff0f3, 0xff4d6d},
             {"body", 3, Pattern::Stars, 0x48cae4, 0xfff3b0},
         },
         {   // Mba Korvin: robe, hijab, frame drum
+            {"body", 0, Pattern::Plain, 0x8ecae6, 0x219ebc}, {"kostum", 0, Pattern::Plain, 0xffffff, 0xe5e5e5},
+            {"aksB", 0, Pattern::Plain, 0xddb892, 0x7f5539},
             {"body", 1, Pattern::Dots, 0x2a9d8f, 0xe9f5db}, {"body", 2, Pattern::Diagonal, 0x6a4c93, 0xe0c3fc},
             {"body", 3, Pattern::Sequins, 0x0b6e4f, 0xffd166},
             {"kostum", 1, Pattern::Stripes, 0xf4acb7, 0xffe5d9}, {"kostum", 2, Pattern::Stars, 0x457b9d, 0xf1faee},
