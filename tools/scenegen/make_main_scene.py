@@ -107,6 +107,7 @@ def ui_manager():
         "UIPopupLoading": P + "UIPopupLoading", "UIPopupPermission": P + "UIPopupPermission",
         "UIPopupLoadGame": P + "UIPopupLoadGame", "UIPopupInput": P + "UIPopupInput",
         "UIPopupLanguage": P + "UIPopupLanguage",
+        **selection.ui_manager_refs(),
     }])
 
 

@@ -1,0 +1,310 @@
+// The selection popups: drawing the page shown, buying and switching.
+#include "game/progression/PopupSelectionScript.h"
+
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/GameObject.h"
+#include "engine/Runtime.h"
+#include "engine/SceneData.h"
+#include "engine/SceneLoader.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PagedScroller.h"
+#include "game/audio/SoundEffectsHelper.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/MainScript.h"
+#include "game/localisation/LEManager.h"
+#include "game/stage/BusScript.h"
+#include "game/stage/CharacterScript.h"
+#include "game/ui/UIManager.h"
+
+namespace game {
+
+namespace {
+
+// Performer 4 cannot perform on stage 0.
+constexpr int kRestrictedCharacter = 4;
+constexpr int kRestrictedStage = 0;
+constexpr float kPrizeNoticeSeconds = 3.0f;
+constexpr std::size_t kKeptEvents = 32;
+
+std::vector<AnalyticsEvent>& eventLog() {
+    static std::vector<AnalyticsEvent> log;
+    return log;
+}
+
+eng::GameObject* findDeep(eng::GameObject* base, std::string_view name) {
+    if (!base) return nullptr;
+    for (auto& ch : base->children()) {
+        if (ch->name() == name) return ch.get();
+        if (eng::GameObject* f = findDeep(ch.get(), name)) return f;
+    }
+    return nullptr;
+}
+
+eng::Button* buttonNamed(eng::GameObject* base, std::string_view name) {
+    eng::GameObject* o = findDeep(base, name);
+    return o ? o->getComponent<eng::Button>() : nullptr;
+}
+
+void showButton(eng::Button* b, bool on) {
+    if (b) b->gameObject()->setActive(on);
+}
+
+template <class Script>
+Script* scriptAt(const std::vector<eng::GameObject*>& list, int id) {
+    if (id < 0 || id >= static_cast<int>(list.size()) || !list[id]) return nullptr;
+    return list[id]->getComponent<Script>();
+}
+
+template <class Script>
+SelectionOffer offerOf(const Script* s) {
+    SelectionOffer o;
+    if (!s) return o;
+    o.exists = true;
+    o.isUnlocked = s->isUnlocked;
+    o.isStarsPrize = s->isStarsPrize;
+    o.isPrize = s->isPrize;
+    o.showPromoPrice = s->showPromoPrice;
+    o.price = s->price;
+    return o;
+}
+
+void upgradeSound() {
+    if (SoundEffectsHelper* s = SoundEffectsHelper::instance) s->MakeSound("upgrade");
+}
+
+void refuseRestrictedPair(MainScript* ms) {
+    if (ms && ms->theUI) ms->theUI->showPopupGeneric(LEManager::text("popupMbaKorvinBus"), "Ok");
+}
+
+}  // namespace
+
+SelectionOffer characterOffer(const MainScript* ms, int id) {
+    return ms ? offerOf(scriptAt<CharacterScript>(ms->mainCharArray, id)) : SelectionOffer{};
+}
+
+SelectionOffer stageOffer(const MainScript* ms, int id) {
+    return ms ? offerOf(scriptAt<BusScript>(ms->mainStageArray, id)) : SelectionOffer{};
+}
+
+bool unlockCharacter(MainScript* ms, int id) {
+    CharacterScript* c = ms ? scriptAt<CharacterScript>(ms->mainCharArray, id) : nullptr;
+    if (c) c->isUnlocked = true;
+    return c != nullptr;
+}
+
+bool unlockStage(MainScript* ms, int id) {
+    BusScript* b = ms ? scriptAt<BusScript>(ms->mainStageArray, id) : nullptr;
+    if (b) b->isUnlocked = true;
+    return b != nullptr;
+}
+
+void logAnalyticsEvent(const std::string& name, const std::string& param, std::int64_t value) {
+    if (param.empty()) spdlog::info("Analytics: {}", name);
+    else spdlog::info("Analytics: {} ({}={})", name, param, value);
+    auto& log = eventLog();
+    if (log.size() >= kKeptEvents) log.erase(log.begin());
+    log.push_back({name, param, value});
+}
+
+const std::vector<AnalyticsEvent>& loggedAnalyticsEvents() { return eventLog(); }
+
+void clearLoggedAnalyticsEvents() { eventLog().clear(); }
+
+// --- the popup
+
+void PopupSelectionScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
+    loader.ref(d, "scroller", scroller);
+    eng::read(d, "isChar", isChar);
+    eng::read(d, "isStage", isStage);
+    loader.ref(d, "promoGO", promoGO);
+}
+
+void PopupSelectionScript::visitRefs(eng::RefVisitor& v) {
+    v(scroller);
+    v(mainScript);
+    v(btn_ok);
+    v(btn_buy);
+    v(btn_dailyreward);
+    v(promoGO);
+}
+
+void PopupSelectionScript::start() { init(); }
+
+void PopupSelectionScript::init() {
+    if (!mainScript) mainScript = MainScript::instance;
+    eng::GameObject* o = gameObject();
+    if (!scroller) scroller = o->getComponentInChildren<eng::PagedScroller>(true);
+    if (!btn_ok) btn_ok = buttonNamed(o, "btn_ok");
+    if (!btn_buy) btn_buy = buttonNamed(o, "btn_buy");
+    if (!btn_dailyreward) btn_dailyreward = buttonNamed(o, "btn_dailyreward");
+    if (!initialised_) {
+        initialised_ = true;
+        if (!scroller) spdlog::warn("Selection popup {} has no pager", o->name());
+        currentID = lastID = scroller ? scroller->currentPage() : 0;
+    }
+    updateUI();
+}
+
+void PopupSelectionScript::update() {
+    if (!scroller) return;
+    const int page = scroller->currentPage();
+    if (page == lastID) return;
+    currentID = lastID = page;
+    updateUI();
+}
+
+void PopupSelectionScript::close() { gameObject()->setActive(false); }
+
+void PopupSelectionScript::updateUI() {
+    if (!mainScript) mainScript = MainScript::instance;
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    const SelectionOffer item = isChar ? characterOffer(mainScript, currentID) : stageOffer(mainScript, currentID);
+    const int current = db ? (isChar ? db->characterID : db->stageID) : -1;
+    isStarPrize = item.isStarsPrize;
+    markPage();
+
+    auto hideAll = [this] {
+        showButton(btn_ok, false);
+        showButton(btn_buy, false);
+        showButton(btn_dailyreward, false);
+        if (promoGO) promoGO->setActive(false);
+    };
+    // Nothing to offer on a page without an item, or for the item in use.
+    if (!db || !item.exists || currentID == current) {
+        hideAll();
+        return;
+    }
+    if (item.isUnlocked) {
+        hideAll();
+        showButton(btn_ok, true);
+        if (btn_ok) {
+            btn_ok->removeAllListeners();
+            btn_ok->addListener([this] {
+                if (isChar) changeCharacter();
+                else changeStage();
+                close();
+            });
+        }
+        return;
+    }
+
+    if (promoGO) promoGO->setActive(item.showPromoPrice);
+    showButton(btn_ok, false);
+    if (btn_buy) {
+        eng::GameObject* b = btn_buy->gameObject();
+        if (eng::GameObject* ic = b->find("icon"))
+            if (auto* img = ic->getComponent<eng::Image>()) {
+                UIManager* ui = mainScript->theUI;
+                const std::string coin = ui ? ui->spriteIconCoin : "art/coin";
+                const std::string star = ui ? ui->spriteIconStars : "art/star";
+                img->sprite = item.isStarsPrize ? star : coin;
+            }
+        if (eng::GameObject* pt = b->find("txt_price"))
+            if (auto* t = pt->getComponentInChildren<eng::Text>(true)) t->text = db->formatNumber(item.price);
+        btn_buy->removeAllListeners();
+        btn_buy->addListener([this] { buyCurrent(); });
+    }
+    if (item.isPrize) {
+        showButton(btn_buy, false);
+        showButton(btn_dailyreward, true);
+        if (btn_dailyreward) {
+            // The login calendar hands these out; until it exists the button says where to look.
+            btn_dailyreward->removeAllListeners();
+            btn_dailyreward->addListener([this] {
+                if (mainScript && mainScript->theUI)
+                    mainScript->theUI->showNotifGeneric(LEManager::text("selectionPrizeNotice"), kPrizeNoticeSeconds);
+            });
+        }
+    } else {
+        showButton(btn_buy, true);
+        showButton(btn_dailyreward, false);
+    }
+}
+
+// The paging dots: the page shown is a full, larger dot.
+void PopupSelectionScript::markPage() {
+    eng::GameObject* dots = findDeep(gameObject(), "Dots");
+    if (!dots) return;
+    for (std::size_t i = 0; i < dots->childCount(); ++i) {
+        eng::GameObject* d = dots->child(i);
+        const bool on = static_cast<int>(i) == currentID;
+        d->setLocalScale(on ? eng::Vec3{1.5f, 1.5f, 1} : eng::Vec3::one());
+        if (auto* img = d->getComponent<eng::Image>()) img->color.a = on ? 1.0f : 0.35f;
+    }
+}
+
+void PopupSelectionScript::buyCurrent() {
+    if (!mainScript) mainScript = MainScript::instance;
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    const SelectionOffer item = isChar ? characterOffer(mainScript, currentID) : stageOffer(mainScript, currentID);
+    // Owned items and calendar prizes are never sold (a stale listener must not charge twice).
+    if (!db || !item.exists || item.isUnlocked || item.isPrize) return;
+
+    bool paid = false;
+    if (item.isStarsPrize) {
+        const auto stars = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(item.price, 0, std::numeric_limits<std::int32_t>::max()));
+        paid = db->checkStarsCukup(stars);
+    } else {
+        paid = db->checkDuitCukup(item.price);
+    }
+    if (!paid) {
+        close();  // the shortfall popup is showing
+        return;
+    }
+    upgradeSound();
+    if (isChar) {
+        unlockCharacter(mainScript, currentID);
+        mainScript->isNewChar = true;
+        changeCharacter();
+        // A refused switch must not leave the flag for a later switch to another
+        // performer, which would start that performer's items afresh.
+        if (db->characterID != currentID) mainScript->isNewChar = false;
+    } else {
+        unlockStage(mainScript, currentID);
+        mainScript->isNewStage = true;
+        changeStage();
+        if (db->stageID != currentID) mainScript->isNewStage = false;
+    }
+    db->saveDataIAP();
+    close();
+    logAnalyticsEvent("sukses_beli_baru", isChar ? "character" : "stage", currentID);
+}
+
+void PopupSelectionScript::changeCharacter() {
+    if (!mainScript) mainScript = MainScript::instance;
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    if (!db) return;
+    if (db->stageID != kRestrictedStage || currentID != kRestrictedCharacter) {
+        mainScript->fungsiGantiKarakter(currentID);
+        upgradeSound();
+    } else {
+        refuseRestrictedPair(mainScript);
+    }
+}
+
+void PopupSelectionScript::changeStage() {
+    if (!mainScript) mainScript = MainScript::instance;
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    if (!db) return;
+    if (db->characterID != kRestrictedCharacter || currentID != kRestrictedStage) {
+        if (currentID < 0 || currentID >= static_cast<int>(mainScript->mainStageArray.size())) {
+            spdlog::warn("No stage number {} to move to", currentID);
+            return;
+        }
+        db->stageID = currentID;
+        mainScript->refreshCurrentStage();
+        upgradeSound();
+    } else {
+        refuseRestrictedPair(mainScript);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,82 @@
+#pragma once
+// The character and stage selection popups: a pager with one page per
+// performer (or stage) and, for the page shown, the use, buy or prize button.
+// Buying pays in gold or stars, unlocks the item, stores the unlock flags and
+// switches to it. Performer 4 never performs on stage 0.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+
+namespace eng {
+class Button;
+class GameObject;
+class PagedScroller;
+}  // namespace eng
+
+namespace game {
+
+class MainScript;
+
+class PopupSelectionScript : public eng::ComponentT<PopupSelectionScript> {
+public:
+    static constexpr const char* kTypeName = "PopupSelectionScript";
+
+    eng::PagedScroller* scroller = nullptr;
+    bool isChar = false, isStage = false;
+    std::int32_t currentID = 0;
+    MainScript* mainScript = nullptr;
+    eng::Button* btn_ok = nullptr;
+    eng::Button* btn_buy = nullptr;
+    eng::Button* btn_dailyreward = nullptr;
+    eng::GameObject* promoGO = nullptr;
+    bool isStarPrize = false;
+    std::int32_t lastID = 0;
+
+    // Finds the buttons and draws (the first frame; also called when opened before it).
+    void init();
+    // Draws the buttons for currentID.
+    void updateUI();
+    // The use button; also the last step of a purchase.
+    void changeCharacter();
+    void changeStage();
+    // The buy button: pays, unlocks, stores, switches, closes.
+    void buyCurrent();
+
+    void start() override;
+    void update() override;
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+    void visitRefs(eng::RefVisitor& v) override;
+
+private:
+    void close();
+    void markPage();
+    bool initialised_ = false;
+};
+
+// What an item of the selection offers, read from its CharacterScript or BusScript.
+struct SelectionOffer {
+    bool exists = false;
+    bool isUnlocked = false, isStarsPrize = false, isPrize = false, showPromoPrice = false;
+    std::int64_t price = 0;
+};
+SelectionOffer characterOffer(const MainScript* ms, int id);
+SelectionOffer stageOffer(const MainScript* ms, int id);
+// Marks performer (stage) `id` as owned; false when there is none.
+bool unlockCharacter(MainScript* ms, int id);
+bool unlockStage(MainScript* ms, int id);
+
+// The one place the selection screens log analytics events. There is no
+// analytics service yet: each event is a log line, and the last ones are kept
+// so that a test can see what was logged.
+struct AnalyticsEvent {
+    std::string name;
+    std::string param;  // empty: no parameter
+    std::int64_t value = 0;
+};
+void logAnalyticsEvent(const std::string& name, const std::string& param = {}, std::int64_t value = 0);
+const std::vector<AnalyticsEvent>& loggedAnalyticsEvents();
+void clearLoggedAnalyticsEvents();
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#pragma once
+// The entries of the shop page of the upgrade panel: one per performer
+// (UIContentCharacter) and per stage (UIContentStage). An owned item's button
+// switches to it after a yes/no question; an item not owned sends the player
+// to the selection popups (the button closes the panel).
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/Component.h"
+
+namespace eng {
+class Button;
+class GameObject;
+class Text;
+}  // namespace eng
+
+namespace game {
+
+class MainScript;
+
+class UIContentSelection : public eng::Component {
+public:
+    std::int32_t myID = 0;
+    eng::Text* txt_name = nullptr;
+    eng::Text* txt_des = nullptr;
+    eng::Button* btn_upgrade = nullptr;
+    MainScript* mainScript = nullptr;
+
+    UIContentSelection() = default;
+    // A copy listens to the language on its own.
+    UIContentSelection(const UIContentSelection& o)
+        : eng::Component(o), myID(o.myID), txt_name(o.txt_name), txt_des(o.txt_des), btn_upgrade(o.btn_upgrade),
+          mainScript(o.mainScript) {}
+    UIContentSelection& operator=(const UIContentSelection&) = delete;
+
+    void refreshContent();
+    // Every active performer and stage entry of the scene redraws.
+    static void refreshAllActive();
+
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDestroy() override;
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+    void visitRefs(eng::RefVisitor& v) override;
+
+protected:
+    virtual bool forCharacter() const = 0;
+    // Shows the yes/no question whose yes makes the switch.
+    void confirmChange();
+
+private:
+    void findWidgets();
+    void switchConfirmed();
+    std::size_t languageListener_ = 0;
+    bool started_ = false;
+};
+
+class UIContentCharacter : public eng::ComponentT<UIContentCharacter, UIContentSelection> {
+public:
+    static constexpr const char* kTypeName = "UIContentCharacter";
+    void confirmChangeCharacter() { confirmChange(); }
+
+protected:
+    bool forCharacter() const override { return true; }
+};
+
+class UIContentStage : public eng::ComponentT<UIContentStage, UIContentSelection> {
+public:
+    static constexpr const char* kTypeName = "UIContentStage";
+    void confirmChangeStage() { confirmChange(); }
+
+protected:
+    bool forCharacter() const override { return false; }
+};
+
+}  // namespace game
