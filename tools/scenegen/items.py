@@ -1,4 +1,10 @@
-"""The upgrade items of every performer and stage (templates under Prefabs/0*Upgrade*)."""
+"""The upgrade items of every performer and stage (templates under Prefabs/0*Upgrade*) and their
+texts (Localization/Assets/ItemTexts.json), written from the tables below.
+
+A stored item record is keyed by the item's position in its folder, so the order of every list
+is fixed: it follows what each performer and stage dresses by item position. Keys name what an
+item is, and performers (or stages) share a key where the item means the same."""
+import json
 import os
 import shutil
 
@@ -15,57 +21,314 @@ PERFORMER_OFFERS = [
 ]
 STAGE_OFFERS = [
     (0, False, False, False, True),
-    (50000, False, False, False, False),
-    (400000, False, False, True, False),
+    (600000, False, False, False, False),
+    (6000000, False, False, True, False),
     (200, True, False, False, True),
 ]
 
-CHAR_ITEMS = [  # name, key, value, priceBase, levelBase
-    ("Suara Merdu", "upgCharVokal", 0.1, 15, 1),
-    ("Mikrofon", "upgCharMic", 0.15, 60, 0),
-    ("Goyangan", "upgCharGoyang", 0.1, 150, 0),
-    ("Topi Keren", "upgCharAksesoris", 0.2, 400, 0),
-    ("Salon", "upgCharSalon", 0.1, 1000, 0),
-    ("Kacamata", "upgCharKacamata", 0.15, 2500, 0),
-    ("Speaker", "upgCharSpeaker", 0.2, 6000, 0),
-    ("Kostum", "upgCharKostum", 0.2, 15000, 0),
+# --- texts -------------------------------------------------------------------------------------
+
+# key -> (Indonesian name, English name, Indonesian description, English description)
+ITEM_TEXTS = {
+    # character items
+    "upgCharLesVocal": ("Les Vocal", "Vocal Lessons", "Latihan vokal rutin, suaramu makin merdu.",
+                        "Regular vocal lessons for a sweeter voice."),
+    "upgCharMic": ("Mikrofon", "Microphone", "Mik yang jernih, semua penumpang dengar.",
+                   "A clear mic that every passenger can hear."),
+    "upgCharGoyang": ("Goyangan", "Dance Moves", "Jurus goyang baru, penonton ikut semangat.",
+                      "New dance moves get the crowd going."),
+    "upgCharAksesoris": ("Aksesoris", "Accessories", "Gaya makin kece, fans makin banyak.",
+                         "Looking sharp wins more fans."),
+    "upgCharNyalon": ("Nyalon", "Salon Visit", "Habis nyalon, auranya langsung berkilau.",
+                      "Fresh from the salon and simply glowing."),
+    "upgCharKacamata": ("Kacamata", "Glasses", "Kacamata keren ala bintang panggung.",
+                        "Cool glasses like a real stage star."),
+    "upgCharSpeaker": ("Speaker", "Speaker", "Speaker gede, semua ikut nyanyi.",
+                       "A big speaker and everyone sings along."),
+    "upgCharKostum": ("Kostum", "Costume", "Kostum panggung yang bikin pangling.",
+                      "A stage costume nobody will forget."),
+    "upgCharBaju": ("Baju Gaul", "Trendy Outfit", "Baju baru, makin percaya diri.",
+                    "A new outfit and a lot more swagger."),
+    "upgCharPita": ("Pita", "Bow", "Pita manis yang bikin gemes.", "A sweet bow everybody adores."),
+    "upgCharAksesorisBC": ("Pernak-pernik", "Trinkets", "Gelang dan anting yang berkilau.",
+                           "Sparkly bracelets and earrings."),
+    "upgCharAksesorisKostum": ("Aksesoris & Kostum", "Accessories & Costume",
+                               "Satu paket gaya: aksesoris plus kostum serasi.",
+                               "A whole look: accessories with a matching costume."),
+    "upgCharAksesorisB": ("Perhiasan", "Jewellery", "Kilau perhiasan yang bikin silau.",
+                          "Jewellery that dazzles the crowd."),
+    "upgCharPropertiB": ("Properti Panggung", "Stage Props", "Properti warna-warni buat aksi panggung.",
+                         "Colourful props for the show."),
+    "upgCharPropertiA": ("Properti Andalan", "Signature Prop", "Properti khas yang jadi ciri kamu.",
+                         "The signature prop everyone knows you by."),
+    # stage items
+    "upgBusKursi": ("Kursi Empuk", "Comfy Seats", "Duduk nyaman, penumpang betah.",
+                    "Comfy seats keep passengers happy."),
+    "upgBusKorden": ("Gorden", "Curtains", "Gorden baru, bus makin adem.", "New curtains keep the bus cool."),
+    "upgBusLantai": ("Lantai", "Floor", "Lantai bersih dan kinclong.", "A clean, shiny floor."),
+    "upgBusInterior": ("Interior", "Interior", "Interior baru, serasa bus mewah.",
+                       "A new interior that feels like a luxury coach."),
+    "upgBusAC": ("Pendingin", "Air Cooler", "Angin sejuk, penumpang nggak gerah.",
+                 "A cool breeze, no more sweaty passengers."),
+    "upgBusLampu": ("Lampu", "Lights", "Lampu warna-warni ala konser.", "Colourful lights like a concert."),
+    "upgBusDekor": ("Dekorasi", "Decorations", "Hiasan meriah di seluruh bus.",
+                    "Festive decorations all over the bus."),
+    "upgStgKursi": ("Kursi", "Seats", "Tempat duduk baru buat penonton.", "New seats for the audience."),
+    "upgStgMeja": ("Meja", "Tables", "Meja buat ngopi sambil nonton.", "Tables for a coffee during the show."),
+    "upgStgDekorB": ("Hiasan Panggung", "Stage Ornaments", "Panggung jadi makin meriah.",
+                     "A livelier looking stage."),
+    "upgStgAtap": ("Atap", "Roof", "Atap baru, hujan pun tetap manggung.", "A new roof: the show goes on, rain or shine."),
+    "upgStgKorden2": ("Tirai Panggung", "Stage Drapes", "Tirai megah di belakang panggung.",
+                      "Grand drapes behind the stage."),
+    "upgStgDekor": ("Dekorasi", "Decorations", "Hiasan meriah di mana-mana.", "Festive decorations everywhere."),
+    "upgStgDinding": ("Dinding", "Walls", "Dinding dicat ulang, makin cerah.", "Freshly painted, brighter walls."),
+    "upgStgLampu": ("Lampu", "Lights", "Lampu sorot ala konser.", "Spotlights like a real concert."),
+    "upgStgLantai": ("Lantai", "Floor", "Lantai baru yang kinclong.", "A shiny new floor."),
+    "upgStgLantaiTanah": ("Lantai & Halaman", "Floor & Yard", "Lantai dan halaman ditata rapi.",
+                          "A neat floor and a tidy yard."),
+    "upgStgKordenJendela": ("Tirai & Jendela", "Curtain & Window", "Tirai dan jendela baru.",
+                            "A new curtain and new windows."),
+    "upgStgLantaiB": ("Lantai Panggung", "Stage Floor", "Panggung makin mantap diinjak.",
+                      "A stage floor that's a joy to dance on."),
+    "upgStgSemak": ("Tanaman", "Bushes", "Taman hijau yang bikin adem.", "Green bushes that cool things down."),
+    # route items
+    "upgRuteSekolah": ("Sekolah", "School", "Anak sekolah naik sambil jajan.",
+                       "Students hop on with their pocket money."),
+    "upgRuteKantor": ("Perkantoran", "Office District", "Pegawai kantor pulang kerja.",
+                      "Office workers on their way home."),
+    "upgRutePasar": ("Pasar", "Market", "Nenek-nenek pulang belanja dari pasar.",
+                     "Grannies heading home from the market."),
+    "upgRutePabrik": ("Pabrik", "Factory", "Pedagang dari depan pabrik ikut naik.",
+                      "Vendors from the factory gates climb aboard."),
+    "upgRuteAlunAlun": ("Alun-alun", "Town Square", "Turis dari alun-alun yang royal kasih saweran.",
+                        "Tourists from the town square who tip generously."),
+    "upgRuteKampus": ("Kampus", "Campus", "Mahasiswa mampir nonton.", "University students drop by."),
+    "upgRuteGedung": ("Gedung Kantor", "Office Tower", "Karyawan mampir habis lembur.",
+                      "Staff dropping in after overtime."),
+    "upgRutePerumahan": ("Perumahan", "Housing Estate", "Nenek dari kompleks sebelah.",
+                         "Grannies from the estate next door."),
+    "upgRuteGrosir": ("Pusat Grosir", "Wholesale Market", "Pedagang grosir lagi istirahat.",
+                      "Wholesale traders on their break."),
+    "upgRuteHotel": ("Hotel", "Hotel", "Tamu hotel cari hiburan.", "Hotel guests looking for fun."),
+    "upgRuteSD": ("Sekolah Dasar", "Primary School", "Anak-anak sepulang sekolah.", "Kids on their way home from school."),
+    "upgRuteBisnis": ("Kawasan Bisnis", "Business Park", "Orang kantoran cari hiburan.",
+                      "Office folk looking for a break."),
+    "upgRuteTaman": ("Taman Kota", "City Park", "Nenek yang jalan pagi.", "Grannies on their morning walk."),
+    "upgRuteStasiun": ("Stasiun", "Station", "Pedagang dari stasiun.", "Vendors from the station."),
+    "upgRuteMuseum": ("Museum", "Museum", "Turis rombongan dari museum.", "Tour groups from the museum."),
+    "upgRuteKos": ("Kos-kosan", "Student Lodgings", "Anak kos cari hiburan murah.",
+                   "Lodgers looking for cheap fun."),
+    "upgRuteMal": ("Mal", "Shopping Mall", "Karyawan mal habis shift.", "Mall staff after their shift."),
+    "upgRuteKampung": ("Kampung", "Village", "Nenek-nenek dari kampung.", "Grannies from the village."),
+    "upgRuteTerminal": ("Terminal", "Bus Terminal", "Pedagang asongan dari terminal.",
+                        "Hawkers from the bus terminal."),
+    "upgRuteBandara": ("Bandara", "Airport", "Turis yang baru mendarat.", "Tourists fresh off the plane."),
+}
+
+# Passenger types in audience order: what their route levels bring (level 1 brings the type).
+PASSENGER_FEATURES = [
+    ("Anak sekolah", "Students",
+     ["Tas ransel warna-warni", "Gaya rambut kekinian", "Paling gaul se-sekolah"],
+     ["Colourful backpacks", "Trendy haircuts", "The coolest kids in school"]),
+    ("Pegawai kantor", "Office workers",
+     ["Dasi keren", "Gaya rambut baru", "Paling necis sekantor"],
+     ["Smart ties", "New haircuts", "The sharpest dressers"]),
+    ("Nenek", "Grannies",
+     ["Kebaya cantik", "Sanggul baru", "Nenek paling modis"],
+     ["Pretty kebayas", "New hair buns", "The most stylish grannies"]),
+    ("Pedagang", "Vendors",
+     ["Topi caping", "Celemek warna-warni", "Dagangan paling laris"],
+     ["Straw hats", "Colourful aprons", "Best-selling wares"]),
+    ("Turis", "Tourists",
+     ["Kemeja pantai", "Kamera baru", "Turis paling royal"],
+     ["Beach shirts", "New cameras", "The most generous tourists"]),
 ]
+
+
+def feature_key(stage, i, lv):
+    return "fiturRute%d_%dLv%d" % (stage, i, lv) if stage else "fiturRute%dLv%d" % (i, lv)
+
+
+def feature_texts(i):
+    nid, nen, fid, fen = PASSENGER_FEATURES[i]
+    return ([nid + " ikut naik!"] + ["%s: %s" % (nid, f) for f in fid],
+            [nen + " come along!"] + ["%s: %s" % (nen, f) for f in fen])
+
+
+# --- content -------------------------------------------------------------------------------------
+# Character item: (key, value (popularity per step), priceBase, levelMax, levelBase, level-ups in stars)
+# Stage item: (key, value (gold per passenger per step), priceBase, levelMax, level-ups in stars)
+# No item goes past level 4: from level 5 on a level has a single step, which would count fewer
+# steps than the full level 4 before it and so lower the item's effect.
+# Route item: (key, value (gold per step for its passenger type), priceBase, levelBase,
+#              required level of the previous route item)
+
+# Performer 0 is the yardstick; the others start from a higher base popularity (their
+# CharacterScript) and their items cost more and give more.
+CHAR_ITEMS = [
+    [("upgCharLesVocal", 0.1, 15, 4, 1, False),  # owned from the start, the first cheap steps
+     ("upgCharMic", 0.1, 20, 3, 0, False),
+     ("upgCharGoyang", 0.2, 80, 4, 0, False),
+     ("upgCharAksesoris", 0.3, 300, 4, 0, False),
+     ("upgCharNyalon", 0.4, 1000, 4, 0, False),
+     ("upgCharKacamata", 0.6, 3500, 4, 0, False),
+     ("upgCharSpeaker", 0.8, 12000, 3, 0, False),
+     ("upgCharKostum", 1.2, 40000, 4, 0, True)],
+    [("upgCharLesVocal", 0.15, 60, 4, 1, False),
+     ("upgCharNyalon", 0.15, 120, 4, 0, False),
+     ("upgCharAksesoris", 0.3, 600, 3, 0, False),
+     ("upgCharGoyang", 0.4, 2000, 3, 0, False),
+     ("upgCharKostum", 0.6, 7000, 3, 0, False),
+     ("upgCharSpeaker", 0.9, 25000, 3, 0, False),
+     ("upgCharBaju", 1.4, 80000, 3, 0, True)],
+    [("upgCharNyalon", 0.2, 200, 4, 1, False),
+     ("upgCharKacamata", 0.2, 300, 3, 0, False),
+     ("upgCharAksesoris", 0.3, 1000, 3, 0, False),
+     ("upgCharGoyang", 0.4, 3000, 3, 0, False),
+     ("upgCharMic", 0.5, 8000, 3, 0, False),
+     ("upgCharKostum", 0.7, 20000, 3, 0, False),
+     ("upgCharPita", 0.9, 50000, 3, 0, False),
+     ("upgCharBaju", 1.2, 120000, 3, 0, False),
+     ("upgCharAksesorisBC", 1.6, 300000, 3, 0, True)],
+    [("upgCharLesVocal", 0.25, 150, 4, 1, False),
+     ("upgCharNyalon", 0.25, 300, 4, 0, False),
+     ("upgCharAksesorisKostum", 0.4, 1500, 3, 0, False),
+     ("upgCharAksesorisB", 0.6, 5000, 3, 0, False),
+     ("upgCharGoyang", 0.8, 15000, 3, 0, False),
+     ("upgCharSpeaker", 1.1, 45000, 3, 0, False),
+     ("upgCharBaju", 1.5, 140000, 3, 0, True)],
+    [("upgCharLesVocal", 0.3, 300, 4, 1, False),
+     ("upgCharNyalon", 0.3, 600, 4, 0, False),
+     ("upgCharAksesoris", 0.5, 3000, 3, 0, False),
+     ("upgCharGoyang", 0.7, 10000, 3, 0, False),
+     ("upgCharSpeaker", 1.0, 30000, 3, 0, False),
+     ("upgCharPropertiB", 1.4, 90000, 3, 0, False),
+     ("upgCharPropertiA", 2.0, 250000, 3, 0, True)],
+]
+
 STAGE_ITEMS = [
-    ("Kursi Empuk", "upgBusKursi", 1, 50), ("Gorden", "upgBusKorden", 2, 200), ("Lantai", "upgBusLantai", 3, 800),
-    ("Interior", "upgBusInterior", 5, 3000), ("AC", "upgBusAC", 8, 10000), ("Lampu", "upgBusLampu", 12, 40000),
-    ("Dekorasi", "upgBusDekor", 20, 150000),
-]
-ROUTE_ITEMS = [  # unlocks type k; value = more fare of that type per step
-    ("Halte Sekolah", "upgRuteSekolah", 1, 30), ("Perkantoran", "upgRuteKantor", 2, 150),
-    ("Pasar", "upgRutePasar", 3, 600), ("Pelabuhan", "upgRutePelabuhan", 4, 2500),
-    ("Tempat Wisata", "upgRuteWisata", 6, 10000),
+    [("upgBusKursi", 2, 30, 4, False),
+     ("upgBusKorden", 3, 80, 4, False),
+     ("upgBusLantai", 5, 300, 4, False),
+     ("upgBusInterior", 8, 1200, 4, False),
+     ("upgBusAC", 12, 4000, 4, False),
+     ("upgBusLampu", 20, 12000, 4, False),
+     ("upgBusDekor", 30, 40000, 4, True)],
+    [("upgStgKursi", 5, 300, 3, False),
+     ("upgStgMeja", 6, 600, 3, False),
+     ("upgStgDekorB", 8, 1500, 3, False),
+     ("upgStgAtap", 10, 4000, 3, False),
+     ("upgStgKorden2", 12, 9000, 3, False),
+     ("upgStgDekor", 15, 20000, 4, False),
+     ("upgStgDinding", 20, 45000, 3, False),
+     ("upgStgLampu", 25, 100000, 3, False),
+     ("upgStgLantai", 35, 220000, 3, True)],
+    [("upgStgLantaiTanah", 10, 2000, 3, False),
+     ("upgStgKordenJendela", 12, 4000, 3, False),
+     ("upgStgKursi", 15, 9000, 3, False),
+     ("upgStgLampu", 18, 20000, 3, False),
+     ("upgStgLantaiB", 22, 45000, 3, False),
+     ("upgStgSemak", 28, 100000, 3, False),
+     ("upgStgDekor", 35, 220000, 3, False),
+     ("upgStgDinding", 45, 480000, 3, False),
+     ("upgStgAtap", 60, 1000000, 3, True)],
+    [("upgStgAtap", 5, 300, 3, False),
+     ("upgStgLantai", 6, 700, 3, False),
+     ("upgStgDekorB", 8, 1800, 3, False),
+     ("upgStgLampu", 10, 5000, 3, False),
+     ("upgStgKursi", 14, 12000, 3, False),
+     ("upgStgDekor", 18, 30000, 3, False),
+     ("upgStgMeja", 24, 70000, 3, False),
+     ("upgStgDinding", 32, 160000, 3, True)],
 ]
 
+# Route item k brings passenger type k of the stage's audience. A new venue opens with its first
+# two stops and the third one free, so its audience is nearly full soon after the move.
+ROUTE_ITEMS = [
+    # A fresh bus serves the first two stops: three passengers from the start.
+    [("upgRuteSekolah", 2, 20, 1, 0), ("upgRuteKantor", 3, 40, 1, 1),
+     ("upgRutePasar", 5, 150, 0, 2), ("upgRutePabrik", 8, 700, 0, 2), ("upgRuteAlunAlun", 12, 3000, 0, 3)],
+    [("upgRuteKampus", 5, 200, 1, 0), ("upgRuteGedung", 6, 400, 1, 1),
+     ("upgRutePerumahan", 8, 800, 0, 1), ("upgRuteGrosir", 10, 1500, 0, 1), ("upgRuteHotel", 15, 4000, 0, 2)],
+    [("upgRuteSD", 10, 1000, 1, 0), ("upgRuteBisnis", 12, 2000, 1, 1),
+     ("upgRuteTaman", 15, 4000, 0, 1), ("upgRuteStasiun", 20, 8000, 0, 1), ("upgRuteMuseum", 30, 20000, 0, 2)],
+    [("upgRuteKos", 5, 200, 1, 0), ("upgRuteMal", 6, 400, 1, 1),
+     ("upgRuteKampung", 8, 800, 0, 1), ("upgRuteTerminal", 10, 1500, 0, 1), ("upgRuteBandara", 15, 4000, 0, 2)],
+]
 
-def item(tab, i, name, key, value, price_base, level_base, extra=None):
-    c = {"type": "UpgradeGOManager", "upgradeTab": tab, "myIcon": ["", "art/note", "art/coin", "art/star"][tab],
-         "nama": name, "deskripsiDefault": name, "NamaLocalizedID": key, "value": value, "priceBase": price_base,
-         "priceDivider": 1.5, "levelBase": level_base, "levelMax": 5, "sublevelMaxDefault": 5, "sublevelMax": 5}
+ICONS = {1: "art/note", 2: "art/coin", 3: "art/star"}
+SUBLEVELS = 5
+PRICE_GROWTH = 1.5
+
+
+def folder(prefix, n):
+    return prefix if n == 0 else "%s_%d" % (prefix, n)
+
+
+def item(tab, i, key, value, price_base, level_max, level_base, stars=False, extra=None):
+    name, _, des, _ = ITEM_TEXTS[key]
+    c = {"type": "UpgradeGOManager", "upgradeTab": tab, "myIcon": ICONS[tab], "nama": name, "deskripsiDefault": des,
+         "NamaLocalizedID": key, "value": value, "priceBase": price_base, "priceDivider": PRICE_GROWTH,
+         "levelBase": level_base, "levelMax": level_max, "sublevelMaxDefault": SUBLEVELS, "sublevelMax": SUBLEVELS}
+    if stars:
+        c["unlockLevelWithStars"] = True
     if extra:
         c.update(extra)
     return node("%02d_%s" % (i, key), comps=[c])
 
 
+def route_item(stage, i, key, value, price_base, level_base, req):
+    free = stage > 0 and i == 2
+    fid, _ = feature_texts(i)
+    return item(3, i, key, value, price_base, len(fid), level_base, extra={
+        "gratisan": free, "reqToUnlockFromPreviousUpdate": req,
+        "fiturUnlock": fid, "fiturUnlockLocalizeID": [feature_key(stage, i, lv + 1) for lv in range(len(fid))]})
+
+
+def folders():
+    """{folder: [templates]} for every performer and stage."""
+    out = {}
+    for p, items in enumerate(CHAR_ITEMS):
+        out[folder("01UpgradeChar", p)] = [item(1, i, *c) for i, c in enumerate(items)]
+    for s, items in enumerate(STAGE_ITEMS):
+        out[folder("02UpgradeStage", s)] = [item(2, i, k, v, pb, lm, 0, st) for i, (k, v, pb, lm, st) in
+                                            enumerate(items)]
+    for s, items in enumerate(ROUTE_ITEMS):
+        out[folder("03UpgradeRoute", s)] = [route_item(s, i, *r) for i, r in enumerate(items)]
+    return out
+
+
+def texts():
+    """{"key": ["Indonesian", "English"]} for every name, description and feature text used."""
+    t = {}
+    used = set(c[0] for items in CHAR_ITEMS for c in items) | set(c[0] for items in STAGE_ITEMS for c in items) | \
+        set(c[0] for items in ROUTE_ITEMS for c in items)
+    for key in sorted(used):
+        nid, nen, did, den = ITEM_TEXTS[key]
+        t[key] = [nid, nen]
+        t[key + "Des"] = [did, den]
+    for s, items in enumerate(ROUTE_ITEMS):
+        for i in range(len(items)):
+            fid, fen = feature_texts(i)
+            for lv in range(len(fid)):
+                t[feature_key(s, i, lv + 1)] = [fid[lv], fen[lv]]
+    return t
+
+
+def write_texts(path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    lines = ["  %s: %s" % (json.dumps(k, ensure_ascii=False), json.dumps(v, ensure_ascii=False))
+             for k, v in sorted(texts().items())]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("{\n" + ",\n".join(lines) + "\n}\n")
+
+
 def write_items(out, write, finish):
-    """Writes every item folder; finish(data) prepares a template for writing."""
-    for folder, items in (("01UpgradeChar", [item(1, i, *c) for i, c in enumerate(CHAR_ITEMS)]),
-                          ("02UpgradeStage", [item(2, i, n, k, v, p, 0) for i, (n, k, v, p) in
-                                              enumerate(STAGE_ITEMS)]),
-                          # The first two stops are on the route from the start: a fresh bus carries
-                          # three passengers, so the loop shows at once.
-                          ("03UpgradeRoute", [item(3, i, n, k, v, p, 1 if i < 2 else 0, {
-                              "gratisan": i == 0, "reqToUnlockFromPreviousUpdate": 0 if i == 0 else 1,
-                              "fiturUnlock": ["Penumpang baru"] + ["Gaya baru"] * 4,
-                              "fiturUnlockLocalizeID": ["fiturRute%dLv%d" % (i, lv) for lv in range(1, 6)]})
-                              for i, (n, k, v, p) in enumerate(ROUTE_ITEMS)])):
-        d = os.path.join(out, "Prefabs", folder)
+    """Writes every item folder and the item texts; finish(data) prepares a template for writing."""
+    for name, items in folders().items():
+        d = os.path.join(out, "Prefabs", name)
         if os.path.isdir(d):
             shutil.rmtree(d)
         for it in items:
             write(os.path.join(d, it["name"] + ".json"), finish(it))
-
+    write_texts(os.path.join(out, "Localization", "Assets", "ItemTexts.json"))
