@@ -33,6 +33,7 @@ void Input::endFrame() {
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
     mouseDown_ = mouseUp_ = back_ = backspace_ = enter_ = false;
     typed_.clear();
+    scroll_ = {};
 }
 
 }  // namespace eng

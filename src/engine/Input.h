@@ -31,6 +31,7 @@ public:
     const std::string& typedText() const { return typed_; }   // UTF-8 typed this frame
     bool backspacePressed() const { return backspace_; }
     bool enterPressed() const { return enter_; }
+    Vec2 mouseScroll() const { return scroll_; }             // wheel notches this frame, y up
 
     // --- written by back ends
     void setMousePosition(Vec2 p) { mouse_ = p; }
@@ -41,6 +42,7 @@ public:
     void addTypedText(const std::string& utf8) { typed_ += utf8; }
     void pressBackspace() { backspace_ = true; }
     void pressEnter() { enter_ = true; }
+    void addMouseScroll(Vec2 notches) { scroll_ = scroll_ + notches; }
     // Touches: a touch that begins, moves or ends this frame. Touches that stay
     // down become Stationary in the next frame; ended ones disappear.
     void beginTouch(int finger, Vec2 p);
@@ -56,6 +58,7 @@ private:
     bool back_ = false;
     std::string typed_;
     bool backspace_ = false, enter_ = false;
+    Vec2 scroll_{};
     Vec3 acceleration_{0, -1, 0};
 };
 

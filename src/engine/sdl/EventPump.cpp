@@ -156,6 +156,12 @@ bool EventPump::pump(Runtime& rt, float dt) {
                     s.rightHeld = false;
                 }
                 break;
+            case SDL_MOUSEWHEEL: {
+                if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                in.addMouseScroll({static_cast<float>(e.wheel.x) * flip, static_cast<float>(e.wheel.y) * flip});
+                break;
+            }
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 Vec2 p = mousePoint(e.motion.x, e.motion.y);

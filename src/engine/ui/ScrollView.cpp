@@ -79,6 +79,12 @@ void ScrollView::awake() {
 }
 
 void ScrollView::update() {
+    // The mouse wheel over the viewport scrolls by whole steps and stops a glide.
+    const Vec2 wheel = Runtime::get().input().mouseScroll();
+    if ((wheel.x != 0 || wheel.y != 0) && underMouse()) {
+        velocity_ = {};
+        setScroll(scroll_ + Vec2{vertical ? 0.0f : -wheel.y * wheelStep, vertical ? -wheel.y * wheelStep : 0.0f});
+    }
     if (!dragging_ && (velocity_.x != 0 || velocity_.y != 0)) {
         float dt = Runtime::get().time().deltaTime;
         setScroll(scroll_ + velocity_ * dt);
@@ -88,11 +94,25 @@ void ScrollView::update() {
     setScroll(scroll_);  // the content may have grown or shrunk
 }
 
+bool ScrollView::underMouse() const {
+    RectTransform* view = gameObject()->rect();
+    Vec2 q[4];
+    if (!view || !ui::screenQuad(*view, q)) return false;
+    const Vec2 m = Runtime::get().input().mousePosition();
+    float x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+    for (const Vec2& p : q) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return m.x >= x0 && m.x <= x1 && m.y >= y0 && m.y <= y1;
+}
+
 void ScrollView::load(const Json& d, SceneLoader& loader) {
     loader.ref(d, "content", content);
     read(d, "vertical", vertical);
     read(d, "horizontal", horizontal);
     read(d, "deceleration", deceleration);
+    read(d, "wheelStep", wheelStep);
 }
 
 void VerticalLayout::arrange() {

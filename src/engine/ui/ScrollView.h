@@ -6,6 +6,7 @@
 //
 // Scene data: {"type": "ScrollView", "content": "path" (default: child "Content"),
 //              "vertical": true, "horizontal": false, "deceleration": 0.135}
+//              "wheelStep": 60 (canvas units per notch of the mouse wheel, over the viewport)
 //             {"type": "VerticalLayout", "spacing": 8, "padding": [top, bottom], "fitContent": true}
 #include "engine/Component.h"
 #include "engine/Math.h"
@@ -21,6 +22,7 @@ public:
     bool vertical = true;
     bool horizontal = false;
     float deceleration = 0.135f;  // share of the speed left after one second
+    float wheelStep = 60;          // canvas units per notch of the mouse wheel
 
     // Scrolled distance from the start (top or left), canvas units, and its range.
     Vec2 scroll() const { return scroll_; }
@@ -41,6 +43,7 @@ public:
 
 private:
     void place();
+    bool underMouse() const;  // the pointer is over the viewport on screen
     Vec2 scroll_{};
     Vec2 velocity_{};
     bool dragging_ = false;
