@@ -50,7 +50,8 @@ void setText(eng::Text* t, const std::string& s) {
     if (t) t->text = s;
 }
 
-std::string fmt(float v) { return eng::num::formatFloat(v); }
+// Six significant digits: a sum of single-precision steps reads "1.3", not "1.3000001".
+std::string fmt(float v) { return eng::num::formatDouble(static_cast<double>(v), 6); }
 
 }  // namespace
 

@@ -17,11 +17,14 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
+#include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UiQuery.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/events/MissionManager.h"
@@ -449,6 +452,43 @@ TEST_F(PanelScene, EveryItemHasAnEntryWithTheWidgetsItNeeds) {
         ui->hideUpgradeUI();
         frames(1);
     }
+}
+
+TEST_F(PanelScene, ALongListScrollsWithTheWheelAndADrag) {
+    openTab(1);
+    eng::GameObject* page = ui->panelUICharUpgrade->parent();
+    auto* view = page->getComponent<eng::ScrollView>();
+    ASSERT_NE(view, nullptr);
+    frames(2);
+    ASSERT_GT(view->maxScroll().y, 0.0f) << "the performer's list is longer than the panel";
+    eng::Vec2 q[4];
+    ASSERT_TRUE(eng::ui::screenQuad(*page->rect(), q));
+    const eng::Vec2 centre{(q[0].x + q[2].x) / 2, (q[0].y + q[2].y) / 2};
+    auto& in = game->runtime().input();
+
+    in.setMousePosition({centre.x, 5});  // over the HUD, not the list
+    in.addMouseScroll({0, -1});
+    frames(1);
+    EXPECT_EQ(view->scroll().y, 0.0f);
+    in.setMousePosition(centre);
+    in.addMouseScroll({0, -2});  // two notches towards the end
+    frames(1);
+    EXPECT_FLOAT_EQ(view->scroll().y, std::min(2 * view->wheelStep, view->maxScroll().y));
+    in.addMouseScroll({0, 5});
+    frames(1);
+    EXPECT_EQ(view->scroll().y, 0.0f) << "stops at the start";
+
+    // A finger drags the list up by 120 pixels.
+    in.setMousePosition(centre);
+    in.pressMouse();
+    frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        in.setMousePosition({centre.x, centre.y - 20.0f * static_cast<float>(i)});
+        frames(1);
+    }
+    in.releaseMouse();
+    frames(1);
+    EXPECT_GT(view->scroll().y, 30.0f);
 }
 
 }  // namespace
