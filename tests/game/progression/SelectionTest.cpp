@@ -1,0 +1,465 @@
+// The performer and stage selection on the real main scene: what the popups
+// offer for each kind of item, buying with gold or stars (and failing to),
+// the rule that performer 4 never performs on stage 0, paging, and the
+// entries of the shop page with their confirmed switch.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Haptics.h"
+#include "engine/Numeric.h"
+#include "engine/PrefStore.h"
+#include "engine/Runtime.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PagedScroller.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/MainScript.h"
+#include "game/localisation/LEManager.h"
+#include "game/progression/PopupSelectionScript.h"
+#include "game/progression/UIContentSelection.h"
+#include "game/stage/BusScript.h"
+#include "game/stage/CharacterScript.h"
+#include "game/ui/UIManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using game::LEManager;
+using game::PopupSelectionScript;
+
+// How an item is offered in a test: owned, price and currency, prize, promotion.
+struct Offer {
+    bool owned = false;
+    long long price = 0;
+    bool stars = false;
+    bool prize = false;
+    bool promo = false;
+};
+
+class SelectionScene : public ::testing::Test {
+public:
+    fs::path dir;
+    std::unique_ptr<app::GameApp> game;
+    game::UIManager* ui = nullptr;
+    game::MainScript* ms = nullptr;
+    game::DatabaseScript* db = nullptr;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("lp-selection-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        app::GameConfig cfg;
+        cfg.dataDir = dir;
+        cfg.assetsDir = LP_ASSETS_DIR;
+        cfg.seed = 7;
+        game = std::make_unique<app::GameApp>(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
+                                              [](eng::Runtime& rt) {
+                                                  rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
+                                                  rt.setHaptics(std::make_unique<eng::NullHaptics>());
+                                              });
+        ASSERT_TRUE(game->start()) << game->lastError();
+        frames(30);
+        ms = game::MainScript::instance;
+        ASSERT_NE(ms, nullptr);
+        ui = ms->theUI;
+        db = ms->Database;
+        ASSERT_TRUE(ui && db && ui->UIPopupCharacterSelect && ui->UIPopupStageSelect);
+        ASSERT_EQ(ms->mainCharArray.size(), 5u);
+        ASSERT_EQ(ms->mainStageArray.size(), 4u);
+        game::clearLoggedAnalyticsEvents();
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(dir);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) game->runtime().frame(1.0f / 60.0f);
+    }
+
+    template <class Script>
+    static void apply(Script* s, const Offer& o) {
+        ASSERT_NE(s, nullptr);
+        s->isUnlocked = o.owned;
+        s->price = o.price;
+        s->isStarsPrize = o.stars;
+        s->isPrize = o.prize;
+        s->showPromoPrice = o.promo;
+    }
+    game::CharacterScript* performer(int i) { return ms->mainCharArray[i]->getComponent<game::CharacterScript>(); }
+    game::BusScript* stage(int i) { return ms->mainStageArray[i]->getComponent<game::BusScript>(); }
+    void offer(bool isChar, int i, const Offer& o) {
+        if (isChar) apply(performer(i), o);
+        else apply(stage(i), o);
+    }
+
+    // Opens the popup of that kind on page `id`, drawn.
+    PopupSelectionScript* open(bool isChar, int id) {
+        if (isChar) ui->showPopupCharSelect();
+        else ui->showPopupStageSelect();
+        eng::GameObject* p = isChar ? ui->UIPopupCharacterSelect : ui->UIPopupStageSelect;
+        auto* s = p->getComponent<PopupSelectionScript>();
+        EXPECT_NE(s, nullptr);
+        if (!s) return nullptr;
+        s->scroller->setPage(id, false);
+        frames(1);
+        EXPECT_EQ(s->currentID, id);
+        return s;
+    }
+    static bool shown(eng::Button* b) { return b && b->gameObject()->activeInHierarchy(); }
+    static bool shown(eng::GameObject* o) { return o && o->activeInHierarchy(); }
+    static void press(eng::Button* b) {
+        ASSERT_NE(b, nullptr);
+        b->press();
+    }
+    static void press(eng::GameObject* o, const char* path) {
+        eng::GameObject* b = o ? o->find(path) : nullptr;
+        ASSERT_NE(b, nullptr) << path;
+        press(b->getComponent<eng::Button>());
+    }
+    static std::string textOf(eng::GameObject* base, const char* path) {
+        eng::GameObject* o = base ? base->find(path) : nullptr;
+        auto* t = o ? o->getComponentInChildren<eng::Text>(true) : nullptr;
+        return t ? t->text : "<missing>";
+    }
+    static std::string spriteOf(eng::GameObject* base, const char* path) {
+        eng::GameObject* o = base ? base->find(path) : nullptr;
+        auto* img = o ? o->getComponent<eng::Image>() : nullptr;
+        return img ? img->sprite : "<missing>";
+    }
+    // Whether entry `i` of a stored flag list is set.
+    bool storedFlag(const char* key, int i) {
+        const std::string text = game->runtime().prefs().getString(key);
+        const auto entries = eng::num::splitEntries(text);
+        return i < static_cast<int>(entries.size()) && entries[i].find('1') != std::string_view::npos;
+    }
+    bool logged(const std::string& name, const std::string& param = {}, long long value = 0) {
+        for (const auto& e : game::loggedAnalyticsEvents())
+            if (e.name == name && e.param == param && e.value == value) return true;
+        return false;
+    }
+    // A stage switch makes the riding audience pay; without one, the gold tells only the price.
+    void dismissAudience() {
+        for (eng::GameObject* m : ms->arrayPenonton) game->runtime().scene().destroy(m);
+        ms->arrayPenonton.clear();
+    }
+    // Moves to stage `s` with performer `c` without the selection rules.
+    void placeAt(int s, int c) {
+        db->stageID = s;
+        ms->refreshCurrentStage();
+        ms->fungsiGantiKarakter(c);
+        frames(12);
+        ASSERT_EQ(db->stageID, s);
+        ASSERT_EQ(db->characterID, c);
+        ui->UIPopupYes->setActive(false);
+    }
+};
+
+struct ButtonsCase {
+    const char* name;
+    bool isChar;
+    int id;
+    Offer offer;
+    bool ok, buy, prize, promo;
+    const char* icon;  // the buy button's sprite when it shows
+};
+
+class SelectionButtons : public SelectionScene, public ::testing::WithParamInterface<ButtonsCase> {};
+
+TEST_P(SelectionButtons, DrawTheButtonsOfThePageShown) {
+    const ButtonsCase& c = GetParam();
+    offer(c.isChar, c.id, c.offer);
+    PopupSelectionScript* p = open(c.isChar, c.id);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(shown(p->btn_ok), c.ok);
+    EXPECT_EQ(shown(p->btn_buy), c.buy);
+    EXPECT_EQ(shown(p->btn_dailyreward), c.prize);
+    EXPECT_EQ(shown(p->promoGO), c.promo);
+    if (c.buy) {
+        eng::GameObject* b = p->btn_buy->gameObject();
+        EXPECT_EQ(spriteOf(b, "icon"), c.icon);
+        EXPECT_EQ(textOf(b, "txt_price"), db->formatNumber(c.offer.price));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selection, SelectionButtons,
+    ::testing::Values(
+        // The item in use offers nothing, even when the data would sell it.
+        ButtonsCase{"CurrentPerformer", true, 0, {false, 500, false, false, true}, false, false, false, false, ""},
+        ButtonsCase{"CurrentStage", false, 0, {true, 0, false, false, false}, false, false, false, false, ""},
+        ButtonsCase{"OwnedPerformer", true, 2, {true, 150000, false, false, true}, true, false, false, false, ""},
+        ButtonsCase{"GoldPerformer", true, 1, {false, 25000, false, false, false}, false, true, false, false,
+                    "art/coin"},
+        ButtonsCase{"StarStageOnPromotion", false, 3, {false, 200, true, false, true}, false, true, false, true,
+                    "art/star"},
+        ButtonsCase{"CalendarPrize", true, 3, {false, 60, true, true, false}, false, false, true, false, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionScene, AStarPricedStageTakesStarsNotGold) {
+    offer(false, 3, {false, 200, true});
+    db->gold = 1000;
+    db->stars = 250;
+    dismissAudience();
+    PopupSelectionScript* p = open(false, 3);
+    press(p->btn_buy);
+    EXPECT_EQ(db->stars, 50);
+    EXPECT_EQ(db->gold, 1000);
+    EXPECT_TRUE(stage(3)->isUnlocked);
+    EXPECT_EQ(db->stageID, 3);
+}
+
+struct ShortCase {
+    const char* name;
+    bool isChar;
+    int id;
+    Offer offer;
+    long long gold;
+    int stars;
+};
+
+class SelectionShortfall : public SelectionScene, public ::testing::WithParamInterface<ShortCase> {};
+
+TEST_P(SelectionShortfall, UnlocksNothingAndClosesThePopup) {
+    const ShortCase& c = GetParam();
+    offer(c.isChar, c.id, c.offer);
+    db->gold = c.gold;
+    db->stars = c.stars;
+    PopupSelectionScript* p = open(c.isChar, c.id);
+    press(p->btn_buy);
+    frames(1);
+    EXPECT_FALSE(c.isChar ? performer(c.id)->isUnlocked : stage(c.id)->isUnlocked);
+    EXPECT_FALSE(p->gameObject()->activeSelf());
+    EXPECT_TRUE(shown(ui->UIPopupDuitKurang));
+    EXPECT_EQ(db->gold, c.gold);
+    EXPECT_EQ(db->stars, c.stars);
+    EXPECT_EQ(db->characterID, 0);
+    EXPECT_EQ(db->stageID, 0);
+    EXPECT_FALSE(logged("sukses_beli_baru", c.isChar ? "character" : "stage", c.id));
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, SelectionShortfall,
+                         ::testing::Values(ShortCase{"Gold", true, 1, {false, 25000}, 24999, 900},
+                                           ShortCase{"Stars", false, 3, {false, 200, true}, 1000000, 199}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BuyCase {
+    const char* name;
+    bool isChar;
+    int id;
+    const char* storeKey;
+    const char* newPopupKey;
+};
+
+class SelectionPurchase : public SelectionScene, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(SelectionPurchase, UnlocksStoresSwitchesAndAnnounces) {
+    const BuyCase& c = GetParam();
+    offer(c.isChar, c.id, {false, 50000});
+    offer(c.isChar, 2, {false, 1});
+    db->gold = 60000;
+    dismissAudience();
+    PopupSelectionScript* p = open(c.isChar, c.id);
+    press(p->btn_buy);
+    EXPECT_EQ(db->gold, 10000);
+    EXPECT_TRUE(c.isChar ? performer(c.id)->isUnlocked : stage(c.id)->isUnlocked);
+    EXPECT_TRUE(storedFlag(c.storeKey, c.id));
+    EXPECT_FALSE(storedFlag(c.storeKey, 2));  // an item not bought stays unset
+    EXPECT_EQ(c.isChar ? db->characterID : db->stageID, c.id);
+    EXPECT_FALSE(p->gameObject()->activeSelf());
+    EXPECT_TRUE(logged("sukses_beli_baru", c.isChar ? "character" : "stage", c.id));
+    frames(12);  // the switch announces the new item a moment later
+    EXPECT_TRUE(shown(ui->UIPopupYes));
+    EXPECT_EQ(textOf(ui->UIPopupYes, "txt_content"), LEManager::text(c.newPopupKey));
+    EXPECT_FALSE(c.isChar ? ms->isNewChar : ms->isNewStage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, SelectionPurchase,
+                         ::testing::Values(BuyCase{"Performer", true, 1, "LintParDataMainCharUnlocked", "popupNewChar"},
+                                           BuyCase{"Stage", false, 1, "LintParDataStageUnlocked", "popupPanggungBaru"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SelectionScene, PerformerFourOnStageZeroIsRefusedWithThePopup) {
+    const std::string refusal = LEManager::text("popupMbaKorvinBus");
+    ASSERT_FALSE(refusal.empty());
+
+    // Using performer 4 on stage 0.
+    offer(true, 4, {true});
+    PopupSelectionScript* p = open(true, 4);
+    press(p->btn_ok);
+    frames(1);
+    EXPECT_EQ(db->characterID, 0);
+    EXPECT_TRUE(shown(ui->UIPopupYes));
+    EXPECT_EQ(textOf(ui->UIPopupYes, "txt_content"), refusal);
+    ui->UIPopupYes->setActive(false);
+
+    // Buying performer 4 on stage 0: paid and owned, but not switched, and no "new" flag left over.
+    offer(true, 4, {false, 150, true});
+    db->stars = 200;
+    p = open(true, 4);
+    press(p->btn_buy);
+    frames(12);
+    EXPECT_EQ(db->stars, 50);
+    EXPECT_TRUE(performer(4)->isUnlocked);
+    EXPECT_TRUE(storedFlag("LintParDataMainCharUnlocked", 4));
+    EXPECT_EQ(db->characterID, 0);
+    EXPECT_FALSE(ms->isNewChar);
+    EXPECT_EQ(textOf(ui->UIPopupYes, "txt_content"), refusal);
+    ui->UIPopupYes->setActive(false);
+
+    // Moving to stage 0 while performer 4 sings elsewhere.
+    offer(false, 1, {true});
+    placeAt(1, 4);
+    p = open(false, 0);
+    ASSERT_TRUE(shown(p->btn_ok));
+    press(p->btn_ok);
+    frames(1);
+    EXPECT_EQ(db->stageID, 1);
+    EXPECT_TRUE(shown(ui->UIPopupYes));
+    EXPECT_EQ(textOf(ui->UIPopupYes, "txt_content"), refusal);
+}
+
+TEST_F(SelectionScene, OpeningLogsAndPagingRedrawsOnTheNextFrame) {
+    offer(true, 1, {false, 25000});
+    PopupSelectionScript* p = open(true, 0);
+    EXPECT_TRUE(logged("click_char_selection"));
+    EXPECT_FALSE(shown(p->btn_buy));
+    p->scroller->setPage(1);
+    EXPECT_FALSE(shown(p->btn_buy));  // nothing is drawn before the frame
+    frames(1);
+    EXPECT_EQ(p->currentID, 1);
+    EXPECT_EQ(p->lastID, 1);
+    EXPECT_TRUE(shown(p->btn_buy));
+
+    open(false, 0);
+    EXPECT_TRUE(logged("click_stage_selection"));
+}
+
+// --- the shop page
+
+class SelectionShopPage : public SelectionScene {
+public:
+    eng::GameObject* entry(const char* name) {
+        eng::GameObject* e = ui->panelUIIAPUpgrade ? ui->panelUIIAPUpgrade->find(name) : nullptr;
+        EXPECT_NE(e, nullptr) << name;
+        return e;
+    }
+    void openShop() {
+        ui->ShowUpgradeUI(ui->panelUIIAPUpgrade->parent());
+        frames(2);
+        ASSERT_TRUE(shown(ui->panelUIIAPUpgrade));
+    }
+};
+
+TEST_F(SelectionShopPage, EveryPerformerAndStageHasItsEntry) {
+    for (int i = 0; i < 4; ++i) {
+        auto* c = entry(("UIContentCharacter" + std::to_string(i)).c_str())->getComponent<game::UIContentCharacter>();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->myID, i);
+    }
+    ASSERT_NE(ui->UIContentCharacterRamadan, nullptr);
+    EXPECT_EQ(ui->UIContentCharacterRamadan->getComponent<game::UIContentCharacter>()->myID, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(entry(("UIContentStage" + std::to_string(i)).c_str())->getComponent<game::UIContentStage>()->myID, i);
+}
+
+TEST_F(SelectionShopPage, CurrentOwnedAndNotOwnedEntries) {
+    offer(false, 1, {true});
+    offer(false, 2, {false, 400000});
+    db->gold = 1000;
+    openShop();
+    eng::GameObject* current = entry("UIContentStage0");
+    EXPECT_EQ(textOf(current, "txt_des"), "Sedang manggung disini");
+    EXPECT_FALSE(shown(current->find("btn_upgrade")));
+    EXPECT_EQ(textOf(entry("UIContentCharacter0"), "txt_des"), "Karakter sedang aktif");
+
+    eng::GameObject* owned = entry("UIContentStage1");
+    EXPECT_EQ(textOf(owned, "txt_des"), "Klik tombol untuk pindah panggung");
+    EXPECT_EQ(textOf(owned, "btn_upgrade/Text"), "Pasang");
+    EXPECT_FALSE(shown(owned->find("btn_upgrade/icon")));
+    EXPECT_FALSE(shown(owned->find("btn_upgrade/txt_price")));
+
+    eng::GameObject* locked = entry("UIContentStage2");
+    EXPECT_EQ(textOf(locked, "btn_upgrade/Text"), "Beli");
+    EXPECT_EQ(textOf(locked, "btn_upgrade/txt_price"), db->formatNumber(400000));
+    EXPECT_TRUE(shown(locked->find("btn_upgrade/icon")));
+    press(locked, "btn_upgrade");
+    EXPECT_FALSE(ui->UpgradeUI->activeSelf());
+    EXPECT_EQ(db->stageID, 0);
+}
+
+struct ConfirmCase {
+    const char* name;
+    const char* entryName;
+    bool isChar;
+    const char* question;
+    const char* currentAfter;  // the description of the entry switched to
+};
+
+class SelectionConfirm : public SelectionShopPage, public ::testing::WithParamInterface<ConfirmCase> {};
+
+TEST_P(SelectionConfirm, AskedThenSwitchedAndEveryEntryRedraws) {
+    const ConfirmCase& c = GetParam();
+    offer(c.isChar, 2, {true});
+    openShop();
+    eng::GameObject* e = entry(c.entryName);
+    press(e, "btn_upgrade");
+    EXPECT_TRUE(shown(ui->UIPopupYesNo));
+    EXPECT_EQ(textOf(ui->UIPopupYesNo, "txt_content"), c.question);
+    EXPECT_EQ(c.isChar ? db->characterID : db->stageID, 0);  // nothing before the answer
+
+    press(ui->UIPopupYesNo, "btn_ok");
+    EXPECT_EQ(c.isChar ? db->characterID : db->stageID, 2);
+    EXPECT_FALSE(ui->UIPopupYesNo->activeSelf());
+    EXPECT_FALSE(ui->UpgradeUI->activeSelf());
+    openShop();
+    EXPECT_EQ(textOf(e, "txt_des"), c.currentAfter);
+    eng::GameObject* old = entry(c.isChar ? "UIContentCharacter0" : "UIContentStage0");
+    EXPECT_EQ(textOf(old, "btn_upgrade/Text"), "Pasang");
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, SelectionConfirm,
+                         ::testing::Values(ConfirmCase{"Performer", "UIContentCharacter2", true,
+                                                       "Ganti dengan karakter ini?", "Karakter sedang aktif"},
+                                           ConfirmCase{"Stage", "UIContentStage2", false, "Ganti dengan panggung ini?",
+                                                       "Sedang manggung disini"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct MarkCase {
+    const char* name;
+    Offer offer;
+    long long gold;
+    int stars;
+    bool mark;
+};
+
+class SelectionNewMark : public SelectionShopPage, public ::testing::WithParamInterface<MarkCase> {};
+
+TEST_P(SelectionNewMark, ShowsWhenThePriceIsBelowWhatThePlayerHas) {
+    const MarkCase& c = GetParam();
+    offer(false, 1, c.offer);
+    db->gold = c.gold;
+    db->stars = c.stars;
+    openShop();
+    EXPECT_EQ(shown(entry("UIContentStage1")->find("icon_new")), c.mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, SelectionNewMark,
+                         ::testing::Values(MarkCase{"Below", {false, 500}, 501, 0, true},
+                                           MarkCase{"Equal", {false, 500}, 500, 0, false},
+                                           MarkCase{"Owned", {true, 500}, 100000, 0, false},
+                                           // A star price is compared with the stars.
+                                           MarkCase{"StarsShort", {false, 200, true}, 100000, 10, false},
+                                           MarkCase{"StarsEnough", {false, 200, true}, 0, 201, true},
+                                           MarkCase{"Prize", {false, 10, false, true}, 100000, 0, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
