@@ -284,36 +284,77 @@ def shade_hex(c, k=0.75):
 
 # --- driver, drummer, cats ---------------------------------------------------------------
 
+def _driver_body(skin, shirt, hair, arms_euler, extra=()):
+    head = head_group(skin, hair)
+    return node("Body", pos=(0, 0.55, 0), children=[
+        mesh("Torso", "Cylinder", (0, 0.34, 0), (0.66, 0.7, 0.44), shirt, segments=16),
+        box("Pocket", (0.14, 0.48, -0.21), (0.14, 0.12, 0.02), shade_hex(shirt, 0.85), outline=0),
+        head,
+        arm("ArmL", -0.38, 0.6, shirt, skin, length=0.5, euler=(arms_euler[0], 0, -arms_euler[1])),
+        arm("ArmR", 0.38, 0.6, shirt, skin, length=0.5, euler=(arms_euler[0], 0, arms_euler[1])),
+    ] + list(extra))
+
+
 def driver(base):
+    """The driver, with one look per stage (SupirScript.myAniGO): at the wheel of the bus, the
+    warung's owner with his apron, the park keeper in a straw hat, the MC of the night concert.
+    Off the bus the whole driver is turned round, so those looks are built facing backwards."""
     skin = SKIN[2]
+    moustache = box("Moustache", (0, 0.18, -0.27), (0.2, 0.05, 0.03), "#1f1a17", outline=0)
+    looks = []
+    # 0: at the wheel.
     hair = [hair_cap("Hair", "#1f1a17", y=0.4, sx=0.6, sy=0.34, z=0.05),
             node("Cap", children=[mesh("Top", "Cylinder", (0, 0.5, 0.02), (0.58, 0.16, 0.56), "#1d3557",
                                        segments=14),
-                                  box("Peak", (0, 0.45, -0.3), (0.42, 0.04, 0.24), "#1d3557")]),
-            box("Moustache", (0, 0.18, -0.27), (0.2, 0.05, 0.03), "#1f1a17", outline=0)]
-    head = head_group(skin, hair)
-    body = node("Body", pos=(0, 0.55, 0), children=[
-        mesh("Torso", "Cylinder", (0, 0.34, 0), (0.66, 0.7, 0.44), "#457b9d", segments=16),
-        box("Pocket", (0.14, 0.48, -0.21), (0.14, 0.12, 0.02), "#3a6a8a", outline=0),
-        head,
-        arm("ArmL", -0.38, 0.6, "#457b9d", skin, length=0.5, euler=(70, 0, -5)),
-        arm("ArmR", 0.38, 0.6, "#457b9d", skin, length=0.5, euler=(70, 0, 5)),
-    ])
+                                  box("Peak", (0, 0.45, -0.3), (0.42, 0.04, 0.24), "#1d3557")]), moustache]
     seat = node("DriverSeat", children=[box("Cushion", (0, 0.45, 0.05), (0.7, 0.14, 0.6), "#3b3b4f"),
                                         box("Back", (0, 0.95, 0.35), (0.7, 0.9, 0.12), "#3b3b4f"),
                                         box("Stand", (0, 0.2, 0.05), (0.2, 0.4, 0.2), "#55556a")])
     wheel = node("Steering", pos=(0, 1.0, -0.62), euler=(-55, 0, 0), children=[
         mesh("Rim", "Cylinder", (0, 0, 0), (0.55, 0.05, 0.55), "#222233", segments=16),
         box("Column", (0, -0.3, 0.0), (0.07, 0.55, 0.07), "#444455")])
-    figure = node("Supir0", euler=(0, -55, 0), children=[
-        seat, wheel,
-        leg_seated("LegL", -0.13, 0.52, "#2b2d42", "#111111"),
-        leg_seated("LegR", 0.13, 0.52, "#2b2d42", "#111111"), body])
-    parts = {"body": "Supir0/Body", "head": "Supir0/Body/Head", "armL": "Supir0/Body/ArmL",
-             "armR": "Supir0/Body/ArmR"}
-    comps = [{"type": "SupirScript"}, animator("driver"),
-             figure_pose(base, parts, amplitude=0.6, tempo=2.0, phase=0.3)]
-    return node("PakSupir", comps=comps, children=[figure])
+    looks.append(("Supir0", (0, -55, 0), [seat, wheel, leg_seated("LegL", -0.13, 0.52, "#2b2d42", "#111111"),
+                                          leg_seated("LegR", 0.13, 0.52, "#2b2d42", "#111111"),
+                                          _driver_body(skin, "#457b9d", hair, (70, 5))]))
+    # 1: the warung's owner behind his counter, a towel on his shoulder.
+    hair = [hair_cap("Hair", "#1f1a17", y=0.4, sx=0.6, sy=0.34, z=0.05), moustache,
+            mesh("Peci", "Cylinder", (0, 0.52, 0.02), (0.5, 0.18, 0.48), "#222233", segments=14)]
+    apron = [box("Apron", (0, 0.2, -0.23), (0.5, 0.6, 0.02), "#fff3d6", outline=0),
+             box("Towel", (-0.25, 0.66, -0.05), (0.16, 0.06, 0.5), "#e63946", outline=0)]
+    looks.append(("Supir1", (0, 180, 0), [leg_standing("LegL", -0.13, 0.8, "#5b4a3a", "#3a2a1a"),
+                                          leg_standing("LegR", 0.13, 0.8, "#5b4a3a", "#3a2a1a"),
+                                          node("Up", pos=(0, 0.25, 0), children=[
+                                              _driver_body(skin, "#2a9d8f", hair, (20, 15), apron)])]))
+    # 2: the park keeper with a straw hat and a watering can.
+    hair = [hair_cap("Hair", "#1f1a17", y=0.4, sx=0.6, sy=0.34, z=0.05), moustache,
+            mesh("Caping", "Cone", (0, 0.62, 0.02), (1.0, 0.3, 0.95), "#e9c46a", segments=16)]
+    can = [node("Can", pos=(0.5, 0.15, -0.1), children=[
+        mesh("Body", "Cylinder", (0, 0, 0), (0.3, 0.3, 0.3), "#52b788", segments=10),
+        mesh("Spout", "Cylinder", (-0.22, 0.1, 0), (0.06, 0.35, 0.06), "#52b788", euler=(0, 0, 50))])]
+    looks.append(("Supir2", (0, 180, 0), [leg_standing("LegL", -0.13, 0.8, "#6b4f2a", "#3a2a1a"),
+                                          leg_standing("LegR", 0.13, 0.8, "#6b4f2a", "#3a2a1a"),
+                                          node("Up", pos=(0, 0.25, 0), children=[
+                                              _driver_body(skin, "#8ac926", hair, (10, 10), can)])]))
+    # 3: the MC of the night concert in a koko shirt and peci, with a microphone.
+    hair = [hair_cap("Hair", "#1f1a17", y=0.4, sx=0.6, sy=0.34, z=0.05), moustache,
+            mesh("Peci", "Cylinder", (0, 0.52, 0.02), (0.5, 0.2, 0.48), "#1b1b2f", segments=14),
+            mesh("PeciBand", "Cylinder", (0, 0.45, 0.02), (0.52, 0.05, 0.5), "#ffd166", segments=14)]
+    mic = [node("Mic", pos=(0.42, 0.45, -0.3), children=[
+        mesh("Stick", "Cylinder", (0, 0, 0), (0.06, 0.26, 0.06), "#3d3d4a"),
+        mesh("Ball", "Sphere", (0, 0.16, 0), (0.13, 0.13, 0.13), "#9aa0ad", segments=10)]),
+        box("Sash", (0, 0.4, -0.23), (0.12, 0.6, 0.02), "#ffd166", outline=0)]
+    looks.append(("Supir3", (0, 180, 0), [leg_standing("LegL", -0.13, 0.8, "#1b1b2f", "#111111"),
+                                          leg_standing("LegR", 0.13, 0.8, "#1b1b2f", "#111111"),
+                                          node("Up", pos=(0, 0.25, 0), children=[
+                                              _driver_body(skin, "#f8f9fa", hair, (60, 20), mic)])]))
+    kids = []
+    for k, (name, euler, parts_kids) in enumerate(looks):
+        root = "Body" if k == 0 else "Up/Body"
+        parts = {"body": root, "head": root + "/Head", "armL": root + "/ArmL", "armR": root + "/ArmR"}
+        comps = [animator("driver"), figure_pose(base + "/" + name, parts, amplitude=0.6, tempo=2.0, phase=0.3)]
+        kids.append(node(name, euler=euler, active=(k == 0), comps=comps, children=parts_kids))
+    script = {"type": "SupirScript", "myAniGO": [base + "/" + n for n, _, _ in looks]}
+    return node("PakSupir", comps=[script], children=kids)
 
 
 def drummer():

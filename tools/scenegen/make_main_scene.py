@@ -17,6 +17,9 @@ import performers
 import selection
 import stage
 import upgrade_panel
+import venue_konser
+import venue_taman
+import venue_warung
 from shapes import SCENE_TEXTS, box, mesh, node, rect, stretch, text, image, ui
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -128,10 +131,7 @@ def scene():
         node("Tutorial", active=False, comps=[{"type": "TutorialScript"}]),
         node("World", children=[stage.city()]),
         node("Stages", children=[
-            stage.bus0(),
-            stage.placeholder_stage(1, "Stage1", "#c68b59", "#f4a261", 50000, False),
-            stage.placeholder_stage(2, "Stage2", "#8ac926", "#a8dadc", 400000, False),
-            stage.placeholder_stage(3, "Stage3", "#3b2f63", "#7b2ff7", 200, True)]),
+            stage.bus0(), venue_warung.warung(), venue_taman.taman(), venue_konser.konser()]),
         performers.performers(),
         cast(),
         node("Vfx"),
@@ -233,8 +233,9 @@ def main():
     write(os.path.join(out, "Prefabs/UI/UIContentUpgrade.json"), strip(upgrade_panel.entry_template(), omit))
     for n, t in upgrade_effects().items():
         write(os.path.join(out, "Prefabs/Effects/%s.json" % n), strip(t, omit))
-    # Stage 0's passengers sit turned towards the aisle, offset from their markers; the other
-    # stages keep their markers under the figures (copies of stage 0's types for now).
+    # Stage 0's passengers sit turned towards the aisle, offset from their markers; off the bus the
+    # markers sit under the figures, and each venue's markers turn its guests towards the performer
+    # as far as its seats stand (the YAW of every venue module).
     bx, bz = stage.figure_offset()
     for s in range(4):
         folder = os.path.join(out, "Prefabs/10_GOPenonton_%d" % s)

@@ -124,12 +124,15 @@ void BusScript::awake() {
     baseTextures_.clear();
     for (GameObject* p : {GOKursi, GOKorden, GOKorden2, GOLantaiA, GOLantaiB, GOIntAWall, GOIntBRoof, GOIntCWindow,
                           GOIntDDoorStair, GODekorC, GODekorD, GOTanah})
-        if (MeshRenderer* r = firstRenderer(p); r && !r->material.mainTexture.empty())
-            baseTextures_.emplace_back(p, r->material.mainTexture);
+        if (MeshRenderer* r = firstRenderer(p)) baseTextures_.emplace_back(p, r->material.mainTexture);
 }
 
 void BusScript::changeTexture(GameObject* what, const std::string& texture) {
-    if (!what || texture.empty()) return;
+    if (texture.empty()) return;
+    setWholeTexture(what, texture);
+}
+
+void BusScript::setWholeTexture(GameObject* what, const std::string& texture) {
     MeshRenderer* first = firstRenderer(what);
     if (!first) return;
     // A part built of several pieces in one material changes as a whole.
@@ -146,7 +149,8 @@ void BusScript::checkTVAvailable() {
 }
 
 void BusScript::restoreBaseTextures() {
-    for (auto& [part, tex] : baseTextures_) changeTexture(part, tex);
+    // A part built plain goes back to plain.
+    for (auto& [part, tex] : baseTextures_) setWholeTexture(part, tex);
 }
 
 void BusScript::updateTextureLevel() {

@@ -106,6 +106,7 @@ private:
     void flashIf(std::size_t item, std::initializer_list<eng::GameObject*> parts);
     void applyLevelRows();
     void restoreBaseTextures();
+    static void setWholeTexture(eng::GameObject* what, const std::string& texture);
     void stepFadeOut(float dt);
     void applyFeverColor();
 
