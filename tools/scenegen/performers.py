@@ -23,6 +23,7 @@ from shapes import box, face, figure_pose, leg_standing, mesh, node
 MOVES = ["DanceSway", "DanceJump", "DanceWave", "DanceSpin", "DanceStomp", "DanceClap"]
 PARTS = {"body": "Body", "head": "Body/Head", "armL": "Body/ArmL", "armR": "Body/ArmR", "legL": "LegL",
          "legR": "LegR"}
+DIVA_PARTS = {k: v for k, v in PARTS.items() if not k.startswith("leg")}
 
 
 def tex(p, what, level):
@@ -105,13 +106,13 @@ VOICE_SHAKES = 4
 POPULARITY = [1.0, 1.5, 2.0, 3.0, 5.0]
 
 
-def performer(p, base, kids, fields, moves=6, amplitude=1.0, tempo=2.2):
+def performer(p, base, kids, fields, moves=6, amplitude=1.0, tempo=2.2, parts=None):
     taps, shakes = voices(p)
     if p == 0:  # the street singer keeps the tune the game started with
         taps = ["voice_tap_%d" % i for i in (8, 1, 2, 3, 4, 5, 6, 7)]
         shakes = ["voice_shake_%d" % i for i in (4, 1, 2, 3)]
     comps = [script(p, base, taps, shakes, fields), animator(moves),
-             figure_pose(base, PARTS, amplitude=amplitude, tempo=tempo)]
+             figure_pose(base, parts or PARTS, amplitude=amplitude, tempo=tempo)]
     return node(base.split("/")[-1], active=(p == 0), comps=comps, children=kids)
 
 
@@ -253,7 +254,7 @@ def diva(base):
     mic = node("Mic", pos=(0, -0.66, -0.12), children=[
         mesh("Stick", "Cylinder", (0, 0.1, 0), (0.07, 0.3, 0.07), "#ffd166"),
         mesh("Ball", "Sphere", (0, 0.3, 0), (0.16, 0.16, 0.16), "#f1f3f5", segments=10)])
-    speaker = three("GOSpeaker", (-1.0, 0, 0.2), [
+    speaker = three("GOSpeaker", (1.0, 0, 0.2), [
         ("Boombox", [box("Case", (0, 0.25, 0), (0.7, 0.42, 0.3), "#ff70a6"),
                      box("Handle", (0, 0.52, 0), (0.5, 0.06, 0.08), "#3b2f63"),
                      mesh("ConeL", "Disc", (-0.18, 0.25, -0.190), (0.22, 0.22, 1), "#3b2f63", outline=0.01),
@@ -275,9 +276,14 @@ def diva(base):
         arm("ArmL", -0.36, 0.62, skin, skin, euler=(0, 0, -14), thick=0.13),
         arm("ArmR", 0.36, 0.62, skin, skin, euler=(0, 0, 14), thick=0.13, children=[mic]),
     ])
-    gown = mesh("GOKostum", "Cone", (0, 0.5, 0), (1.0, 1.0, 0.8), "#ffffff", tex=tex(p, "kostum", 0), segments=20)
-    kids = [leg_standing("LegL", -0.14, 0.86, skin, "#ff006e", thick=0.16),
-            leg_standing("LegR", 0.14, 0.86, skin, "#ff006e", thick=0.16), gown, body, speaker,
+    # A tall cone whose tip hides in the top: the gown flares from the waist.
+    # A tall cone a little behind the top, so the top covers its tip: the gown flares from the waist.
+    gown = mesh("GOKostum", "Cone", (0, 0.7, 0.06), (1.1, 1.4, 0.86), "#ffffff", tex=tex(p, "kostum", 0),
+                segments=20)
+    # The gown reaches the floor: only the tips of her shoes show.
+    shoes = [box("ShoeL", (-0.13, 0.04, -0.4), (0.16, 0.08, 0.14), "#ff006e"),
+             box("ShoeR", (0.13, 0.04, -0.4), (0.16, 0.08, 0.14), "#ff006e")]
+    kids = shoes + [gown, body, speaker,
             vocal_notes("#ff006e", "#ffbe0b00"), salon_sparkle("#ffd6e8")]
     fields = {"GOAksesoris": "Body/Head/GOAksesoris", "GOSpeaker": "GOSpeaker", "GOBody": "Body/GOBody",
               "GOKostum": "GOKostum"}
@@ -285,7 +291,7 @@ def diva(base):
     for what, key in (("body", "TBodyLv"), ("kostum", "TKostumLv")):
         for lv, t in enumerate(levels(p, what, 3), 1):
             fields["%s%d" % (key, lv)] = t
-    return performer(p, base, kids, fields, amplitude=1.1, tempo=2.0)
+    return performer(p, base, kids, fields, amplitude=1.1, tempo=2.0, parts=DIVA_PARTS)
 
 
 # --- 2: the rocker -------------------------------------------------------------------------
@@ -487,12 +493,14 @@ def qasidah(base):
         arm("ArmL", -0.37, 0.62, "#ffffff", skin, euler=(0, 0, -14), sleeve_tex=robe0, children=[drum]),
         arm("ArmR", 0.37, 0.62, "#ffffff", skin, euler=(0, 0, 14), sleeve_tex=robe0),
     ])
-    skirt = mesh("RobeSkirt", "Cone", (0, 0.5, 0), (0.92, 1.0, 0.74), "#ffffff", tex=robe0, segments=20)
+    # A straight robe that flares at the hem.
+    skirt = mesh("RobeSkirt", "Cylinder", (0, 0.56, 0), (0.64, 0.7, 0.46), "#ffffff", tex=robe0, segments=18)
+    hem = mesh("RobeHem", "Cone", (0, 0.3, 0), (0.92, 0.6, 0.72), "#ffffff", tex=robe0, segments=20)
     kids = [leg_standing("LegL", -0.14, 0.86, "#3a2418", "#6a4c93", thick=0.16),
-            leg_standing("LegR", 0.14, 0.86, "#3a2418", "#6a4c93", thick=0.16), skirt, body, speaker,
+            leg_standing("LegR", 0.14, 0.86, "#3a2418", "#6a4c93", thick=0.16), skirt, hem, body, speaker,
             vocal_notes("#2a9d8f", "#ffd16600"), salon_sparkle("#fff3b0")]
     fields = {"GOAksesoris": "Body/Head/GOAksesoris", "GOSpeaker": "GOSpeaker",
-              "matProp01": ["Body/Robe", "RobeSkirt", "Body/ArmL/Sleeve", "Body/ArmR/Sleeve"],
+              "matProp01": ["Body/Robe", "RobeSkirt", "RobeHem", "Body/ArmL/Sleeve", "Body/ArmR/Sleeve"],
               "matProp02": ["Body/Head/Hijab", "Body/Head/Drape"],
               "matProp03": ["Body/ArmL/Rebana/Rim", "Body/ArmL/Rebana/Skin"]}
     fields.update(vocal_looks(("art/notes", "#2a9d8f"), ("art/perfStar", "#ffd166")))
