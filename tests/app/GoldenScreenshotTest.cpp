@@ -131,6 +131,9 @@ const GoldenCase kCases[] = {
     {"bus_running", "wait 1.5\nshake 4\ntap 640 380\nframes 3\nscreenshot shot.png\n"},
     {"popup_message", "wait 1.5\nshake 4\ntap 640 380\nwait 3\nclock -1m\nwait 5\nscreenshot shot.png\n"},
     {"upgrade_panel", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n"},
+    {"selection_popup", "wait 1.5\npress MainUI/btn_tabShop\nwait 0.5\npress MainUI/UpgradeUI/Content/UpgradeUIParent/"
+                        "UIPageIAPUpgrade/panelUIIAPUpgrade/SelectionButtons/btn_pilihPenyanyi\n"
+                        "press PopupUI/UIPopupCharacterSelect/btn_next\nwait 1\nscreenshot shot.png\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, GoldenScreenshot, ::testing::ValuesIn(kCases),
