@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/SceneData.h"
 #include "engine/SceneLoader.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/MainScript.h"
@@ -14,6 +16,7 @@ namespace game {
 void UpgradeTabButton::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     loader.ref(d, "page", page);
     loader.ref(d, "ui", ui);
+    eng::read(d, "activeLift", activeLift);
 }
 
 void UpgradeTabButton::visitRefs(eng::RefVisitor& v) {
@@ -21,8 +24,28 @@ void UpgradeTabButton::visitRefs(eng::RefVisitor& v) {
     v(ui);
 }
 
+UIManager* UpgradeTabButton::shell() const {
+    return ui ? ui : (MainScript::instance ? MainScript::instance->theUI : nullptr);
+}
+
+void UpgradeTabButton::awake() {
+    if (eng::RectTransform* r = gameObject()->rect()) baseY_ = r->anchoredPosition.y;
+}
+
+void UpgradeTabButton::update() {
+    UIManager* s = shell();
+    auto* img = gameObject()->getComponent<eng::Image>();
+    eng::RectTransform* r = gameObject()->rect();
+    if (!s || !img || !r) return;
+    const bool active = !s->toggleTabActive.empty() && img->sprite == s->toggleTabActive;
+    if (active == lifted_) return;
+    lifted_ = active;
+    r->anchoredPosition.y = baseY_ + (active ? activeLift : 0.0f);
+    r->applyLayout();
+}
+
 void UpgradeTabButton::press() {
-    UIManager* shell = ui ? ui : (MainScript::instance ? MainScript::instance->theUI : nullptr);
+    UIManager* shell = this->shell();
     if (!shell) return;
     eng::GameObject* me = gameObject();
     // Which tab was marked; the marks are cleared either way.

@@ -18,10 +18,19 @@ public:
     eng::GameObject* page = nullptr;  // a child of the panel's page parent
     UIManager* ui = nullptr;          // default: the shell of the controller
 
+    float activeLift = 10;            // canvas units the marked tab stands above the others
+
     void press();  // the button's action
 
+    void awake() override;
+    void update() override;  // the marked tab stands up
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
     void visitRefs(eng::RefVisitor& v) override;
+
+private:
+    UIManager* shell() const;
+    float baseY_ = 0;
+    bool lifted_ = false;
 };
 
 }  // namespace game

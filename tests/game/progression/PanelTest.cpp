@@ -21,6 +21,7 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollView.h"
@@ -489,6 +490,41 @@ TEST_F(PanelScene, ALongListScrollsWithTheWheelAndADrag) {
     in.releaseMouse();
     frames(1);
     EXPECT_GT(view->scroll().y, 30.0f);
+}
+
+TEST_F(PanelScene, TheHudTabsCarryTheUpgradeBadges) {
+    ASSERT_EQ(ui->tabButtons.size(), 5u) << "the HUD's tabs are the panel's";
+    for (int kind : {1, 2, 3}) {
+        SCOPED_TRACE(kind);
+        std::int64_t cheapest = -1;
+        for (UpgradeGOManager* u : items(kind))
+            if (cheapest < 0 || u->price + u->priceForUnlocking < cheapest) cheapest = u->price + u->priceForUnlocking;
+        db->gold = cheapest - 1;
+        ui->updateUI();
+        EXPECT_FALSE(shown(tab(kind), "icon_new"));
+        db->gold = cheapest;
+        ui->updateUI();
+        EXPECT_TRUE(shown(tab(kind), "icon_new"));
+    }
+}
+
+TEST_F(PanelScene, TheWaitingDrummerCannotBeTappedThroughThePanel) {
+    eng::GameObject* drummer = ms->tukangKendang;
+    ASSERT_TRUE(drummer && drummer->childCount() > 0);
+    drummer->setActive(true);
+    ms->timerActiveTukangKendang = 0;
+    auto* collider = drummer->getComponent<eng::BoxCollider>();
+    ASSERT_NE(collider, nullptr);
+    openTab(1);
+    EXPECT_FALSE(drummer->child(0)->activeSelf());
+    EXPECT_FALSE(collider->enabled());
+    openTab(1);
+    EXPECT_TRUE(drummer->child(0)->activeSelf());
+    EXPECT_TRUE(collider->enabled());
+    // While he plays he stays as he is.
+    ms->timerActiveTukangKendang = 30;
+    openTab(1);
+    EXPECT_TRUE(collider->enabled());
 }
 
 }  // namespace
