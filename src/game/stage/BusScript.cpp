@@ -471,7 +471,7 @@ void BusScript::update() {
     }
     if (cycle_ != Cycle::None) {
         cycleTime_ += dt;
-        if (cycleTime_ >= kCycleSeconds) {
+        if (cycleTime_ + 1e-4f >= kCycleSeconds) {  // frame steps add up with a little drift
             if (cycle_ == Cycle::Floor)
                 changeTextureFeverLantai();
             else
