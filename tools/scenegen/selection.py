@@ -184,6 +184,10 @@ def selection_popup(name, title, color, is_char, count):
         arrow("btn_next", "\u25b6", "next", 370, path),
         ui("Dots", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 116), size=(200, 20)), [], dots),
         use, buy, prize, promo,
+        # Shown instead of the buttons on the page of the item in use.
+        ui("txt_current", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 34), size=(440, 56)),
+           [image("art/pill", "#ffe3ec")], [ui("Text", stretch((16, 4, 16, 2)), [text("", 26, "#a3175a", wrap=False)])],
+           active=False),
     ]
     comps = [{"type": "PopupSelectionScript", "isChar": is_char, "isStage": not is_char,
               "scroller": path + "/Scroller", "promoGO": path + "/promo"}]

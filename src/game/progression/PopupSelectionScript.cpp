@@ -135,6 +135,18 @@ void PopupSelectionScript::visitRefs(eng::RefVisitor& v) {
     v(promoGO);
 }
 
+void PopupSelectionScript::awake() {
+    // The texts written here (price units, the in-use tag) follow a language change.
+    languageListener_ = LEManager::addLanguageListener([this](int) {
+        if (initialised_ && gameObject()->activeInHierarchy()) updateUI();
+    });
+}
+
+void PopupSelectionScript::onDestroy() {
+    if (languageListener_) LEManager::removeLanguageListener(languageListener_);
+    languageListener_ = 0;
+}
+
 void PopupSelectionScript::start() { init(); }
 
 void PopupSelectionScript::init() {
@@ -176,8 +188,14 @@ void PopupSelectionScript::updateUI() {
         showButton(btn_dailyreward, false);
         if (promoGO) promoGO->setActive(false);
     };
-    // Nothing to offer on a page without an item, or for the item in use.
-    if (!db || !item.exists || currentID == current) {
+    // Nothing to offer on a page without an item, or for the item in use (which says so).
+    const bool inUse = db && item.exists && currentID == current;
+    if (eng::GameObject* tag = findDeep(gameObject(), "txt_current")) {
+        tag->setActive(inUse);
+        if (auto* t = inUse ? tag->getComponentInChildren<eng::Text>(true) : nullptr)
+            t->text = LEManager::text(isChar ? "selectionCharActive" : "selectionStageActive");
+    }
+    if (!db || !item.exists || inUse) {
         hideAll();
         return;
     }

@@ -3,6 +3,7 @@
 // performer (or stage) and, for the page shown, the use, buy or prize button.
 // Buying pays in gold or stars, unlocks the item, stores the unlock flags and
 // switches to it. Performer 4 never performs on stage 0.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,8 +45,18 @@ public:
     // The buy button: pays, unlocks, stores, switches, closes.
     void buyCurrent();
 
+    PopupSelectionScript() = default;
+    // A copy listens to the language on its own.
+    PopupSelectionScript(const PopupSelectionScript& o)
+        : eng::ComponentT<PopupSelectionScript>(o), scroller(o.scroller), isChar(o.isChar), isStage(o.isStage),
+          currentID(o.currentID), mainScript(o.mainScript), btn_ok(o.btn_ok), btn_buy(o.btn_buy),
+          btn_dailyreward(o.btn_dailyreward), promoGO(o.promoGO), isStarPrize(o.isStarPrize), lastID(o.lastID) {}
+    PopupSelectionScript& operator=(const PopupSelectionScript&) = delete;
+
+    void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
     void visitRefs(eng::RefVisitor& v) override;
 
@@ -53,6 +64,7 @@ private:
     void close();
     void markPage();
     bool initialised_ = false;
+    std::size_t languageListener_ = 0;
 };
 
 // What an item of the selection offers, read from its CharacterScript or BusScript.

@@ -183,6 +183,8 @@ TEST_P(SelectionButtons, DrawTheButtonsOfThePageShown) {
     EXPECT_EQ(shown(p->btn_buy), c.buy);
     EXPECT_EQ(shown(p->btn_dailyreward), c.prize);
     EXPECT_EQ(shown(p->promoGO), c.promo);
+    // The page of the item in use says so instead.
+    EXPECT_EQ(shown(p->gameObject()->find("txt_current")), !c.ok && !c.buy && !c.prize);
     if (c.buy) {
         eng::GameObject* b = p->btn_buy->gameObject();
         EXPECT_EQ(spriteOf(b, "icon"), c.icon);
@@ -391,6 +393,12 @@ TEST_F(SelectionShopPage, CurrentOwnedAndNotOwnedEntries) {
     EXPECT_EQ(textOf(locked, "btn_upgrade/Text"), "Beli");
     EXPECT_EQ(textOf(locked, "btn_upgrade/txt_price"), db->formatNumber(400000));
     EXPECT_TRUE(shown(locked->find("btn_upgrade/icon")));
+
+    // The texts the entries write follow the language.
+    ui->changeLanguage("english");
+    EXPECT_EQ(textOf(current, "txt_des"), "Performing here now");
+    EXPECT_EQ(textOf(owned, "btn_upgrade/Text"), "Use");
+    EXPECT_EQ(textOf(locked, "btn_upgrade/Text"), "Buy");
     press(locked, "btn_upgrade");
     EXPECT_FALSE(ui->UpgradeUI->activeSelf());
     EXPECT_EQ(db->stageID, 0);
