@@ -129,8 +129,8 @@ private:
     std::int64_t earned() { return db()->gold + spent_; }
 
     void header() {
-        std::printf("%8s %12s %10s %6s %4s %5s %9s %6s\n", "time", "gold", "gold/min", "pop", "pax", "stage",
-                    "bought", "taps/s");
+        std::printf("%8s %12s %10s %9s %6s %4s %5s %7s %6s\n", "time", "gold", "gold/min", "fares/min", "pop", "pax",
+                    "stage", "bought", "taps/s");
     }
     void report(double t) {
         const double minutes = (t - lastReportTime_) / 60.0;
@@ -138,9 +138,10 @@ private:
         const double perMin = minutes > 0 ? static_cast<double>(e - lastReportEarned_) / minutes : 0;
         const long long strokes = std::stoll(d_.query("shakeCount"));
         const double rate = t > lastReportTime_ ? (strokes - lastStrokes_) / (t - lastReportTime_) : 0;
-        std::printf("%8s %12lld %10.0f %6.1f %4d %5d %9zu %6.2f\n", clockText(t).c_str(),
-                    static_cast<long long>(db()->gold), perMin, db()->characterBonusMultiplier, db()->penumpangMax,
-                    db()->stageID, log_.size(), rate);
+        // fares/min: what the stage earns without a tap (the base of offline earnings).
+        std::printf("%8s %12lld %10.0f %9d %6.1f %4d %5d %7zu %6.2f\n", clockText(t).c_str(),
+                    static_cast<long long>(db()->gold), perMin, db()->getGoldPerMinute(),
+                    db()->characterBonusMultiplier, db()->penumpangMax, db()->stageID, log_.size(), rate);
         std::fflush(stdout);
         lastReportTime_ = t;
         lastReportEarned_ = e;

@@ -14,15 +14,15 @@ from shapes import node
 # price, paid in stars, calendar prize (never sold), promotion badge, owned from the start.
 PERFORMER_OFFERS = [
     (0, False, False, False, True),
-    (25000, False, False, False, False),
-    (150000, False, False, True, False),
+    (150000, False, False, False, False),
+    (1500000, False, False, True, False),
     (60, True, True, False, False),
     (150, True, False, False, True),
 ]
 STAGE_OFFERS = [
     (0, False, False, False, True),
-    (600000, False, False, False, False),
-    (6000000, False, False, True, False),
+    (750000, False, False, False, False),
+    (7500000, False, False, True, False),
     (200, True, False, False, True),
 ]
 
@@ -149,10 +149,13 @@ def feature_key(stage, i, lv):
     return "fiturRute%d_%dLv%d" % (stage, i, lv) if stage else "fiturRute%dLv%d" % (i, lv)
 
 
-def feature_texts(i):
+def feature_texts(stage, i):
+    """What each level of route item i brings, in both languages: on the bus a passenger climbs
+    aboard, at a venue the audience comes to watch."""
     nid, nen, fid, fen = PASSENGER_FEATURES[i]
-    return ([nid + " ikut naik!"] + ["%s: %s" % (nid, f) for f in fid],
-            [nen + " come along!"] + ["%s: %s" % (nen, f) for f in fen])
+    come_id, come_en = (" ikut naik!", " hop on board!") if stage == 0 else (" datang nonton!", " come to watch!")
+    return ([nid + come_id] + ["%s: %s" % (nid, f) for f in fid],
+            [nen + come_en] + ["%s: %s" % (nen, f) for f in fen])
 
 
 # --- content -------------------------------------------------------------------------------------
@@ -214,46 +217,46 @@ STAGE_ITEMS = [
      ("upgBusAC", 12, 4000, 4, False),
      ("upgBusLampu", 20, 12000, 4, False),
      ("upgBusDekor", 30, 40000, 4, True)],
-    [("upgStgKursi", 5, 300, 3, False),
-     ("upgStgMeja", 6, 600, 3, False),
-     ("upgStgDekorB", 8, 1500, 3, False),
-     ("upgStgAtap", 10, 4000, 3, False),
-     ("upgStgKorden2", 12, 9000, 3, False),
-     ("upgStgDekor", 15, 20000, 4, False),
-     ("upgStgDinding", 20, 45000, 3, False),
-     ("upgStgLampu", 25, 100000, 3, False),
-     ("upgStgLantai", 35, 220000, 3, True)],
-    [("upgStgLantaiTanah", 10, 2000, 3, False),
-     ("upgStgKordenJendela", 12, 4000, 3, False),
-     ("upgStgKursi", 15, 9000, 3, False),
-     ("upgStgLampu", 18, 20000, 3, False),
-     ("upgStgLantaiB", 22, 45000, 3, False),
-     ("upgStgSemak", 28, 100000, 3, False),
-     ("upgStgDekor", 35, 220000, 3, False),
-     ("upgStgDinding", 45, 480000, 3, False),
-     ("upgStgAtap", 60, 1000000, 3, True)],
-    [("upgStgAtap", 5, 300, 3, False),
-     ("upgStgLantai", 6, 700, 3, False),
-     ("upgStgDekorB", 8, 1800, 3, False),
-     ("upgStgLampu", 10, 5000, 3, False),
-     ("upgStgKursi", 14, 12000, 3, False),
-     ("upgStgDekor", 18, 30000, 3, False),
-     ("upgStgMeja", 24, 70000, 3, False),
-     ("upgStgDinding", 32, 160000, 3, True)],
+    [("upgStgKursi", 10, 300, 3, False),
+     ("upgStgMeja", 12, 600, 3, False),
+     ("upgStgDekorB", 16, 1500, 3, False),
+     ("upgStgAtap", 20, 4000, 3, False),
+     ("upgStgKorden2", 24, 9000, 3, False),
+     ("upgStgDekor", 30, 20000, 4, False),
+     ("upgStgDinding", 40, 45000, 3, False),
+     ("upgStgLampu", 50, 100000, 3, False),
+     ("upgStgLantai", 70, 220000, 3, True)],
+    [("upgStgLantaiTanah", 20, 2000, 3, False),
+     ("upgStgKordenJendela", 24, 4000, 3, False),
+     ("upgStgKursi", 30, 9000, 3, False),
+     ("upgStgLampu", 36, 20000, 3, False),
+     ("upgStgLantaiB", 44, 45000, 3, False),
+     ("upgStgSemak", 56, 100000, 3, False),
+     ("upgStgDekor", 70, 220000, 3, False),
+     ("upgStgDinding", 90, 480000, 3, False),
+     ("upgStgAtap", 120, 1000000, 3, True)],
+    [("upgStgAtap", 10, 300, 3, False),
+     ("upgStgLantai", 12, 700, 3, False),
+     ("upgStgDekorB", 16, 1800, 3, False),
+     ("upgStgLampu", 20, 5000, 3, False),
+     ("upgStgKursi", 28, 12000, 3, False),
+     ("upgStgDekor", 36, 30000, 3, False),
+     ("upgStgMeja", 48, 70000, 3, False),
+     ("upgStgDinding", 64, 160000, 3, True)],
 ]
 
 # Route item k brings passenger type k of the stage's audience. A new venue opens with its first
 # two stops and the third one free, so its audience is nearly full soon after the move.
 ROUTE_ITEMS = [
     # A fresh bus serves the first two stops: three passengers from the start.
-    [("upgRuteSekolah", 2, 20, 1, 0), ("upgRuteKantor", 3, 40, 1, 1),
-     ("upgRutePasar", 5, 150, 0, 2), ("upgRutePabrik", 8, 700, 0, 2), ("upgRuteAlunAlun", 12, 3000, 0, 3)],
-    [("upgRuteKampus", 5, 200, 1, 0), ("upgRuteGedung", 6, 400, 1, 1),
-     ("upgRutePerumahan", 8, 800, 0, 1), ("upgRuteGrosir", 10, 1500, 0, 1), ("upgRuteHotel", 15, 4000, 0, 2)],
-    [("upgRuteSD", 10, 1000, 1, 0), ("upgRuteBisnis", 12, 2000, 1, 1),
-     ("upgRuteTaman", 15, 4000, 0, 1), ("upgRuteStasiun", 20, 8000, 0, 1), ("upgRuteMuseum", 30, 20000, 0, 2)],
-    [("upgRuteKos", 5, 200, 1, 0), ("upgRuteMal", 6, 400, 1, 1),
-     ("upgRuteKampung", 8, 800, 0, 1), ("upgRuteTerminal", 10, 1500, 0, 1), ("upgRuteBandara", 15, 4000, 0, 2)],
+    [("upgRuteSekolah", 1, 30, 1, 0), ("upgRuteKantor", 2, 150, 1, 1),
+     ("upgRutePasar", 5, 150, 0, 1), ("upgRutePabrik", 8, 700, 0, 2), ("upgRuteAlunAlun", 12, 3000, 0, 2)],
+    [("upgRuteKampus", 10, 200, 1, 0), ("upgRuteGedung", 12, 400, 1, 1),
+     ("upgRutePerumahan", 16, 800, 0, 1), ("upgRuteGrosir", 20, 1500, 0, 1), ("upgRuteHotel", 30, 3000, 0, 1)],
+    [("upgRuteSD", 20, 1000, 1, 0), ("upgRuteBisnis", 24, 2000, 1, 1),
+     ("upgRuteTaman", 30, 4000, 0, 1), ("upgRuteStasiun", 40, 8000, 0, 1), ("upgRuteMuseum", 60, 15000, 0, 1)],
+    [("upgRuteKos", 10, 200, 1, 0), ("upgRuteMal", 12, 400, 1, 1),
+     ("upgRuteKampung", 16, 800, 0, 1), ("upgRuteTerminal", 20, 1500, 0, 1), ("upgRuteBandara", 30, 3000, 0, 1)],
 ]
 
 ICONS = {1: "art/note", 2: "art/coin", 3: "art/star"}
@@ -279,7 +282,7 @@ def item(tab, i, key, value, price_base, level_max, level_base, stars=False, ext
 
 def route_item(stage, i, key, value, price_base, level_base, req):
     free = stage > 0 and i == 2
-    fid, _ = feature_texts(i)
+    fid, _ = feature_texts(stage, i)
     return item(3, i, key, value, price_base, len(fid), level_base, extra={
         "gratisan": free, "reqToUnlockFromPreviousUpdate": req,
         "fiturUnlock": fid, "fiturUnlockLocalizeID": [feature_key(stage, i, lv + 1) for lv in range(len(fid))]})
@@ -309,7 +312,7 @@ def texts():
         t[key + "Des"] = [did, den]
     for s, items in enumerate(ROUTE_ITEMS):
         for i in range(len(items)):
-            fid, fen = feature_texts(i)
+            fid, fen = feature_texts(s, i)
             for lv in range(len(fid)):
                 t[feature_key(s, i, lv + 1)] = [fid[lv], fen[lv]]
     return t
