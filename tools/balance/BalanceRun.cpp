@@ -51,6 +51,7 @@ struct Settings {
     int shakesPerBurst = 4;
     double saveMinutes = 10;    // save for the next stage once it costs at most this much income
     std::int64_t stagePrice = -1;  // stage 1's price for this run; below 0 the scene's
+    int performer = 0;             // plays with this performer (one owned from the start)
 };
 
 struct Purchase {
@@ -89,6 +90,11 @@ public:
         if (!ms || !ms->Database) {
             std::fprintf(stderr, "the scene has no game controller\n");
             return 1;
+        }
+        if (s_.performer != 0) {
+            ms->fungsiGantiKarakter(s_.performer);
+            d_.frames(12);  // the switch finishes a tenth of a second later
+            closePopups();
         }
         const double end = s_.hours * 3600;
         const double tapPeriod = s_.tapsPerSecond > 0 ? 1.0 / s_.tapsPerSecond : end + 1;
@@ -312,6 +318,8 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", s.seed, "seed of the game's random numbers");
     cli.add_option("--data-dir", s.dataDir, "folder of the store (default: a fresh temporary folder)");
     cli.add_option("--stage-price", s.stagePrice, "stage 1's price in this run (tuning; default the scene's)");
+    cli.add_option("--performer", s.performer, "play with this performer (one owned from the start)")
+        ->check(CLI::Range(0, 4));
     cli.add_flag("--log", s.log, "print every purchase at the end");
     CLI11_PARSE(cli, argc, argv);
 

@@ -33,8 +33,8 @@ ITEM_TEXTS = {
     # character items
     "upgCharLesVocal": ("Les Vocal", "Vocal Lessons", "Latihan vokal rutin, suaramu makin merdu.",
                         "Regular vocal lessons for a sweeter voice."),
-    "upgCharMic": ("Mikrofon", "Microphone", "Mik yang jernih, semua penumpang dengar.",
-                   "A clear mic that every passenger can hear."),
+    "upgCharMic": ("Mikrofon", "Microphone", "Mik yang jernih, suaramu sampai ke barisan belakang.",
+                   "A clear mic that carries your voice to the back row."),
     "upgCharGoyang": ("Goyangan", "Dance Moves", "Jurus goyang baru, penonton ikut semangat.",
                       "New dance moves get the crowd going."),
     "upgCharAksesoris": ("Aksesoris", "Accessories", "Gaya makin kece, fans makin banyak.",
