@@ -131,6 +131,12 @@ const GoldenCase kCases[] = {
     {"bus_running", "wait 1.5\nshake 4\ntap 640 380\nframes 3\nscreenshot shot.png\n"},
     {"popup_message", "wait 1.5\nshake 4\ntap 640 380\nwait 3\nclock -1m\nwait 5\nscreenshot shot.png\n"},
     {"upgrade_panel", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n"},
+    {"bus_decor_low", "wait 1.5\nscreenshot shot.png\n"},
+    {"bus_decor_high", "store UpgGOManager20 \"1000; 5; 5\"\nstore UpgGOManager21 \"1000; 5; 5\"\n"
+                       "store UpgGOManager22 \"1000; 5; 5\"\nstore UpgGOManager23 \"1000; 5; 5\"\n"
+                       "store UpgGOManager24 \"1000; 5; 5\"\nstore UpgGOManager25 \"1000; 5; 5\"\n"
+                       "store UpgGOManager26 \"1000; 5; 5\"\nkill\nwait 1.5\nscreenshot shot.png\n"},
+    {"bus_fever", "wait 1\nrepeat 201 tap 480 300\nwait 2.5\nscreenshot shot.png\n"},
     {"selection_popup", "wait 1.5\npress MainUI/btn_tabShop\nwait 0.5\npress MainUI/UpgradeUI/Content/UpgradeUIParent/"
                         "UIPageIAPUpgrade/panelUIIAPUpgrade/SelectionButtons/btn_pilihPenyanyi\n"
                         "press PopupUI/UIPopupCharacterSelect/btn_next\nwait 1\nscreenshot shot.png\n"},

@@ -267,8 +267,8 @@ def bus0():
         n += 1
     windows.append(box("WindowRail", (0, 2.14, 1.33), (R - L - 0.5, 0.08, 0.1), orange, outline=0))
     windows.append(box("Glass", (0, 3.05, 1.45), (R - L - 0.5, 1.8, 0.05), "#ffffff", tex="art/glass", outline=0))
-    roof = [box("Ceiling", (0, 4.24, 0.05), (R - L - 0.5, 0.08, 2.8), "#ffffff", tex="stage/bus/roofLv1",
-                outline=0, texScale=(10, 2)),
+    # Big surfaces are built plain (cheap to draw); their level looks bring the patterns.
+    roof = [box("Ceiling", (0, 4.24, 0.05), (R - L - 0.5, 0.08, 2.8), "#ffffff", outline=0, texScale=(10, 2)),
             box("HandRail", (0, 3.72, 0.15), (R - L - 1.0, 0.06, 0.06), "#c0c4cf", outline=0)]
     for k, hx in enumerate([-5.8, -3.9, 3.4, 5.3]):
         roof.append(node("Strap%d" % (k + 1), pos=(hx, 3.72, 0.15), children=[
@@ -281,8 +281,8 @@ def bus0():
                           (0.5, 0.02, 0.12), "#f4f1e6", euler=(0, -b * 120, 0), outline=0.015) for b in range(3)]))
     floor_a = [box("Floor", (0, FLOOR - 0.04, 0.0), (R - L - 0.4, 0.08, 2.9), "#ffffff", tex="art/floorLv1",
                    outline=0, texScale=(10, 2))]
-    floor_b = [box("Aisle", (0, FLOOR + 0.005, -0.6), (R - L - 2.0, 0.02, 0.9), "#ffffff", tex="stage/bus/aisleLv1",
-                   outline=0, texScale=(12, 1))]
+    floor_b = [box("Aisle", (0, FLOOR + 0.005, -0.6), (R - L - 2.0, 0.02, 0.9), "#ffffff", outline=0,
+                   texScale=(12, 1))]
     door = [box("Step", (R - 1.6, FLOOR - 0.25, -1.2), (1.0, 0.2, 0.6), "#ffffff", tex="stage/bus/doorLv1"),
             box("DoorFrame", (L + 0.45, 2.6, 1.32), (0.9, 2.8, 0.1), orange, active=False)]
     front_window = [box("Windshield", (R - 0.12, 3.05, 0), (0.08, 1.9, 2.8), "#ffffff", tex="art/glass",
