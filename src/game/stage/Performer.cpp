@@ -38,7 +38,8 @@ void MainScript::fungsiGantiKarakter(int _id) {
     if (!exists(_id)) {
         // A number without a performer (an old or damaged save) must not leave
         // the stage empty: keep the current one, or start with the first.
-        spdlog::warn("No performer number {}; {}", _id, mainChar ? "keeping the current one" : "using performer 0");
+        const char* what = mainChar ? "keeping the current one" : exists(0) ? "using performer 0" : "none to show";
+        spdlog::warn("No performer number {}; {}", _id, what);
         if (mainChar || !exists(0)) return;
         _id = 0;
     }
