@@ -123,27 +123,34 @@ def venue(i, s=1.0):
 
 # --- the popups -------------------------------------------------------------------------------
 
+def span(x0, y0, x1, y1, inset=(0, 0, 0, 0)):
+    """Anchored to the share (x0, y0)-(x1, y1) of the parent, edges inset by (left, bottom, right, top)."""
+    l, b, r, t = inset
+    return {"type": "RectTransform", "anchorMin": [x0, y0], "anchorMax": [x1, y1], "pivot": [0.5, 0.5],
+            "anchoredPosition": [(l - r) / 2.0, (b - t) / 2.0], "sizeDelta": [-(l + r), -(b + t)]}
+
+
 def page(i, is_char):
+    """One page: the picture card on the left half, name and description on the right; it narrows with the popup."""
     key = ("selectionChar%d" if is_char else "selectionStage%d") % i
     card = PERFORMERS[i][0] if is_char else STAGES[i][0]
-    art = portrait(i) if is_char else venue(i)
-    return ui("Page%d" % i, rect(size=(620, 330)), [], [
-        ui("Card", rect((0, 0.5), pivot=(0, 0.5), pos=(10, 0), size=(300, 310)),
-           [image(None, card, cornerRadius=26), {"type": "RectMask2D"}], [
-               ui("Burst", rect(pos=(0, 30), size=(420, 420)), [image("art/sunburst", "#ffffff55")]),
-               ui("Picture", rect(pos=(0, 20), size=(10, 10)), [], art),
-               ui("Plate", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(260, 48)), [image("art/ribbon", INK)],
-                  [ui("Text", stretch((12, 4, 12, 2)), loc_label(key, 24, wrap=False))]),
-           ]),
-        ui("txt_name", rect((1, 1), pivot=(1, 1), pos=(-4, -16), size=(290, 56)),
-           loc_label(key, 36, INK, align="MiddleLeft", wrap=False)),
-        ui("txt_des", rect((1, 1), pivot=(1, 1), pos=(-4, -80), size=(290, 220)),
+    art = portrait(i, 0.9) if is_char else venue(i, 0.9)
+    return ui("Page%d" % i, stretch(), [{"type": "SelectionPageLayout"}], [
+        ui("Card", span(0, 0, 0.5, 1, (8, 8, 8, 8)), [image(None, card, cornerRadius=26), {"type": "RectMask2D"}], [
+            ui("Burst", rect(pos=(0, 30), size=(420, 420)), [image("art/sunburst", "#ffffff55")]),
+            ui("Picture", rect(pos=(0, 24), size=(10, 10)), [], art),
+            ui("Plate", rect((0.06, 0), (0.94, 0), pivot=(0.5, 0), pos=(0, 10), size=(0, 46)),
+               [image("art/ribbon", INK)], [ui("Text", stretch((12, 4, 12, 2)), loc_label(key, 24, wrap=False))]),
+        ]),
+        ui("txt_name", span(0.5, 1, 1, 1, (24, -70, 8, 14)), loc_label(key, 36, INK, align="MiddleLeft", wrap=False)),
+        ui("txt_des", span(0.5, 0, 1, 1, (24, 10, 8, 80)),
            loc_label(key + "Des", 24, SOFT_INK, bold=False, align="UpperLeft")),
     ])
 
 
-def arrow(name, glyph, method, x, path):
-    return ui(name, rect((0.5, 0.5), pivot=(0.5, 0.5), pos=(x, 40), size=(64, 64)),
+def arrow(name, glyph, method, side, path):
+    """side 0: at the left edge of the popup, 1: at the right edge."""
+    return ui(name, rect((side, 0.5), pivot=(0.5, 0.5), pos=(40 if side == 0 else -40, 40), size=(64, 64)),
               [image("ui/circle", "#7b6cf6", raycast=True),
                button_comp([{"target": path + "/Scroller", "method": "PagedScroller." + method}])],
               [ui("Icon", stretch((0, 4, 0, 0)), [text(glyph, 30, "#ffffff", outline=INK)])])
@@ -180,8 +187,8 @@ def selection_popup(name, title, color, is_char, count):
         ui("Scroller", stretch((70, 128, 70, 70)),
            [image(None, "#00000000", raycast=True), {"type": "RectMask2D"}, {"type": "PagedScroller"}],
            [ui("Content", stretch(), [], pages)]),
-        arrow("btn_prev", "\u25c0", "previous", -370, path),
-        arrow("btn_next", "\u25b6", "next", 370, path),
+        arrow("btn_prev", "\u25c0", "previous", 0, path),
+        arrow("btn_next", "\u25b6", "next", 1, path),
         ui("Dots", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 116), size=(200, 20)), [], dots),
         use, buy, prize, promo,
         # Shown instead of the buttons on the page of the item in use.

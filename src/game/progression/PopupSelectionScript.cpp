@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PagedScroller.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
@@ -116,6 +117,47 @@ void logAnalyticsEvent(const std::string& name, const std::string& param, std::i
 const std::vector<AnalyticsEvent>& loggedAnalyticsEvents() { return eventLog(); }
 
 void clearLoggedAnalyticsEvents() { eventLog().clear(); }
+
+// --- the page layout
+
+namespace {
+
+// Anchored to the share (x0, y0)-(x1, y1) of the parent, edges inset by (left, bottom, right, top).
+void span(eng::GameObject* o, eng::Vec2 lo, eng::Vec2 hi, float l, float b, float r, float t) {
+    eng::RectTransform* rt = o ? o->rect() : nullptr;
+    if (!rt) return;
+    rt->anchorMin = lo;
+    rt->anchorMax = hi;
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {(l - r) / 2, (b - t) / 2};
+    rt->sizeDelta = {-(l + r), -(b + t)};
+}
+
+}  // namespace
+
+void SelectionPageLayout::load(const nlohmann::json& d, eng::SceneLoader&) { eng::read(d, "tallBelow", tallBelow); }
+
+void SelectionPageLayout::apply() {
+    eng::RectTransform* r = gameObject()->rect();
+    if (!r) return;
+    const eng::Vec2 size = r->size();
+    if (size.x <= 0 || size.y <= 0) return;
+    const int layout = size.x < size.y * tallBelow ? 1 : 0;
+    if (layout == layout_) return;
+    layout_ = layout;
+    eng::GameObject* o = gameObject();
+    constexpr float kSplit = 0.4f;  // stacked: the share of the height under the picture
+    if (layout == 0) {
+        span(o->find("Card"), {0, 0}, {0.5f, 1}, 8, 8, 8, 8);
+        span(o->find("txt_name"), {0.5f, 1}, {1, 1}, 24, -70, 8, 14);
+        span(o->find("txt_des"), {0.5f, 0}, {1, 1}, 24, 10, 8, 80);
+    } else {
+        span(o->find("Card"), {0, kSplit}, {1, 1}, 8, 8, 8, 8);
+        span(o->find("txt_name"), {0, kSplit}, {1, kSplit}, 12, -54, 12, 6);
+        span(o->find("txt_des"), {0, 0}, {1, kSplit}, 12, 6, 12, 60);
+    }
+    r->layoutSubtree();
+}
 
 // --- the popup
 

@@ -67,6 +67,28 @@ private:
     std::size_t languageListener_ = 0;
 };
 
+// A page of a selection popup: the picture card beside the name and
+// description on a wide popup, above them on a narrow one (its children
+// "Card", "txt_name", "txt_des"). Checked when enabled and every frame, since
+// the window can change shape.
+//
+// Scene data: {"type": "SelectionPageLayout", "tallBelow": 1.2}
+class SelectionPageLayout : public eng::ComponentT<SelectionPageLayout> {
+public:
+    static constexpr const char* kTypeName = "SelectionPageLayout";
+
+    float tallBelow = 1.2f;  // width / height below this stacks the picture on top
+
+    void apply();
+    bool stacked() const { return layout_ == 1; }
+    void onEnable() override { apply(); }
+    void update() override { apply(); }
+    void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
+
+private:
+    int layout_ = -1;  // 0 side by side, 1 stacked
+};
+
 // What an item of the selection offers, read from its CharacterScript or BusScript.
 struct SelectionOffer {
     bool exists = false;

@@ -8,6 +8,7 @@ namespace game {
 
 void registerSelectionComponents(eng::ComponentRegistry& r) {
     r.add<PopupSelectionScript>();
+    r.add<SelectionPageLayout>();
     r.add<UIContentCharacter>();
     r.add<UIContentStage>();
     r.method<PopupSelectionScript>("changeCharacter", &PopupSelectionScript::changeCharacter);

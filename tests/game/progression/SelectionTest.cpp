@@ -21,6 +21,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PagedScroller.h"
+#include "engine/ui/RectTransform.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
@@ -52,6 +53,7 @@ public:
     game::UIManager* ui = nullptr;
     game::MainScript* ms = nullptr;
     game::DatabaseScript* db = nullptr;
+    int width = 0, height = 0;  // the screen; 0: the default
 
     void SetUp() override {
         dir = fs::temp_directory_path() / ("lp-selection-" + std::to_string(getpid()) + "-" +
@@ -61,6 +63,10 @@ public:
         cfg.dataDir = dir;
         cfg.assetsDir = LP_ASSETS_DIR;
         cfg.seed = 7;
+        if (width > 0) {
+            cfg.width = width;
+            cfg.height = height;
+        }
         game = std::make_unique<app::GameApp>(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
                                               [](eng::Runtime& rt) {
                                                   rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
@@ -343,6 +349,37 @@ TEST_F(SelectionScene, OpeningLogsAndPagingRedrawsOnTheNextFrame) {
 
     open(false, 0);
     EXPECT_TRUE(logged("click_stage_selection"));
+}
+
+class SelectionTallScreen : public SelectionScene {
+public:
+    SelectionTallScreen() {
+        width = 540;
+        height = 960;
+    }
+};
+
+// The picture goes above the texts when the popup is narrower than it is tall, and beside them otherwise.
+TEST_F(SelectionTallScreen, PagesStackThePictureOnANarrowPopup) {
+    PopupSelectionScript* p = open(true, 1);
+    eng::GameObject* page = p->scroller->content->child(1);
+    auto* layout = page->getComponent<game::SelectionPageLayout>();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->stacked());
+    eng::Vec3 card[4], des[4];
+    page->find("Card")->rect()->worldCorners(card);
+    page->find("txt_des")->rect()->worldCorners(des);
+    EXPECT_GE(card[0].y, des[2].y);  // the card's bottom over the description's top
+}
+
+TEST_F(SelectionScene, PagesKeepThePictureBesideTheTextsOnAWidePopup) {
+    PopupSelectionScript* p = open(true, 1);
+    eng::GameObject* page = p->scroller->content->child(1);
+    EXPECT_FALSE(page->getComponent<game::SelectionPageLayout>()->stacked());
+    eng::Vec3 card[4], des[4];
+    page->find("Card")->rect()->worldCorners(card);
+    page->find("txt_des")->rect()->worldCorners(des);
+    EXPECT_LE(card[2].x, des[0].x);  // the card's right edge left of the description
 }
 
 // --- the shop page
