@@ -57,10 +57,11 @@ def stat_box(name, caption, glyph, color, x, width=220):
               ])
 
 
-def change_button(name, caption, color, active=False):
-    """The button that opens the selection screen of performers or stages (wired by the selection screens)."""
+def change_button(name, caption, color, method, active=False):
+    """The button that opens the selection screen of performers or stages (UIManager.method)."""
     return ui(name, rect((1, 1), pivot=(1, 0.5), pos=(-16, -(HEADER + TOOLBAR / 2)), size=(210, 46)),
-              [image("art/button", color, raycast=True), button_comp()], [
+              [image("art/button", color, raycast=True),
+               button_comp([{"target": "UI", "method": "UIManager." + method}])], [
                   ui("Glyph", rect((0, 0.5), pivot=(0.5, 0.5), pos=(26, 2), size=(36, 36)),
                      [text("\u21c4", 26, "#ffffff", outline=INK)]),
                   ui("Text", stretch((44, 4, 10, 2)), label(*caption, size=20, outline=INK)),
@@ -109,8 +110,9 @@ def upgrade_ui():
             stat_box("ui_TotalTarif", ("sceneStatFares", "Total tarif", "Total fares"), "\u25cf", "#2a9d8f", 232),
         ]),
         change_button("ui_gantiKarakter", ("scenePanelGantiKarakter", "Ganti penyanyi", "Change singer"),
-                      "#7b6cf6", active=True),
-        change_button("ui_gantiStage", ("scenePanelGantiStage", "Ganti panggung", "Change stage"), "#ffb703"),
+                      "#7b6cf6", "showPopupCharSelect", active=True),
+        change_button("ui_gantiStage", ("scenePanelGantiStage", "Ganti panggung", "Change stage"), "#ffb703",
+                      "showPopupStageSelect"),
         ui("UpgradeUIParent", stretch((10, 10, 10, HEADER + TOOLBAR)),
            [image(None, "#f3e6d0", cornerRadius=20)], pages),
     ])

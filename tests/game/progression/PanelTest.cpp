@@ -420,6 +420,13 @@ TEST_F(PanelScene, TabsShowTheirPagesAndTheVisiblePagesTabCloses) {
         EXPECT_EQ(shown(ui->UpgradeUI, "Content/ui_gantiKarakter"), std::string(s.page) == "UIPageCharUpgrade");
         EXPECT_EQ(shown(ui->UpgradeUI, "Content/ui_gantiStage"), std::string(s.page) == "UIPageStageUpgrade");
     }
+    // The change buttons of the performer and stage pages open the selection screens.
+    for (auto [path, method] : {std::pair{"Content/ui_gantiKarakter", "UIManager.showPopupCharSelect"},
+                                std::pair{"Content/ui_gantiStage", "UIManager.showPopupStageSelect"}}) {
+        auto* b = ui->UpgradeUI->find(path)->getComponent<eng::Button>();
+        ASSERT_EQ(b->persistentCalls.size(), 1u) << path;
+        EXPECT_EQ(b->persistentCalls[0].method, method);
+    }
 }
 
 TEST_F(PanelScene, OpeningZoomsTheCameraToThePerformerAndClosingReturnsIt) {
