@@ -157,15 +157,18 @@ void CharacterScript::dressRow(int character, int item, int L, int S) {
     if (item < 0 || item >= static_cast<int>(rows.size())) return;
     const RowSpec& spec = rows[static_cast<std::size_t>(item)];
     eng::GameObject* part = spec.part ? this->*spec.part : nullptr;
+    // An item never bought keeps its sublevel at the top of level 0; its
+    // particles stay off until the first purchase rather than showing in full.
+    const int particles = L > 0 ? S : 0;
     switch (spec.row) {
         case Row::Vocal:
             if (!myVocalParticleSystem) break;
-            myVocalParticleSystem->maxParticles = S;
+            myVocalParticleSystem->maxParticles = particles;
             if (L == 1) myVocalParticleSystem->material = myVocalMaterialLvl1;
             else if (L == 2) myVocalParticleSystem->material = myVocalMaterialLvl2;
             break;
         case Row::Salon:
-            if (mySalonParticleSystem) mySalonParticleSystem->maxParticles = S;
+            if (mySalonParticleSystem) mySalonParticleSystem->maxParticles = particles;
             break;
         case Row::Open:
             if (L <= 0) hide(part);

@@ -198,12 +198,13 @@ TEST_F(CharacterDress, ParticlesCountBySublevelAndVocalLookByLevel) {
     const Case cases[] = {
         {0, 0, 1, 3, true, "vocal1"}, {0, 0, 2, 4, true, "vocal2"}, {0, 0, 3, 5, true, "vocal0"},
         {0, 4, 2, 5, false, "vocal0"}, {2, 0, 1, 2, false, "vocal0"}, {4, 1, 3, 4, false, "vocal0"},
+        {1, 1, 0, 5, false, "vocal0"},  // never bought: the full sublevel of level 0 shows nothing
     };
     for (const Case& c : cases) {
         makePerformer("P");
         dress(c.character, c.item, c.level, c.sublevel);
         eng::ParticleSystem* ps = c.vocal ? cs->myVocalParticleSystem : cs->mySalonParticleSystem;
-        EXPECT_EQ(ps->maxParticles, c.sublevel) << "performer " << c.character << " item " << c.item;
+        EXPECT_EQ(ps->maxParticles, c.level > 0 ? c.sublevel : 0) << "performer " << c.character << " item " << c.item;
         EXPECT_EQ(cs->myVocalParticleSystem->material.mainTexture, c.look) << "performer " << c.character;
     }
 }
