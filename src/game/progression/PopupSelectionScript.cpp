@@ -191,6 +191,11 @@ void PopupSelectionScript::onDestroy() {
 
 void PopupSelectionScript::start() { init(); }
 
+// Opened again however it was opened: drawn for the player's state of now.
+void PopupSelectionScript::onEnable() {
+    if (initialised_) updateUI();
+}
+
 void PopupSelectionScript::init() {
     if (!mainScript) mainScript = MainScript::instance;
     eng::GameObject* o = gameObject();

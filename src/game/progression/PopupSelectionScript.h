@@ -55,6 +55,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onEnable() override;
     void update() override;
     void onDestroy() override;
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;

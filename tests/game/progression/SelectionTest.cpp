@@ -212,6 +212,19 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonsCase{"CalendarPrize", true, 3, {false, 60, true, true, false}, false, false, true, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SelectionScene, ThePrizeButtonPointsToTheCalendarAndSellsNothing) {
+    offer(true, 3, {false, 60, true, true});
+    db->stars = 1000;
+    PopupSelectionScript* p = open(true, 3);
+    press(p->btn_dailyreward);
+    frames(1);
+    EXPECT_TRUE(ui->UINotif->gameObject()->activeInHierarchy());
+    EXPECT_EQ(ui->UINotif->text, LEManager::text("selectionPrizeNotice"));
+    p->buyCurrent();  // even a stale buy action
+    EXPECT_FALSE(performer(3)->isUnlocked);
+    EXPECT_EQ(db->stars, 1000);
+}
+
 TEST_F(SelectionScene, AStarPricedStageTakesStarsNotGold) {
     offer(false, 3, {false, 200, true});
     db->gold = 1000;
