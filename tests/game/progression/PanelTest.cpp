@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -53,7 +54,9 @@ public:
     game::DatabaseScript* db = nullptr;
     platform::RecordingGameService service;
 
-    void SetUp() override {
+    void SetUp() override { startAt(1280, 720); }
+    void startAt(int width, int height) {
+        game.reset();
         platform::setGameService(&service);
         dir = fs::temp_directory_path() / ("lp-panel-" + std::to_string(getpid()) + "-" +
                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -62,6 +65,8 @@ public:
         cfg.dataDir = dir;
         cfg.assetsDir = LP_ASSETS_DIR;
         cfg.seed = 7;
+        cfg.width = width;
+        cfg.height = height;
         game = std::make_unique<app::GameApp>(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
                                               [](eng::Runtime& rt) {
                                                   rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
@@ -532,6 +537,37 @@ TEST_F(PanelScene, TheWaitingDrummerCannotBeTappedThroughThePanel) {
     ms->timerActiveTukangKendang = 30;
     openTab(1);
     EXPECT_TRUE(collider->enabled());
+}
+
+// On every window shape the open panel stays on the screen, above the tab bar, with
+// every buy button of the visible page inside it.
+TEST_F(PanelScene, ThePanelFitsWideAndTallWindows) {
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{720, 1280}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        startAt(w, h);
+        openTab(1);
+        frames(2);
+        eng::Vec2 q[4];
+        auto box = [&q](eng::GameObject* o) {
+            EXPECT_TRUE(eng::ui::screenQuad(*o->rect(), q));
+            return std::array<float, 4>{std::min(q[0].x, q[2].x), std::min(q[0].y, q[2].y), std::max(q[0].x, q[2].x),
+                                        std::max(q[0].y, q[2].y)};
+        };
+        const auto panel = box(ui->UpgradeUI);
+        EXPECT_GE(panel[0], 0.0f);
+        EXPECT_GE(panel[1], 0.0f);
+        EXPECT_LE(panel[2], static_cast<float>(w));
+        const auto tabs = box(ui->tabCharBtn);
+        EXPECT_LE(panel[3], tabs[1] + 1.0f) << "the tab bar stays uncovered";
+        EXPECT_LE(tabs[2], static_cast<float>(w) / 5.0f + 1.0f) << "five tabs share the width";
+        UIContentUpgrade* e = entry(1, 0);
+        ASSERT_NE(e, nullptr);
+        const auto button = box(e->btn_upgrade->gameObject());
+        const auto name = box(e->txt_name->gameObject());
+        EXPECT_GE(button[0], panel[0]);
+        EXPECT_LE(button[2], panel[2]);
+        EXPECT_LE(name[2], button[0]) << "the name stops before the button";
+    }
 }
 
 }  // namespace
