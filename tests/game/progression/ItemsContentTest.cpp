@@ -116,11 +116,19 @@ TEST_F(ItemsContentTest, EveryFolderHoldsTheItemsItsTableNeeds) {
             EXPECT_EQ(list[i]->upgradeTab, c.tab) << c.folder << " #" << i;
         }
     }
-    // One passenger type per route item: as many as each stage's audience templates.
-    for (int s = 0; s < 4; ++s)
-        EXPECT_EQ(items(folderOf("03UpgradeRoute", s)).size(),
+    for (int s = 0; s < 4; ++s) {
+        const auto route = items(folderOf("03UpgradeRoute", s));
+        // One passenger type per route item: as many as each stage's audience templates.
+        EXPECT_EQ(route.size(),
                   game->runtime().resources().loadAllTemplates("Prefabs/10_GOPenonton_" + std::to_string(s)).size())
             << "stage " << s;
+        // Every stop can be reached: the first asks for nothing, the others for a level the stop
+        // before them has.
+        ASSERT_FALSE(route.empty());
+        EXPECT_EQ(route[0]->reqToUnlockFromPreviousUpdate, 0) << "stage " << s;
+        for (std::size_t i = 1; i < route.size(); ++i)
+            EXPECT_LE(route[i]->reqToUnlockFromPreviousUpdate, route[i - 1]->levelMax) << "stage " << s << " #" << i;
+    }
 }
 
 TEST_F(ItemsContentTest, StableKeysSitWhereTheGameLooksForThem) {
