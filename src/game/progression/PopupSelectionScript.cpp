@@ -20,6 +20,7 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
+#include "game/progression/UIContentSelection.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/ui/UIManager.h"
@@ -255,6 +256,7 @@ void PopupSelectionScript::updateUI() {
                 if (isChar) changeCharacter();
                 else changeStage();
                 close();
+                UIContentSelection::refreshAllActive();  // the shop page may be open under the popup
             });
         }
         return;
@@ -340,6 +342,7 @@ void PopupSelectionScript::buyCurrent() {
     }
     db->saveDataIAP();
     close();
+    UIContentSelection::refreshAllActive();
     logAnalyticsEvent("sukses_beli_baru", isChar ? "character" : "stage", currentID);
 }
 
