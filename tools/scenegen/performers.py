@@ -199,11 +199,11 @@ def singer(base):
         box("Head", (0, 0.98, 0), (0.11, 0.14, 0.05), "#5a3418"),
     ])
     body = node("Body", pos=(0, 0.86, 0), children=[
-        mesh("GOBody", "Cylinder", (0, 0.34, 0), (0.64, 0.72, 0.42), "#ffffff", tex="art/singerShirt",
+        # The vest is the torso; the shirt shows down its open front.
+        mesh("GOKostum", "Cylinder", (0, 0.34, 0), (0.66, 0.72, 0.42), "#ffffff", tex="art/singerVest",
              segments=18),
-        # The vest sits a little back, so the shirt shows down the front like an open jacket.
-        mesh("GOKostum", "Cylinder", (0, 0.3, 0.07), (0.72, 0.58, 0.36), "#ffffff", tex="art/singerVest",
-             segments=18),
+        mesh("GOBody", "Cylinder", (0, 0.34, -0.12), (0.32, 0.7, 0.22), "#ffffff", tex="art/singerShirt",
+             segments=14),
         mesh("GOBow", "Box", (0, 0.66, -0.23), (0.3, 0.13, 0.05), "#ffffff", tex=tex(p, "bow", 0), children=[
             mesh("Knot", "Sphere", (0, 0, -0.6), (0.3, 0.8, 0.8), "#c1121f", segments=8)]),
         guitar,
