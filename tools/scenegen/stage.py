@@ -36,6 +36,9 @@ def stage_script(base, idx, kids, textures, zoom, fever_objects=(), fever_render
     for m in ["posChar", "posSupir", "posKucing", "posKucingEvent", "posTukangKendang", "posBoxArisan"]:
         c[m] = base + "/Markers/" + m
     names = set(k["name"] for k in kids)
+    # One seat more than the route items, so the largest audience always finds a place.
+    seats = [k for k in kids if k["name"] == "ContainerPosPenonton"][0]["children"]
+    assert len(seats) >= 1 + len(items.ROUTE_ITEMS[idx]), "stage %d has too few seats" % idx
     for p in PARTS:
         if p in names:
             c[p] = base + "/" + p
