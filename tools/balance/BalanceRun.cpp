@@ -69,15 +69,22 @@ std::string clockText(double seconds) {
 
 bool finished(const game::UpgradeGOManager& u) { return u.level >= u.levelMax && u.sublevel >= u.sublevelMax; }
 
-// The buttons a player presses to get rid of a message: OK, then close.
-eng::Button* dismissButton(eng::GameObject* o) {
+// The first pressable button of that name at or below o.
+eng::Button* buttonNamed(eng::GameObject* o, const char* name) {
     if (!o || !o->activeInHierarchy()) return nullptr;
-    for (const char* name : {"btn_ok", "btn_close", "btn_no"}) {
-        if (o->name() == name)
-            if (auto* b = o->getComponent<eng::Button>(); b && b->canPress()) return b;
-    }
+    if (o->name() == name)
+        if (auto* b = o->getComponent<eng::Button>(); b && b->canPress()) return b;
     for (std::size_t i = 0; i < o->childCount(); ++i)
-        if (eng::Button* b = dismissButton(o->child(i))) return b;
+        if (eng::Button* b = buttonNamed(o->child(i), name)) return b;
+    return nullptr;
+}
+
+// What a player presses to get rid of a popup: close or no where there is one (offers are
+// declined), else OK. The quit question never comes up: the back key is never pressed.
+eng::Button* dismissButton(eng::GameObject* popup) {
+    if (!popup || !popup->activeInHierarchy() || popup->name() == "UIPopupQuit") return nullptr;
+    for (const char* name : {"btn_close", "btn_no", "btn_ok"})
+        if (eng::Button* b = buttonNamed(popup, name)) return b;
     return nullptr;
 }
 
@@ -159,9 +166,13 @@ private:
         if (!popups) return;
         for (int guard = 0; guard < 8; ++guard) {
             eng::Button* b = nullptr;
-            for (std::size_t i = 0; i < popups->childCount() && !b; ++i) b = dismissButton(popups->child(i));
+            std::string which;
+            for (std::size_t i = 0; i < popups->childCount() && !b; ++i) {
+                b = dismissButton(popups->child(i));
+                if (b) which = popups->child(i)->name();
+            }
             if (!b) return;
-            ++closed_[b->gameObject()->parent() ? b->gameObject()->parent()->name() : b->gameObject()->name()];
+            ++closed_[which];
             b->press();
             d_.frames(1);
         }
