@@ -161,10 +161,13 @@ def feature_texts(stage, i):
 # --- content -------------------------------------------------------------------------------------
 # Character item: (key, value (popularity per step), priceBase, levelMax, levelBase, level-ups in stars)
 # Stage item: (key, value (gold per passenger per step), priceBase, levelMax, level-ups in stars)
-# No item goes past level 4: from level 5 on a level has a single step, which would count fewer
-# steps than the full level 4 before it and so lower the item's effect.
 # Route item: (key, value (gold per step for its passenger type), priceBase, levelBase,
-#              required level of the previous route item)
+#              required level of the previous route item); its levels are its feature texts.
+# Every level has SUBLEVELS steps, each costing PRICE_GROWTH x priceBase x steps more than the one
+# before. No item goes past level 4: from level 5 on a level has a single step, which counts fewer
+# steps than the full level 4 before it and so would lower the item's effect.
+# Tuned with the balance run (tools/balance): at three taps a second the first step is bought
+# after a few seconds, something every minute or so in the first hour, stage 1 after 2.5 hours.
 
 # Performer 0 is the yardstick; the others start from a higher base popularity (their
 # CharacterScript) and their items cost more and give more.
@@ -281,7 +284,7 @@ def item(tab, i, key, value, price_base, level_max, level_base, stars=False, ext
 
 
 def route_item(stage, i, key, value, price_base, level_base, req):
-    free = stage > 0 and i == 2
+    free = stage > 0 and i == 2  # a venue's third stop: the first thing bought after the move
     fid, _ = feature_texts(stage, i)
     return item(3, i, key, value, price_base, len(fid), level_base, extra={
         "gratisan": free, "reqToUnlockFromPreviousUpdate": req,
