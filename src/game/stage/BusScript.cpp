@@ -26,12 +26,12 @@ using eng::MeshRenderer;
 
 // Depth first over `what` and its shown descendants (the part itself counts
 // even while hidden: a hidden part keeps its look for when it shows again).
-void eachRenderer(GameObject* what, const std::function<void(MeshRenderer*)>& f) {
+void eachRenderer(GameObject* what, const std::function<void(MeshRenderer*)>& f, bool hiddenToo = false) {
     if (!what) return;
     for (auto& c : what->components())
         if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) f(m);
     for (auto& ch : what->children())
-        if (ch->activeSelf() && !ch->isDestroyed()) eachRenderer(ch.get(), f);
+        if ((hiddenToo || ch->activeSelf()) && !ch->isDestroyed()) eachRenderer(ch.get(), f, hiddenToo);
 }
 
 MeshRenderer* firstRenderer(GameObject* what) {
@@ -461,11 +461,14 @@ void BusScript::update() {
     if (restoreIn_ >= 0) {
         restoreIn_ -= dt;
         if (restoreIn_ < 0) {
-            // Every part keeps only its own material again.
+            // Every part keeps only its own material again, pieces hidden since included.
             for (GameObject* o : objectToFade)
-                eachRenderer(o, [](MeshRenderer* m) {
-                    if (m->overlay == whiteMaterial()) m->overlay.reset();
-                });
+                eachRenderer(
+                    o,
+                    [](MeshRenderer* m) {
+                        if (m->overlay == whiteMaterial()) m->overlay.reset();
+                    },
+                    true);
             objectToFade.clear();
         }
     }

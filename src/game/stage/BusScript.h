@@ -88,7 +88,6 @@ public:
     void checkTVAvailable();
 
     bool inFeverLook() const { return feverLook_; }
-    bool fading() const { return fadeTimer_ > 0; }
     // The white overlay every stage lays over a flashing part.
     static const std::shared_ptr<eng::Material>& whiteMaterial();
 

@@ -205,6 +205,9 @@ TEST_F(BusDecorTest, FlashPulsesThreeTimesThenTheOverlayComesOff) {
     EXPECT_EQ(part["GOKursi"]->getComponent<eng::MeshRenderer>()->overlay, nullptr) << "only the upgraded parts";
     EXPECT_EQ(bus->objectToFade.size(), 2u);
     EXPECT_EQ(white->color.a, 1.0f);
+    GameObject* piece = part["GOLantaiB"]->child(0);
+    EXPECT_EQ(piece->getComponent<eng::MeshRenderer>()->overlay, white) << "the whole part flashes";
+    piece->setActive(false);  // hidden during the flash: cleaned up all the same
 
     int rises = 0;
     float last = white->color.a;
@@ -216,6 +219,7 @@ TEST_F(BusDecorTest, FlashPulsesThreeTimesThenTheOverlayComesOff) {
     EXPECT_EQ(rises, 2) << "three pulses: two restarts";
     EXPECT_EQ(white->color.a, 0.0f);
     EXPECT_EQ(floor->overlay, nullptr) << "3.1 s later the part has its own material only";
+    EXPECT_EQ(piece->getComponent<eng::MeshRenderer>()->overlay, nullptr);
     EXPECT_TRUE(bus->objectToFade.empty());
 }
 
