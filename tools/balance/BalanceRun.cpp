@@ -52,6 +52,7 @@ struct Settings {
     double saveMinutes = 10;    // save for the next stage once it costs at most this much income
     std::int64_t stagePrice = -1;  // stage 1's price for this run; below 0 the scene's
     int performer = 0;             // plays with this performer (one owned from the start)
+    int stage = 0;                 // plays on this stage (one owned from the start)
 };
 
 struct Purchase {
@@ -101,6 +102,12 @@ public:
         if (s_.performer != 0) {
             ms->fungsiGantiKarakter(s_.performer);
             d_.frames(12);  // the switch finishes a tenth of a second later
+            closePopups();
+        }
+        if (s_.stage != 0) {
+            ms->Database->stageID = s_.stage;
+            ms->refreshCurrentStage();
+            d_.frames(12);
             closePopups();
         }
         const double end = s_.hours * 3600;
@@ -331,6 +338,7 @@ int main(int argc, char** argv) {
     cli.add_option("--stage-price", s.stagePrice, "stage 1's price in this run (tuning; default the scene's)");
     cli.add_option("--performer", s.performer, "play with this performer (one owned from the start)")
         ->check(CLI::Range(0, 4));
+    cli.add_option("--stage", s.stage, "play on this stage (one owned from the start)")->check(CLI::Range(0, 3));
     cli.add_flag("--log", s.log, "print every purchase at the end");
     CLI11_PARSE(cli, argc, argv);
 

@@ -238,18 +238,19 @@ STAGE_ITEMS = [
      ("upgStgDekor", 70, 220000, 3, False),
      ("upgStgDinding", 90, 480000, 3, False),
      ("upgStgAtap", 120, 1000000, 3, True)],
-    [("upgStgAtap", 10, 300, 3, False),
-     ("upgStgLantai", 12, 700, 3, False),
-     ("upgStgDekorB", 16, 1800, 3, False),
-     ("upgStgLampu", 20, 5000, 3, False),
-     ("upgStgKursi", 28, 12000, 3, False),
-     ("upgStgDekor", 36, 30000, 3, False),
-     ("upgStgMeja", 48, 70000, 3, False),
-     ("upgStgDinding", 64, 160000, 3, True)],
+    # Stage 3 is owned from the start: a second home as rich as the bus, not a shortcut past it.
+    [("upgStgAtap", 2, 30, 3, False),
+     ("upgStgLantai", 3, 80, 3, False),
+     ("upgStgDekorB", 4, 250, 3, False),
+     ("upgStgLampu", 6, 900, 3, False),
+     ("upgStgKursi", 9, 3000, 3, False),
+     ("upgStgDekor", 14, 9000, 3, False),
+     ("upgStgMeja", 20, 30000, 3, False),
+     ("upgStgDinding", 30, 90000, 3, True)],
 ]
 
-# Route item k brings passenger type k of the stage's audience. A new venue opens with its first
-# two stops and the third one free, so its audience is nearly full soon after the move.
+# Route item k brings passenger type k of the stage's audience. A bought venue opens with its
+# first two stops and the third one free, so its audience is nearly full soon after the move.
 ROUTE_ITEMS = [
     # A fresh bus serves the first two stops: three passengers from the start.
     [("upgRuteSekolah", 1, 30, 1, 0), ("upgRuteKantor", 2, 150, 1, 1),
@@ -258,8 +259,8 @@ ROUTE_ITEMS = [
      ("upgRutePerumahan", 16, 800, 0, 1), ("upgRuteGrosir", 20, 1500, 0, 1), ("upgRuteHotel", 30, 3000, 0, 1)],
     [("upgRuteSD", 20, 1000, 1, 0), ("upgRuteBisnis", 24, 2000, 1, 1),
      ("upgRuteTaman", 30, 4000, 0, 1), ("upgRuteStasiun", 40, 8000, 0, 1), ("upgRuteMuseum", 60, 15000, 0, 1)],
-    [("upgRuteKos", 10, 200, 1, 0), ("upgRuteMal", 12, 400, 1, 1),
-     ("upgRuteKampung", 16, 800, 0, 1), ("upgRuteTerminal", 20, 1500, 0, 1), ("upgRuteBandara", 30, 3000, 0, 1)],
+    [("upgRuteKos", 1, 30, 1, 0), ("upgRuteMal", 2, 150, 1, 1),
+     ("upgRuteKampung", 5, 150, 0, 1), ("upgRuteTerminal", 8, 700, 0, 2), ("upgRuteBandara", 12, 3000, 0, 2)],
 ]
 
 ICONS = {1: "art/note", 2: "art/coin", 3: "art/star"}
@@ -284,7 +285,7 @@ def item(tab, i, key, value, price_base, level_max, level_base, stars=False, ext
 
 
 def route_item(stage, i, key, value, price_base, level_base, req):
-    free = stage > 0 and i == 2  # a venue's third stop: the first thing bought after the move
+    free = stage in (1, 2) and i == 2  # a bought venue's third stop: the first thing after the move
     fid, _ = feature_texts(stage, i)
     return item(3, i, key, value, price_base, len(fid), level_base, extra={
         "gratisan": free, "reqToUnlockFromPreviousUpdate": req,
