@@ -170,7 +170,7 @@ def feature_texts(stage, i):
 # after a few seconds, something every minute or so in the first hour, stage 1 after 2.5 hours.
 
 # Performer 0 is the yardstick; the others start from a higher base popularity (their
-# CharacterScript) and their items cost more and give more.
+# CharacterScript).
 CHAR_ITEMS = [
     [("upgCharLesVocal", 0.1, 15, 4, 1, False),  # owned from the start, the first cheap steps
      ("upgCharMic", 0.1, 20, 3, 0, False),
@@ -180,29 +180,34 @@ CHAR_ITEMS = [
      ("upgCharKacamata", 0.6, 3500, 4, 0, False),
      ("upgCharSpeaker", 0.8, 12000, 3, 0, False),
      ("upgCharKostum", 1.2, 40000, 4, 0, True)],
-    [("upgCharLesVocal", 0.15, 60, 4, 1, False),
-     ("upgCharNyalon", 0.15, 120, 4, 0, False),
-     ("upgCharAksesoris", 0.3, 600, 3, 0, False),
-     ("upgCharGoyang", 0.4, 2000, 3, 0, False),
-     ("upgCharKostum", 0.6, 7000, 3, 0, False),
-     ("upgCharSpeaker", 0.9, 25000, 3, 0, False),
-     ("upgCharBaju", 1.4, 80000, 3, 0, True)],
-    [("upgCharNyalon", 0.2, 200, 4, 1, False),
-     ("upgCharKacamata", 0.2, 300, 3, 0, False),
-     ("upgCharAksesoris", 0.3, 1000, 3, 0, False),
-     ("upgCharGoyang", 0.4, 3000, 3, 0, False),
-     ("upgCharMic", 0.5, 8000, 3, 0, False),
-     ("upgCharKostum", 0.7, 20000, 3, 0, False),
-     ("upgCharPita", 0.9, 50000, 3, 0, False),
-     ("upgCharBaju", 1.2, 120000, 3, 0, False),
-     ("upgCharAksesorisBC", 1.6, 300000, 3, 0, True)],
-    [("upgCharLesVocal", 0.25, 150, 4, 1, False),
-     ("upgCharNyalon", 0.25, 300, 4, 0, False),
-     ("upgCharAksesorisKostum", 0.4, 1500, 3, 0, False),
-     ("upgCharAksesorisB", 0.6, 5000, 3, 0, False),
-     ("upgCharGoyang", 0.8, 15000, 3, 0, False),
-     ("upgCharSpeaker", 1.1, 45000, 3, 0, False),
-     ("upgCharBaju", 1.5, 140000, 3, 0, True)],
+    # Performers 1-3 are bought (or won) later: their steps start about as cheap as the singer's and
+    # give a little more, so a new performer soon outsings the one before (the balance run with
+    # --performer: after an hour from fresh, 1.2x to 1.6x the singer's popularity).
+    [("upgCharLesVocal", 0.13, 20, 4, 1, False),
+     ("upgCharNyalon", 0.2, 40, 4, 0, False),
+     ("upgCharAksesoris", 0.33, 200, 3, 0, False),
+     ("upgCharGoyang", 0.45, 700, 3, 0, False),
+     ("upgCharKostum", 0.65, 2500, 3, 0, False),
+     ("upgCharSpeaker", 0.91, 9000, 3, 0, False),
+     ("upgCharBaju", 1.3, 30000, 3, 0, True)],
+    [("upgCharNyalon", 0.21, 25, 4, 1, False),
+     ("upgCharKacamata", 0.21, 50, 3, 0, False),
+     ("upgCharAksesoris", 0.35, 200, 3, 0, False),
+     ("upgCharGoyang", 0.49, 600, 3, 0, False),
+     ("upgCharMic", 0.63, 2000, 3, 0, False),
+     ("upgCharKostum", 0.84, 6000, 3, 0, False),
+     ("upgCharPita", 1.12, 18000, 3, 0, False),
+     ("upgCharBaju", 1.4, 50000, 3, 0, False),
+     ("upgCharAksesorisBC", 1.82, 150000, 3, 0, True)],
+    [("upgCharLesVocal", 0.17, 25, 4, 1, False),
+     ("upgCharNyalon", 0.22, 60, 4, 0, False),
+     ("upgCharAksesorisKostum", 0.33, 250, 3, 0, False),
+     ("upgCharAksesorisB", 0.5, 900, 3, 0, False),
+     ("upgCharGoyang", 0.66, 3000, 3, 0, False),
+     ("upgCharSpeaker", 0.88, 10000, 3, 0, False),
+     ("upgCharBaju", 1.21, 35000, 3, 0, True)],
+    # Performer 4 is owned from the start with a high base popularity: a head start whose steps
+    # cost more, so the singer catches up within the first hours.
     [("upgCharLesVocal", 0.3, 300, 4, 1, False),
      ("upgCharNyalon", 0.3, 600, 4, 0, False),
      ("upgCharAksesoris", 0.5, 3000, 3, 0, False),
