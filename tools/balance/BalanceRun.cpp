@@ -51,8 +51,8 @@ struct Settings {
     int shakesPerBurst = 4;
     double saveMinutes = 10;    // save for the next stage once it costs at most this much income
     std::int64_t stagePrice = -1;  // stage 1's price for this run; below 0 the scene's
-    int performer = 0;             // plays with this performer (one owned from the start)
-    int stage = 0;                 // plays on this stage (one owned from the start)
+    int performer = 0;             // plays with this performer from the start (not bought first)
+    int stage = 0;                 // plays on this stage from the start (not bought first)
 };
 
 struct Purchase {
@@ -137,7 +137,7 @@ public:
                 d_.frames(1);
             }
         }
-        if (now() >= nextReport - 1e-6) report(now());
+        if (now() > lastReportTime_ + 1) report(now());  // the end, whether or not on a 10-minute mark
         summary();
         return 0;
     }
@@ -336,9 +336,10 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", s.seed, "seed of the game's random numbers");
     cli.add_option("--data-dir", s.dataDir, "folder of the store (default: a fresh temporary folder)");
     cli.add_option("--stage-price", s.stagePrice, "stage 1's price in this run (tuning; default the scene's)");
-    cli.add_option("--performer", s.performer, "play with this performer (one owned from the start)")
+    cli.add_option("--performer", s.performer, "play with this performer from the start (tuning: not bought first)")
         ->check(CLI::Range(0, 4));
-    cli.add_option("--stage", s.stage, "play on this stage (one owned from the start)")->check(CLI::Range(0, 3));
+    cli.add_option("--stage", s.stage, "play on this stage from the start (tuning: not bought first)")
+        ->check(CLI::Range(0, 3));
     cli.add_flag("--log", s.log, "print every purchase at the end");
     CLI11_PARSE(cli, argc, argv);
 
