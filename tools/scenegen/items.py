@@ -166,8 +166,8 @@ def feature_texts(stage, i):
 # Route item: (key, value (gold per step for its passenger type), priceBase, levelBase,
 #              required level of the previous route item); its levels are its feature texts.
 # Every level has SUBLEVELS steps, each costing PRICE_GROWTH x priceBase x steps more than the one
-# before. No item goes past level 4: from level 5 on a level has a single step, which counts fewer
-# steps than the full level 4 before it and so would lower the item's effect.
+# before. From level 5 on a level is a single step; the items whose looks have five levels (the
+# singer's hats, glasses, costume and dances, every part of the bus) go up to it.
 # Tuned with the balance run (tools/balance): at three taps a second the first step is bought
 # after a few seconds, something every minute or so in the first hour, stage 1 after 2.5 hours.
 
@@ -176,12 +176,12 @@ def feature_texts(stage, i):
 CHAR_ITEMS = [
     [("upgCharLesVocal", 0.1, 15, 4, 1, False),  # owned from the start, the first cheap steps
      ("upgCharMic", 0.1, 20, 3, 0, False),
-     ("upgCharGoyang", 0.2, 80, 4, 0, False),
-     ("upgCharAksesoris", 0.3, 300, 4, 0, False),
+     ("upgCharGoyang", 0.2, 80, 5, 0, False),
+     ("upgCharAksesoris", 0.3, 300, 5, 0, False),
      ("upgCharNyalon", 0.4, 1000, 4, 0, False),
-     ("upgCharKacamata", 0.6, 3500, 4, 0, False),
+     ("upgCharKacamata", 0.6, 3500, 5, 0, False),
      ("upgCharSpeaker", 0.8, 12000, 3, 0, False),
-     ("upgCharKostum", 1.2, 40000, 4, 0, True)],
+     ("upgCharKostum", 1.2, 40000, 5, 0, True)],
     # Performers 1-3 are bought (or won) later: their steps start about as cheap as the singer's and
     # give a little more, so a new performer soon outsings the one before (the balance run with
     # --performer: after an hour from fresh, 1.2x to 1.6x the singer's popularity).
@@ -220,13 +220,13 @@ CHAR_ITEMS = [
 ]
 
 STAGE_ITEMS = [
-    [("upgBusKursi", 2, 30, 4, False),
-     ("upgBusKorden", 3, 80, 4, False),
-     ("upgBusLantai", 5, 300, 4, False),
-     ("upgBusInterior", 8, 1200, 4, False),
-     ("upgBusAC", 12, 4000, 4, False),
-     ("upgBusLampu", 20, 12000, 4, False),
-     ("upgBusDekor", 30, 40000, 4, True)],
+    [("upgBusKursi", 2, 30, 5, False),
+     ("upgBusKorden", 3, 80, 5, False),
+     ("upgBusLantai", 5, 300, 5, False),
+     ("upgBusInterior", 8, 1200, 5, False),
+     ("upgBusAC", 12, 4000, 5, False),
+     ("upgBusLampu", 20, 12000, 5, False),
+     ("upgBusDekor", 30, 40000, 5, True)],
     [("upgStgKursi", 10, 300, 3, False),
      ("upgStgMeja", 12, 600, 3, False),
      ("upgStgDekorB", 16, 1500, 3, False),

@@ -42,8 +42,14 @@ public:
     MainScript* mainScript = nullptr;
     std::string saveKey;
 
-    // (level - 1) * sublevelMax + sublevel: the progress every formula uses.
-    std::int32_t steps() const { return (level - 1) * sublevelMax + sublevel; }
+    // The progress every formula uses: (level - 1) * sublevelMax + sublevel below
+    // level 5. From level 5 on a level has a single step (the panel sets
+    // sublevelMax to 1 there) while the four full levels below keep their count,
+    // so a level-up never lowers the total and a restart does not change it.
+    std::int32_t steps() const {
+        if (level < 5) return (level - 1) * sublevelMax + sublevel;
+        return 4 * sublevelMaxDefault + (level - 5) + sublevel;
+    }
     // floor(value * (steps - 1)) in single precision, saturated to 32 bits.
     std::int32_t bonus() const;
 

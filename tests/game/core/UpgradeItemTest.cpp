@@ -86,6 +86,24 @@ TEST_F(UpgradeItem, PricesOfSublevelsLevelUpsAndStars) {
     EXPECT_EQ(s->priceForUnlocking, 45);
 }
 
+// Levels from 5 on have one step each; buying one must still add to the
+// item's progress, whether or not the panel has shown it since the start.
+TEST_F(UpgradeItem, StepsNeverFallAtLevelFiveAndAfterARestart) {
+    struct Case {
+        int level, sublevel, sublevelMax, steps;
+    };
+    const Case cases[] = {
+        {0, 5, 5, 0}, {1, 1, 5, 1}, {2, 3, 5, 8}, {4, 5, 5, 20},
+        {5, 1, 1, 21}, {5, 1, 5, 21},  // shown by the panel, or freshly loaded
+        {6, 1, 1, 22},
+    };
+    for (const Case& c : cases) {
+        game::UpgradeGOManager* u = item(1, 1, c.level, c.sublevel);
+        u->sublevelMax = c.sublevelMax;
+        EXPECT_EQ(u->steps(), c.steps) << "level " << c.level << " sublevel " << c.sublevel << "/" << c.sublevelMax;
+    }
+}
+
 TEST_F(UpgradeItem, ListsComeFromTheTemplateFoldersInNameOrder) {
     game::registerGameComponents();
     const fs::path assets = dir / "assets";
