@@ -415,6 +415,18 @@ def coin():
     return smooth_edges(out[:count(0.36)], 0.001, 0.03)
 
 
+def upgrade():
+    """A bought upgrade: three bells climbing a major chord, then a bright sparkle on top."""
+    rng = random.Random(23)
+    out = silence(0.62)
+    for k, (f, at) in enumerate(((note("C6"), 0.0), (note("E6"), 0.07), (note("G6"), 0.14))):
+        mix(out, bell(0.42, f, rng), at=at, gain=0.8 + 0.1 * k)
+    mix(out, bell(0.4, note("C7"), rng), at=0.22, gain=0.55)
+    sparkle = smooth_edges(bandpass(noise(0.12, rng), 7000.0, 2.0), 0.004, 0.08)
+    mix(out, sparkle, at=0.22, gain=0.25)
+    return smooth_edges(out[:count(0.62)], 0.001, 0.08)
+
+
 def button():
     """A soft pop: a round tone dropping an octave in a few milliseconds."""
     out = partial(0.09, 560.0, 1.0, 0.022, attack=0.003, glide=lambda t: 0.5 + 0.5 * math.exp(-t / 0.018))
@@ -602,7 +614,8 @@ def clips():
         for i in range(4):
             table["voice_p%d_shake_%d" % (p, i + 1)] = (lambda p=p, i=i: performer_shake(p, i), PEAK_DB)
     table.update({"coin": (coin, PEAK_DB), "button": (button, SOFT_PEAK_DB), "fever": (fever, PEAK_DB),
-                  "like": (like, PEAK_DB), "horn": (horn, PEAK_DB), "drum": (drum, PEAK_DB)})
+                  "like": (like, PEAK_DB), "horn": (horn, PEAK_DB), "drum": (drum, PEAK_DB),
+                  "upgrade": (upgrade, PEAK_DB)})
     return table
 
 

@@ -16,6 +16,7 @@ SoundEffectsHelper* SoundEffectsHelper::instance = nullptr;
 void SoundEffectsHelper::load(const nlohmann::json& d, eng::SceneLoader&) {
     eng::read(d, "ButtonSound", ButtonSound);
     eng::read(d, "CoinSound", CoinSound);
+    eng::read(d, "upgradeSound", upgradeSound);
 }
 
 void SoundEffectsHelper::MakeSound(const std::string& clipName) {

@@ -13,6 +13,7 @@ public:
 
     std::string ButtonSound = "button";
     std::string CoinSound = "coin";
+    std::string upgradeSound = "upgrade";
 
     void MakeSound(const std::string& clipName);
 

@@ -39,8 +39,6 @@ constexpr int kMissionCharUpgrade = 4, kMissionStageUpgrade = 5, kMissionRouteUp
 constexpr float kAnnounceDelay = 3.0f;
 constexpr float kNoticeSeconds = 5.0f;
 
-const char* const kUpgradeSound = "upgrade";
-
 eng::Text* textIn(eng::GameObject* base, const char* path) {
     eng::GameObject* o = base ? base->find(path) : nullptr;
     return o ? o->getComponent<eng::Text>() : nullptr;
@@ -267,11 +265,7 @@ void UIContentUpgrade::fungsiUpgrade() {
 
     // 2: notice and sound.
     if (ui) ui->showNotifGeneric(LEManager::text("notifUpgradeSukses"), kNoticeSeconds);
-    if (SoundEffectsHelper* snd = SoundEffectsHelper::instance) {
-        // Until the sounds have an upgrade jingle of their own, the coin sound.
-        const bool own = eng::Runtime::get().audio().clip(kUpgradeSound) != nullptr;
-        snd->MakeSound(own ? kUpgradeSound : snd->CoinSound);
-    }
+    if (SoundEffectsHelper* snd = SoundEffectsHelper::instance) snd->MakeSound(snd->upgradeSound);
 
     CharacterScript* performer =
         mainScript->mainChar ? mainScript->mainChar->getComponent<CharacterScript>() : nullptr;
