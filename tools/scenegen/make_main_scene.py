@@ -53,14 +53,12 @@ def game_manager():
 
 
 def camera():
-    # The normal view, and the close view on the performer above the open upgrade panel, per stage.
+    # The normal view; each stage names its close view on the performer above the open upgrade panel.
     pos, euler = (0, 3.2, -24.5), (4.5, 0, 0)
     return node("MainCamera", pos=pos, euler=euler, tag="MainCamera",
                 comps=[{"type": "Camera", "fieldOfView": 25.5, "background": "#8fd3f4"},
                        {"type": "CameraControler", "posDefault": list(pos), "rotDefault": list(euler),
-                        "rotZoomPlayer": [3.7, 0, 0], "mainScript": "GameManager",
-                        "posZoomPlayerPerStage": [[0, 1.2, -17.6], [0, 1.2, -17.6], [0, 1.2, -17.6],
-                                                  [0, 1.2, -17.6]]}])
+                        "rotZoomPlayer": [3.7, 0, 0], "mainScript": "GameManager"}])
 
 
 def cast():

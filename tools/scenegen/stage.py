@@ -360,7 +360,7 @@ def bus0():
                      "TLantaiBFever": "stage/bus/aisleFever", "TIntAWallFever": "stage/bus/wallFever",
                      "TIntBRoofFever": "stage/bus/roofFever", "TIntCWindowFever": "stage/bus/windowFever",
                      "TIntDDoorStairFever": "stage/bus/doorFever"})
-    script = stage_script(base, 0, kids, textures, (0, 2.7, -13.0),
+    script = stage_script(base, 0, kids, textures, (0, 1.2, -17.6),
                           fever_objects=[base + "/Fever/" + n for n in
                                          ["DiscoBall", "PartyLights", "Beams", "WindowGlow", "Confetti"]])
     return node("Bus0", comps=[script], children=kids)

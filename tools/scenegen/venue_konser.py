@@ -189,5 +189,5 @@ def konser():
                  "posBoxArisan": (-1.55, FLOOR, -0.75)}),
         venue_seats(SEATS_L, SEATS_R, SEAT_Z, YAW),
     ]
-    script = stage_script(base, 3, kids, {}, (0, 2.7, -13.0))
+    script = stage_script(base, 3, kids, {}, (0, 1.2, -17.6))
     return node("Stage3", active=False, comps=[script], children=kids)

@@ -152,5 +152,5 @@ def taman():
     textures.update({"TLantaiBFever": "stage/taman/pathFever", "TIntAWallFever": "stage/taman/fenceFever",
                      "TIntDDoorStairFever": "stage/taman/gateFever", "TIntBRoofFever": "stage/taman/canopyFever",
                      "TIntCWindowFever": "stage/taman/archFever"})
-    script = stage_script(base, 2, kids, textures, (0, 2.8, -13.0))
+    script = stage_script(base, 2, kids, textures, (0, 1.2, -17.6))
     return node("Stage2", active=False, comps=[script], children=kids)

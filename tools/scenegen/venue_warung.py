@@ -168,5 +168,5 @@ def warung():
     textures.update(family("TLantaiBLv", "stage/warung/floorBLv", 3))
     textures.update(family("TLantaiAFever", "stage/warung/wallFever", 3))
     textures.update({"TLantaiBFever": "stage/warung/floorFever", "TIntBRoofFever": "stage/warung/roofFever"})
-    script = stage_script(base, 1, kids, textures, (0, 2.7, -13.0))
+    script = stage_script(base, 1, kids, textures, (0, 1.2, -17.6))
     return node("Stage1", active=False, comps=[script], children=kids)

@@ -1,8 +1,5 @@
 #include "game/stage/CameraControler.h"
 
-#include <algorithm>
-#include <type_traits>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
@@ -15,41 +12,11 @@
 
 namespace game {
 
-namespace {
-
-// A stage may name its own close view (a position, or an object standing there);
-// a zero position or no object means it does not.
-template <class Bus>
-bool stageZoomPosition(const Bus& bus, eng::Vec3& out) {
-    if constexpr (requires { bus.posZoomPlayer; }) {
-        using Field = std::remove_cvref_t<decltype(bus.posZoomPlayer)>;
-        if constexpr (std::is_same_v<Field, eng::Vec3>) {
-            const eng::Vec3 p = bus.posZoomPlayer;
-            if (p.x == 0 && p.y == 0 && p.z == 0) return false;
-            out = p;
-            return true;
-        } else if constexpr (std::is_pointer_v<Field>) {
-            if (!bus.posZoomPlayer) return false;
-            out = bus.posZoomPlayer->position();
-            return true;
-        } else {
-            return false;
-        }
-    } else {
-        (void)bus;
-        (void)out;
-        return false;
-    }
-}
-
-}  // namespace
-
 void CameraControler::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     defaultsGiven_ = d.contains("posDefault");
     eng::read(d, "posDefault", posDefault);
     eng::read(d, "rotDefault", rotDefault);
     eng::read(d, "rotZoomPlayer", rotZoomPlayer);
-    eng::read(d, "posZoomPlayerPerStage", posZoomPlayerPerStage);
     loader.ref(d, "mainScript", mainScript);
 }
 
@@ -67,18 +34,9 @@ void CameraControler::awake() {
 eng::Vec3 CameraControler::zoomPosition() const {
     const MainScript* ms = mainScript ? mainScript : MainScript::instance;
     eng::GameObject* stage = ms ? ms->mainBus : nullptr;
-    if (const BusScript* bus = stage ? stage->getComponent<BusScript>() : nullptr) {
-        eng::Vec3 p;
-        if (stageZoomPosition(*bus, p)) return p;
-    }
-    int index = 0;
-    if (ms && stage) {
-        auto it = std::find(ms->mainStageArray.begin(), ms->mainStageArray.end(), stage);
-        if (it != ms->mainStageArray.end()) index = static_cast<int>(it - ms->mainStageArray.begin());
-    }
-    if (index < static_cast<int>(posZoomPlayerPerStage.size())) return posZoomPlayerPerStage[static_cast<std::size_t>(index)];
-    if (!posZoomPlayerPerStage.empty()) return posZoomPlayerPerStage.front();
-    return posDefault;
+    const BusScript* bus = stage ? stage->getComponent<BusScript>() : nullptr;
+    // Without a stage there is nothing to come close to: the normal view.
+    return bus ? bus->posZoomPlayer : posDefault;
 }
 
 void CameraControler::moveTo(eng::Vec3 pos, eng::Vec3 rot) {

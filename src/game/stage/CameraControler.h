@@ -1,8 +1,6 @@
 #pragma once
 // The main camera's two views: the normal one and, while the upgrade panel is
 // open, a closer one on the performer of the active stage.
-#include <vector>
-
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -19,8 +17,6 @@ public:
     eng::Vec3 posDefault{};
     eng::Vec3 rotDefault{};
     eng::Vec3 rotZoomPlayer{};
-    // The close view's position per stage number, for stages that do not give one.
-    std::vector<eng::Vec3> posZoomPlayerPerStage;
     MainScript* mainScript = nullptr;
 
     void zoomToPlayer();
