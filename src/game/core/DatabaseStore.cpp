@@ -171,6 +171,14 @@ void applyUnlockFlags(const std::string& key, const std::string& text, const std
         spdlog::info("{} lists {} of {} entries; the rest keep their flags", key, entries.size(), objects.size());
 }
 
+constexpr std::size_t kAlwaysOwnedPerformer = 4, kAlwaysOwnedStage = 3;
+
+template <class Script>
+void ownAlways(const std::vector<eng::GameObject*>& objects, std::size_t index) {
+    if (index >= objects.size() || !objects[index]) return;
+    if (Script* s = objects[index]->getComponent<Script>()) s->isUnlocked = true;
+}
+
 }  // namespace
 
 void DatabaseScript::saveDataIAP() {
@@ -200,6 +208,9 @@ void DatabaseScript::loadDataIAP() {
     if (prefs->hasKey("LintParDataStageUnlocked"))
         applyUnlockFlags<BusScript>("LintParDataStageUnlocked", prefs->getString("LintParDataStageUnlocked"),
                                     mainScript->mainStageArray);
+    // Performer 4 and stage 3 belong to every player, whatever a stored list says.
+    ownAlways<CharacterScript>(mainScript->mainCharArray, kAlwaysOwnedPerformer);
+    ownAlways<BusScript>(mainScript->mainStageArray, kAlwaysOwnedStage);
 }
 
 void DatabaseScript::saveAllData() {

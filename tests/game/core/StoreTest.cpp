@@ -113,7 +113,14 @@ TEST_F(Store, UnlockListsAreFlagListsWithTheTrailingSeparator) {
     ms->kucingKeberuntungan->setActive(false);
     db->loadDataIAP();
     EXPECT_EQ(flagsOf<game::CharacterScript>(ms->mainCharArray), (std::vector<bool>{false, true, true}));
-    EXPECT_EQ(flagsOf<game::BusScript>(ms->mainStageArray), (std::vector<bool>{false, false, true, false}));
+    // Stage 3 is owned in every case, even where the list says "0".
+    EXPECT_EQ(flagsOf<game::BusScript>(ms->mainStageArray), (std::vector<bool>{false, false, true, true}));
+
+    // So is performer 4.
+    ms->mainCharArray = unlockables<game::CharacterScript>({true, false, true, false, false});
+    prefs->setString("LintParDataMainCharUnlocked", "1; 0; 0; 0; 0; ");
+    db->loadDataIAP();
+    EXPECT_EQ(flagsOf<game::CharacterScript>(ms->mainCharArray), (std::vector<bool>{true, false, false, false, true}));
     EXPECT_TRUE(ms->kucingKeberuntungan->activeSelf());
 }
 
