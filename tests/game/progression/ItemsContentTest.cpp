@@ -27,6 +27,8 @@
 #include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
 
+#include "../MainSceneGame.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,18 +44,8 @@ protected:
     std::unique_ptr<app::HeadlessDriver> driver;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("lp-items-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        app::GameConfig cfg;
-        cfg.dataDir = dir;
-        cfg.assetsDir = LP_ASSETS_DIR;
-        cfg.seed = 3;
-        game = std::make_unique<app::GameApp>(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
-                                              [](eng::Runtime& rt) {
-                                                  rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
-                                                  rt.setHaptics(std::make_unique<eng::NullHaptics>());
-                                              });
+        dir = testgame::freshDataDir("items");
+        game = testgame::mainSceneGame(dir, 3);
         ASSERT_TRUE(game->start()) << game->lastError();
         driver = std::make_unique<app::HeadlessDriver>(*game, 60);
         driver->frames(1);

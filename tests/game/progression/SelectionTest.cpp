@@ -31,6 +31,8 @@
 #include "game/stage/CharacterScript.h"
 #include "game/ui/UIManager.h"
 
+#include "../MainSceneGame.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -56,22 +58,8 @@ public:
     int width = 0, height = 0;  // the screen; 0: the default
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("lp-selection-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        app::GameConfig cfg;
-        cfg.dataDir = dir;
-        cfg.assetsDir = LP_ASSETS_DIR;
-        cfg.seed = 7;
-        if (width > 0) {
-            cfg.width = width;
-            cfg.height = height;
-        }
-        game = std::make_unique<app::GameApp>(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
-                                              [](eng::Runtime& rt) {
-                                                  rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
-                                                  rt.setHaptics(std::make_unique<eng::NullHaptics>());
-                                              });
+        dir = testgame::freshDataDir("selection");
+        game = testgame::mainSceneGame(dir, 7, width, height);
         ASSERT_TRUE(game->start()) << game->lastError();
         frames(30);
         ms = game::MainScript::instance;

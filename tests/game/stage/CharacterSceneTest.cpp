@@ -29,6 +29,8 @@
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/CharacterScript.h"
 
+#include "../MainSceneGame.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,18 +43,8 @@ protected:
     game::MainScript* ms = nullptr;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("lp-charscene-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        app::GameConfig cfg;
-        cfg.dataDir = dir;
-        cfg.assetsDir = LP_ASSETS_DIR;
-        cfg.seed = 7;
-        game = std::make_unique<app::GameApp>(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
-                                              [](eng::Runtime& rt) {
-                                                  rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
-                                                  rt.setHaptics(std::make_unique<eng::NullHaptics>());
-                                              });
+        dir = testgame::freshDataDir("charscene");
+        game = testgame::mainSceneGame(dir);
         ASSERT_TRUE(game->start()) << game->lastError();
         frames(3);
         ms = game::MainScript::instance;

@@ -31,6 +31,8 @@
 #include "game/localisation/LocalizeComponents.h"
 #include "game/ui/UIManager.h"
 
+#include "../MainSceneGame.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,20 +46,8 @@ protected:
 
     void start(int width, int height) {
         game.reset();
-        dir = fs::temp_directory_path() / ("lp-popupscene-" + std::to_string(getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        app::GameConfig cfg;
-        cfg.dataDir = dir;
-        cfg.assetsDir = LP_ASSETS_DIR;
-        cfg.seed = 7;
-        cfg.width = width;
-        cfg.height = height;
-        game = std::make_unique<app::GameApp>(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")),
-                                              [](eng::Runtime& rt) {
-                                                  rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
-                                                  rt.setHaptics(std::make_unique<eng::NullHaptics>());
-                                              });
+        dir = testgame::freshDataDir("popupscene");
+        game = testgame::mainSceneGame(dir, 7, width, height);
         ASSERT_TRUE(game->start()) << game->lastError();
         frames(30);
         eng::GameObject* uiObj = game->runtime().scene().find("UI");
