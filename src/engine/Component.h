@@ -86,6 +86,7 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false;  // onEnable has run without a matching onDisable
     bool destroyed_ = false;
+    bool waitingStart_ = false;  // not started: inactive or disabled when last looked at
     const void* registeredIn_ = nullptr;  // the scene whose lists hold it
 };
 

@@ -101,11 +101,17 @@ void collect(GameObject* o, std::vector<Component*>& out, bool onlyActive) {
 }
 }  // namespace
 
+void Scene::wakeIfWaiting(Component* c) {
+    if (!c->waitingStart_ || c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) return;
+    c->waitingStart_ = false;
+    pendingStart_.push_back(c);
+}
+
 void Scene::activate(GameObject* obj) {
-    ++activations_;
-    if (loadDepth_ > 0) return;  // endLoad does it in creation order
     std::vector<Component*> list;
     collect(obj, list, true);
+    for (Component* c : list) wakeIfWaiting(c);
+    if (loadDepth_ > 0) return;  // endLoad does the rest in creation order
     for (Component* c : list) {
         if (c->destroyed_ || c->awoken_ || !c->gameObject_->activeInHierarchy()) continue;
         c->awoken_ = true;
@@ -129,7 +135,7 @@ void Scene::deactivate(GameObject* obj) {
 }
 
 void Scene::componentEnabledChanged(Component* c) {
-    ++activations_;
+    wakeIfWaiting(c);
     if (c->destroyed_ || loadDepth_ > 0) return;
     if (c->isActiveAndEnabled()) {
         if (!c->awoken_) {
@@ -147,30 +153,16 @@ void Scene::componentEnabledChanged(Component* c) {
 }
 
 void Scene::runStarts() {
-    // Components still inactive are looked at again only after something was activated
-    // or enabled: a scene full of closed popups costs nothing per frame.
     std::vector<Component*> list;
-    if (activations_ != activationsSeen_) {
-        activationsSeen_ = activations_;
-        list.swap(waitingStart_);
-    }
-    if (list.empty()) {
-        list.swap(pendingStart_);
-    } else {
-        list.insert(list.end(), pendingStart_.begin(), pendingStart_.end());
-        pendingStart_.clear();
-    }
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (c->destroyed_) continue;
+    list.swap(pendingStart_);
+    for (Component* c : list) {
+        if (c->destroyed_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            waitingStart_.push_back(c);  // starts once it is first active and enabled
+            c->waitingStart_ = true;  // starts once it is first active and enabled
             continue;
         }
-        if (!c->started_) {
-            c->started_ = true;
-            c->start();
-        }
+        c->started_ = true;
+        c->start();
     }
 }
 
@@ -274,7 +266,7 @@ void Scene::destroyNow(GameObject* obj) {
         for (auto& ch : o->children_) mark(ch.get());
     };
     mark(obj);
-    for (Component* c : list) forget(c);
+    forgetAll(list);
     for (GameObject* o : objs)
         for (auto& fn : destroyListeners_) fn(o);
     if (obj->parent_) {
@@ -298,16 +290,22 @@ void Scene::applicationQuit() {
         if (Component* c = live_[i]; c && c->awoken_) c->onApplicationQuit();
 }
 
-void Scene::forget(Component* c) {
-    // The component is freed soon after: no list may keep its pointer.
-    c->destroyed_ = true;
-    for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &guiUsers_})
-        std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
-    if (!c->started_) {  // started components are on neither list
-        std::erase(pendingStart_, c);
-        std::erase(waitingStart_, c);
+void Scene::forget(Component* c) { forgetAll({c}); }
+
+void Scene::forgetAll(const std::vector<Component*>& comps) {
+    // The components are freed soon after: no list may keep their pointers.
+    // Every pointer still on a list is alive (the forgotten ones were nulled
+    // or erased), so reading its flag is safe.
+    bool anyUnstarted = false;
+    for (Component* c : comps) {
+        c->destroyed_ = true;
+        anyUnstarted = anyUnstarted || !c->started_;
     }
-    std::erase(pendingAwake_, c);
+    const auto gone = [](Component* c) { return c && c->destroyed_; };
+    for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &guiUsers_})
+        std::replace_if(list->begin(), list->end(), gone, static_cast<Component*>(nullptr));
+    if (anyUnstarted) std::erase_if(pendingStart_, gone);  // started ones are not on it
+    std::erase_if(pendingAwake_, gone);
 }
 
 void Scene::compact() {

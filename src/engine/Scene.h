@@ -79,15 +79,20 @@ private:
     void componentEnabledChanged(Component* c);
     void destroyNow(GameObject* obj);
     void forget(Component* c);
+    // Takes every component of the list off the scene's lists in one pass over
+    // each (an object's whole subtree goes at once, whatever the scene's size).
+    void forgetAll(const std::vector<Component*>& comps);
     void compact();
 
     std::shared_ptr<GameObject> root_;
     std::vector<Component*> live_;          // creation order; nulled when destroyed
     // The components with an update, fixed step or interface pass, in creation order.
     std::vector<Component*> updaters_, fixedUpdaters_, guiUsers_;
-    std::vector<Component*> pendingStart_;  // not started yet, not yet looked at
-    std::vector<Component*> waitingStart_;  // not started: inactive or disabled when last looked at
-    std::uint64_t activations_ = 0, activationsSeen_ = 0;  // objects activated, components enabled
+    // Not started yet and not yet looked at. A component found inactive or
+    // disabled is only marked waiting; its activation (or enabling) puts it back
+    // here, so closed popups and parked stages cost nothing per frame.
+    std::vector<Component*> pendingStart_;
+    void wakeIfWaiting(Component* c);
     std::vector<Component*> pendingAwake_;  // created while loading
     struct DelayedDestroy {
         std::weak_ptr<GameObject> obj;
