@@ -9,6 +9,7 @@
 //   onDisable  each time it stops being active and enabled
 //   onApplicationQuit   when the application quits (not on a kill)
 //   onDestroy  once, when the component or its object is destroyed
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -88,6 +89,9 @@ private:
     bool destroyed_ = false;
     bool waitingStart_ = false;  // not started: inactive or disabled when last looked at
     const void* registeredIn_ = nullptr;  // the scene whose lists hold it
+    // Where it stands on that scene's lists (live, update, fixed update, interface
+    // pass), so that forgetting it does not search them.
+    std::uint32_t sceneSlots_[4] = {0, 0, 0, 0};
 };
 
 // Gives a component its clone and type name: class Foo : public ComponentT<Foo>.

@@ -63,11 +63,14 @@ GameObject* Scene::findByName(std::string_view name) const { return findByNameIn
 void Scene::registerComponent(Component* c) {
     if (c->registeredIn_ == this) return;
     c->registeredIn_ = this;
-    live_.push_back(c);
-    unsigned calls = c->callbackMask();
-    if (calls & Component::kUpdate) updaters_.push_back(c);
-    if (calls & Component::kFixedUpdate) fixedUpdaters_.push_back(c);
-    if (calls & Component::kOnGUI) guiUsers_.push_back(c);
+    const unsigned calls = c->callbackMask();
+    const bool on[4] = {true, (calls & Component::kUpdate) != 0, (calls & Component::kFixedUpdate) != 0,
+                        (calls & Component::kOnGUI) != 0};
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (!on[k]) continue;
+        c->sceneSlots_[k] = static_cast<std::uint32_t>(componentList(k).size());
+        componentList(k).push_back(c);
+    }
     if (!c->started_) pendingStart_.push_back(c);
     if (loadDepth_ > 0) pendingAwake_.push_back(c);
 }
@@ -301,17 +304,42 @@ void Scene::forgetAll(const std::vector<Component*>& comps) {
         c->destroyed_ = true;
         anyUnstarted = anyUnstarted || !c->started_;
     }
+    for (Component* c : comps) {
+        if (c->registeredIn_ != this) continue;
+        for (std::size_t k = 0; k < 4; ++k) {
+            auto& list = componentList(k);
+            const std::uint32_t slot = c->sceneSlots_[k];
+            if (slot < list.size() && list[slot] == c) {
+                list[slot] = nullptr;
+                ++holes_;
+            }
+        }
+    }
     const auto gone = [](Component* c) { return c && c->destroyed_; };
-    for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &guiUsers_})
-        std::replace_if(list->begin(), list->end(), gone, static_cast<Component*>(nullptr));
     if (anyUnstarted) std::erase_if(pendingStart_, gone);  // started ones are not on it
     std::erase_if(pendingAwake_, gone);
 }
 
+std::vector<Component*>& Scene::componentList(std::size_t k) {
+    switch (k) {
+        case 0: return live_;
+        case 1: return updaters_;
+        case 2: return fixedUpdaters_;
+        default: return guiUsers_;
+    }
+}
+
 void Scene::compact() {
     if (iterating_) return;
-    for (auto* list : {&live_, &updaters_, &fixedUpdaters_, &guiUsers_}) std::erase(*list, nullptr);
     needsCompact_ = false;
+    // The loops skip the holes; squeezing them out only pays once they are many.
+    if (holes_ * 4 < live_.size()) return;
+    for (std::size_t k = 0; k < 4; ++k) {
+        auto& list = componentList(k);
+        std::erase(list, nullptr);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->sceneSlots_[k] = static_cast<std::uint32_t>(i);
+    }
+    holes_ = 0;
 }
 
 std::size_t Scene::liveComponentCount() const {

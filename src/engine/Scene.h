@@ -93,6 +93,8 @@ private:
     // here, so closed popups and parked stages cost nothing per frame.
     std::vector<Component*> pendingStart_;
     void wakeIfWaiting(Component* c);
+    std::vector<Component*>& componentList(std::size_t k);  // live, update, fixed update, interface
+    std::size_t holes_ = 0;  // forgotten entries not yet squeezed out of those lists
     std::vector<Component*> pendingAwake_;  // created while loading
     struct DelayedDestroy {
         std::weak_ptr<GameObject> obj;
