@@ -24,6 +24,7 @@
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/ui/UIManager.h"
+#include "platform/Analytics.h"
 
 namespace game {
 
@@ -33,13 +34,6 @@ namespace {
 constexpr int kRestrictedCharacter = 4;
 constexpr int kRestrictedStage = 0;
 constexpr float kPrizeNoticeSeconds = 3.0f;
-constexpr std::size_t kKeptEvents = 32;
-
-std::vector<AnalyticsEvent>& eventLog() {
-    static std::vector<AnalyticsEvent> log;
-    return log;
-}
-
 eng::GameObject* findDeep(eng::GameObject* base, std::string_view name) {
     if (!base) return nullptr;
     for (auto& ch : base->children()) {
@@ -107,17 +101,6 @@ bool unlockStage(MainScript* ms, int id) {
     return b != nullptr;
 }
 
-void logAnalyticsEvent(const std::string& name, const std::string& param, std::int64_t value) {
-    if (param.empty()) spdlog::info("Analytics: {}", name);
-    else spdlog::info("Analytics: {} ({}={})", name, param, value);
-    auto& log = eventLog();
-    if (log.size() >= kKeptEvents) log.erase(log.begin());
-    log.push_back({name, param, value});
-}
-
-const std::vector<AnalyticsEvent>& loggedAnalyticsEvents() { return eventLog(); }
-
-void clearLoggedAnalyticsEvents() { eventLog().clear(); }
 
 // --- the page layout
 
@@ -343,7 +326,7 @@ void PopupSelectionScript::buyCurrent() {
     db->saveDataIAP();
     close();
     UIContentSelection::refreshAllActive();
-    logAnalyticsEvent("sukses_beli_baru", isChar ? "character" : "stage", currentID);
+    platform::logAnalyticsEvent("sukses_beli_baru", isChar ? "character" : "stage", currentID);
 }
 
 void PopupSelectionScript::changeCharacter() {

@@ -102,16 +102,4 @@ SelectionOffer stageOffer(const MainScript* ms, int id);
 bool unlockCharacter(MainScript* ms, int id);
 bool unlockStage(MainScript* ms, int id);
 
-// The one place the selection screens log analytics events. There is no
-// analytics service yet: each event is a log line, and the last ones are kept
-// so that a test can see what was logged.
-struct AnalyticsEvent {
-    std::string name;
-    std::string param;  // empty: no parameter
-    std::int64_t value = 0;
-};
-void logAnalyticsEvent(const std::string& name, const std::string& param = {}, std::int64_t value = 0);
-const std::vector<AnalyticsEvent>& loggedAnalyticsEvents();
-void clearLoggedAnalyticsEvents();
-
 }  // namespace game

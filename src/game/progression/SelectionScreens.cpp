@@ -7,6 +7,7 @@
 #include "game/core/MainScript.h"
 #include "game/progression/PopupSelectionScript.h"
 #include "game/ui/UIManager.h"
+#include "platform/Analytics.h"
 
 namespace game {
 
@@ -23,7 +24,7 @@ void openSelection(UIManager& ui, eng::GameObject* popup, const char* event) {
     eng::Runtime::get().tweens().cancelObject(popup);
     popup->setLocalScale(eng::Vec3::one());
     if (ui.mainScript) ui.mainScript->giveBounceEffect(popup, 1.1f);
-    logAnalyticsEvent(event);
+    platform::logAnalyticsEvent(event);
 }
 
 }  // namespace

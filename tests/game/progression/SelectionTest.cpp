@@ -30,6 +30,7 @@
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/ui/UIManager.h"
+#include "platform/Analytics.h"
 
 #include "../MainSceneGame.h"
 
@@ -69,7 +70,7 @@ public:
         ASSERT_TRUE(ui && db && ui->UIPopupCharacterSelect && ui->UIPopupStageSelect);
         ASSERT_EQ(ms->mainCharArray.size(), 5u);
         ASSERT_EQ(ms->mainStageArray.size(), 4u);
-        game::clearLoggedAnalyticsEvents();
+        platform::clearLoggedAnalyticsEvents();
     }
     void TearDown() override {
         game.reset();
@@ -136,7 +137,7 @@ public:
         return i < static_cast<int>(entries.size()) && entries[i].find('1') != std::string_view::npos;
     }
     bool logged(const std::string& name, const std::string& param = {}, long long value = 0) {
-        for (const auto& e : game::loggedAnalyticsEvents())
+        for (const auto& e : platform::loggedAnalyticsEvents())
             if (e.name == name && e.param == param && e.value == value) return true;
         return false;
     }
