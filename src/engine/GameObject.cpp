@@ -97,6 +97,15 @@ void GameObject::setSiblingIndex(int index) {
     sib.insert(sib.begin() + index, self);
 }
 
+GameObject* GameObject::findInDescendants(std::string_view name) const {
+    for (auto& c : children_) {
+        if (c->isDestroyed()) continue;
+        if (c->name() == name) return c.get();
+        if (GameObject* f = c->findInDescendants(name)) return f;
+    }
+    return nullptr;
+}
+
 GameObject* GameObject::find(std::string_view path) const {
     const GameObject* cur = this;
     while (!path.empty()) {

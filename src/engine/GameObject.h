@@ -52,6 +52,8 @@ public:
     void setAsFirstSibling() { setSiblingIndex(0); }
     // Direct child by name, or a path of names separated by "/".
     GameObject* find(std::string_view path) const;
+    // The first descendant of that name, depth first (destroyed ones skipped).
+    GameObject* findInDescendants(std::string_view name) const;
     GameObject* root();
     std::string path() const;  // "A/B/C" from the scene root
     Scene* scene() const { return scene_; }

@@ -47,18 +47,8 @@ std::vector<GameObject*> Scene::roots() const {
 
 GameObject* Scene::find(std::string_view path) const { return root_->find(path); }
 
-namespace {
-GameObject* findByNameIn(const GameObject* o, std::string_view name) {
-    for (auto& c : o->children()) {
-        if (c->isDestroyed()) continue;
-        if (c->name() == name) return c.get();
-        if (auto* f = findByNameIn(c.get(), name)) return f;
-    }
-    return nullptr;
-}
-}  // namespace
 
-GameObject* Scene::findByName(std::string_view name) const { return findByNameIn(root_.get(), name); }
+GameObject* Scene::findByName(std::string_view name) const { return root_->findInDescendants(name); }
 
 void Scene::registerComponent(Component* c) {
     if (c->registeredIn_ == this) return;

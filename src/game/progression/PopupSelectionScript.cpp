@@ -34,17 +34,9 @@ namespace {
 constexpr int kRestrictedCharacter = 4;
 constexpr int kRestrictedStage = 0;
 constexpr float kPrizeNoticeSeconds = 3.0f;
-eng::GameObject* findDeep(eng::GameObject* base, std::string_view name) {
-    if (!base) return nullptr;
-    for (auto& ch : base->children()) {
-        if (ch->name() == name) return ch.get();
-        if (eng::GameObject* f = findDeep(ch.get(), name)) return f;
-    }
-    return nullptr;
-}
 
 eng::Button* buttonNamed(eng::GameObject* base, std::string_view name) {
-    eng::GameObject* o = findDeep(base, name);
+    eng::GameObject* o = base ? base->findInDescendants(name) : nullptr;
     return o ? o->getComponent<eng::Button>() : nullptr;
 }
 
@@ -221,7 +213,7 @@ void PopupSelectionScript::updateUI() {
     };
     // Nothing to offer on a page without an item, or for the item in use (which says so).
     const bool inUse = db && item.exists && currentID == current;
-    if (eng::GameObject* tag = findDeep(gameObject(), "txt_current")) {
+    if (eng::GameObject* tag = gameObject()->findInDescendants("txt_current")) {
         tag->setActive(inUse);
         if (auto* t = inUse ? tag->getComponentInChildren<eng::Text>(true) : nullptr)
             t->text = LEManager::text(isChar ? "selectionCharActive" : "selectionStageActive");
@@ -280,7 +272,7 @@ void PopupSelectionScript::updateUI() {
 
 // The paging dots: the page shown is a full, larger dot.
 void PopupSelectionScript::markPage() {
-    eng::GameObject* dots = findDeep(gameObject(), "Dots");
+    eng::GameObject* dots = gameObject()->findInDescendants("Dots");
     if (!dots) return;
     for (std::size_t i = 0; i < dots->childCount(); ++i) {
         eng::GameObject* d = dots->child(i);

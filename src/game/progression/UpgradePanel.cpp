@@ -23,16 +23,6 @@ namespace game {
 
 namespace {
 
-// First object of that name below base, depth first.
-eng::GameObject* findDeep(eng::GameObject* base, std::string_view name) {
-    if (!base) return nullptr;
-    for (auto& ch : base->children()) {
-        if (ch->name() == name) return ch.get();
-        if (eng::GameObject* f = findDeep(ch.get(), name)) return f;
-    }
-    return nullptr;
-}
-
 void setTextBelow(eng::GameObject* o, const std::string& s) {
     if (!o) return;
     if (auto* t = o->getComponentInChildren<eng::Text>(true)) t->text = s;
@@ -131,8 +121,8 @@ void UIManager::showUpgradeUILastSibling() {
     page->setActive(true);
 
     eng::GameObject* content = UpgradeUI->childCount() > 0 ? UpgradeUI->child(0) : nullptr;
-    eng::GameObject* bgLabel = findDeep(content, "BGLabel");
-    eng::GameObject* bgDes = findDeep(UpgradeUI, "BGDes");
+    eng::GameObject* bgLabel = content ? content->findInDescendants("BGLabel") : nullptr;
+    eng::GameObject* bgDes = UpgradeUI->findInDescendants("BGDes");
     eng::GameObject* gantiKarakter = content ? content->find("ui_gantiKarakter") : nullptr;
     eng::GameObject* gantiStage = content ? content->find("ui_gantiStage") : nullptr;
     if (gantiKarakter) gantiKarakter->setActive(false);
