@@ -16,6 +16,7 @@ using Json = nlohmann::json;
 inline void readField(const Json& j, float& v) { v = j.get<float>(); }
 inline void readField(const Json& j, double& v) { v = j.get<double>(); }
 inline void readField(const Json& j, int& v) { v = j.get<int>(); }
+inline void readField(const Json& j, long& v) { v = j.get<long>(); }  // std::int64_t here
 inline void readField(const Json& j, long long& v) { v = j.get<long long>(); }
 inline void readField(const Json& j, bool& v) { v = j.get<bool>(); }
 inline void readField(const Json& j, std::string& v) { v = j.get<std::string>(); }

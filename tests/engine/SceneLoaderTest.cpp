@@ -1,6 +1,7 @@
 // Building scenes and templates from data.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +20,7 @@ using eng::Json;
 struct Holder : eng::ComponentT<Holder> {
     static constexpr const char* kTypeName = "TestHolder";
     float speed = 1;
+    std::int64_t price = 0;  // prices and rewards pass 32 bits
     eng::Vec3 offset;
     eng::Color tint;
     GameObject* target = nullptr;
@@ -31,6 +33,7 @@ struct Holder : eng::ComponentT<Holder> {
     }
     void load(const Json& d, eng::SceneLoader& ld) override {
         eng::read(d, "speed", speed);
+        eng::read(d, "price", price);
         eng::read(d, "offset", offset);
         eng::read(d, "tint", tint);
         ld.ref(d, "target", target);
@@ -70,7 +73,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndTemplates) {
     Holder::awakeLog = &awakes;
     Json scene = Json::parse(R"({"objects": [
         {"name": "Main", "position": [1, 2, 3], "layer": "Clickable Objects", "tag": "GameController",
-         "components": [{"type": "TestHolder", "speed": 2.5, "offset": [0, 1, 0], "tint": "#ff8000",
+         "components": [{"type": "TestHolder", "speed": 2.5, "price": 7500000000, "offset": [0, 1, 0], "tint": "#ff8000",
                          "target": "HUD/ui_Duit/img_icon", "prefab": "prefab:Prefabs/Labels/GoldLabel",
                          "list": ["HUD", "HUD/ui_Duit"]}]},
         {"name": "HUD", "components": [{"type": "TestHolder"}],
@@ -89,6 +92,7 @@ TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndTemplates) {
     auto* h = main->getComponent<Holder>();
     ASSERT_NE(h, nullptr);
     EXPECT_FLOAT_EQ(h->speed, 2.5f);
+    EXPECT_EQ(h->price, 7'500'000'000LL);
     EXPECT_EQ(h->offset, (eng::Vec3{0, 1, 0}));
     EXPECT_FLOAT_EQ(h->tint.g, 128.0f / 255.0f);
     EXPECT_EQ(h->target, rt.scene().find("HUD/ui_Duit/img_icon"));

@@ -18,16 +18,6 @@
 
 namespace game {
 
-namespace {
-
-void readInt64(const nlohmann::json& d, const char* key, std::int64_t& field) {
-    long long v = field;
-    eng::read(d, key, v);
-    field = v;
-}
-
-}  // namespace
-
 void UpgradeGOManager::load(const nlohmann::json& d, eng::SceneLoader&) {
     eng::read(d, "upgradeTab", upgradeTab);
     eng::read(d, "myID", myID);
@@ -37,7 +27,7 @@ void UpgradeGOManager::load(const nlohmann::json& d, eng::SceneLoader&) {
     eng::read(d, "NamaLocalizedID", NamaLocalizedID);
     eng::read(d, "value", value);
     eng::read(d, "gratisan", gratisan);
-    readInt64(d, "price", price);
+    eng::read(d, "price", price);
     eng::read(d, "priceBase", priceBase);
     eng::read(d, "priceDivider", priceDivider);
     eng::read(d, "levelBase", levelBase);

@@ -498,13 +498,9 @@ void BusScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "isPrize", isPrize);
     eng::read(d, "isStarsPrize", isStarsPrize);
     eng::read(d, "showPromoPrice", showPromoPrice);
-    long long p = price;
-    eng::read(d, "price", p);
-    price = p;
+    eng::read(d, "price", price);
     eng::read(d, "isUnlocked", isUnlocked);
-    int id = myID;
-    eng::read(d, "myID", id);
-    myID = id;
+    eng::read(d, "myID", myID);
     loader.ref(d, "posChar", posChar);
     loader.ref(d, "posSupir", posSupir);
     loader.ref(d, "posKucing", posKucing);

@@ -47,15 +47,15 @@ enum class Row {
 
 using Part = eng::GameObject* CharacterScript::*;
 
-struct RowSpec {
-    Row row;
+struct DressRow {
+    Row effect;
     Part part = nullptr;
 };
 
 // The rows of each performer, in the order of its item list.
-const std::vector<RowSpec>& rowsOf(int character) {
+const std::vector<DressRow>& rowsOf(int character) {
     using C = CharacterScript;
-    static const std::vector<RowSpec> rows[5] = {
+    static const std::vector<DressRow> rows[5] = {
         {{Row::Vocal}, {Row::Open, &C::GOMic}, {Row::Dance}, {Row::Accessories5, &C::GOAksesoris}, {Row::Salon},
          {Row::Glasses5, &C::GOKacamata}, {Row::Open, &C::GOSpeaker}, {Row::Costume5}},
         {{Row::Vocal}, {Row::Salon}, {Row::Closed, &C::GOAksesoris}, {Row::Dance}, {Row::Kostum3},
@@ -67,7 +67,7 @@ const std::vector<RowSpec>& rowsOf(int character) {
         {{Row::Vocal}, {Row::Salon}, {Row::Closed, &C::GOAksesoris}, {Row::DanceLevel},
          {Row::Closed, &C::GOSpeaker}, {Row::Props23}, {Row::Prop1}},
     };
-    static const std::vector<RowSpec> none;
+    static const std::vector<DressRow> none;
     return character >= 0 && character < 5 ? rows[character] : none;
 }
 
@@ -153,14 +153,14 @@ void CharacterScript::changeTexture(eng::GameObject* what, const std::string& te
 }
 
 void CharacterScript::dressRow(int character, int item, int L, int S) {
-    const std::vector<RowSpec>& rows = rowsOf(character);
+    const std::vector<DressRow>& rows = rowsOf(character);
     if (item < 0 || item >= static_cast<int>(rows.size())) return;
-    const RowSpec& spec = rows[static_cast<std::size_t>(item)];
-    eng::GameObject* part = spec.part ? this->*spec.part : nullptr;
+    const DressRow& row = rows[static_cast<std::size_t>(item)];
+    eng::GameObject* part = row.part ? this->*row.part : nullptr;
     // An item never bought keeps its sublevel at the top of level 0; its
     // particles stay off until the first purchase rather than showing in full.
     const int particles = L > 0 ? S : 0;
-    switch (spec.row) {
+    switch (row.effect) {
         case Row::Vocal:
             if (!myVocalParticleSystem) break;
             myVocalParticleSystem->maxParticles = particles;
@@ -271,9 +271,7 @@ void CharacterScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "isPrize", isPrize);
     eng::read(d, "isStarsPrize", isStarsPrize);
     eng::read(d, "showPromoPrice", showPromoPrice);
-    long long p = price;
-    eng::read(d, "price", p);
-    price = p;
+    eng::read(d, "price", price);
     eng::read(d, "isUnlocked", isUnlocked);
     eng::read(d, "popularitasDefault", popularitasDefault);
     eng::read(d, "mySoundPatternID", mySoundPatternID);

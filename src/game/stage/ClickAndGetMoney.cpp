@@ -118,9 +118,7 @@ void ClickAndGetMoney::updateGoldGetUI() { popLabel(textUI); }
 void ClickAndGetMoney::removeGoldGetUI() { flyLabel(textUI, hud(mainScript)); }
 
 void ClickAndGetMoney::load(const nlohmann::json& d, eng::SceneLoader& loader) {
-    long long m = moneyGet;
-    eng::read(d, "moneyGet", m);
-    moneyGet = m;
+    eng::read(d, "moneyGet", moneyGet);
     loader.ref(d, "tapEffect", tapEffect);
 }
 

@@ -343,9 +343,7 @@ void UIManager::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "vibrateMute", vibrateMute);
     eng::read(d, "vfxMute", vfxMute);
     loader.ref(d, "currentActivePopup", currentActivePopup);
-    long long bonus = bonusShareHarian;
-    eng::read(d, "bonusShareHarian", bonus);
-    bonusShareHarian = bonus;
+    eng::read(d, "bonusShareHarian", bonusShareHarian);
 }
 
 void UIManager::visitRefs(eng::RefVisitor& v) {
