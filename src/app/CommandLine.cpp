@@ -49,6 +49,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
     cli.add_option("--scene", o.scene, "Scene to start (an asset name)");
+    cli.add_flag("--list-backups", o.listBackups, "List the backups of the saved game, newest first, and exit");
+    int restore = 0;
+    auto* restoreOpt =
+        cli.add_option("--restore-backup", restore,
+                       "Put backup N of --list-backups (1 = newest) in place of the saved game, and exit")
+            ->check(CLI::PositiveNumber);
+    restoreOpt->excludes(cli.get_option("--list-backups"));
 
     ParsedCommandLine r;
     try {
@@ -67,6 +74,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         return r;
     }
     if (*seedOpt) o.seed = seed;
+    if (*restoreOpt) o.restoreBackup = restore;
     if (!o.script.empty()) o.headless = true;
     o.dataDir = dataDir;
     if (!assetsDir.empty()) o.assetsDir = assetsDir;

@@ -19,6 +19,8 @@ struct Options {
     int width = 1280, height = 720;
     std::string logLevel;                   // empty: info (warn on stderr when headless)
     std::string scene = "Scenes/MainScene";
+    bool listBackups = false;               // print the store's backups and exit
+    std::optional<int> restoreBackup;       // put backup N (1 = newest) in place of the store and exit
 };
 
 struct ParsedCommandLine {

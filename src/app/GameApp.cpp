@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 
+#include <chrono>
 #include <exception>
 
 #include <fmt/format.h>
@@ -13,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SceneLoader.h"
+#include "engine/StoreBackup.h"
 #include "game/GameRegistry.h"
 
 namespace app {
@@ -52,7 +54,25 @@ bool GameApp::start() {
     if (running()) quit();
     ++launches_;
     lastError_.clear();
-    prefs_ = eng::PrefStore::open(storePath());  // logs by itself what it had to set aside
+    if (!lock_.held()) {
+        lock_ = DataDirLock::acquire(config_.dataDir, lastError_);
+        if (!lock_.held()) {
+            spdlog::error("{}", lastError_);
+            return false;
+        }
+    }
+    // Logs by itself what it had to set aside, restore or open read-only.
+    prefs_ = eng::PrefStore::open(storePath(), backupDir());
+    lastBackupAt_ = 0;
+    if (prefs_->isPersistent() && !prefs_->isReadOnly()) {
+        makeBackup();
+        prefs_->setAfterCommit([this] {
+            if (runtime_ && runtime_->time().time - lastBackupAt_ >= kBackupEverySeconds) {
+                lastBackupAt_ = runtime_->time().time;
+                makeBackup();
+            }
+        });
+    }
     runtime_ = std::make_unique<eng::Runtime>(clock_, prefs_.get(), config_.seed);
     runtime_->resources().setAssetsDir(config_.assetsDir);
     runtime_->setScreenSize(config_.width, config_.height);
@@ -70,6 +90,21 @@ bool GameApp::start() {
     spdlog::info("Started \"{}\" (launch {}, seed {}, clock {}, data {})", config_.scene, launches_, config_.seed,
                  eng::Clock::formatIso(clock_.nowLocalTicks()), config_.dataDir.string());
     return true;
+}
+
+void GameApp::makeBackup() {
+    const auto began = std::chrono::steady_clock::now();
+    std::string error;
+    auto made = eng::StoreBackups(backupDir()).make(storePath(), clock_.nowLocalTicks(), error);
+    if (!made) {
+        if (!backupFailing_) spdlog::warn("No backup of the preference store: {}", error);
+        backupFailing_ = true;
+        return;
+    }
+    if (backupFailing_) spdlog::info("Backups of the preference store work again");
+    backupFailing_ = false;
+    spdlog::debug("Backup {} made in {:.2f} ms", made->file.string(),
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
 }
 
 void GameApp::quit() {

@@ -2,13 +2,16 @@
 // One run of the game, shared by the window and the headless driver: the clock
 // and the preference store that outlive a restart, and the Runtime with its
 // scene. start() is what a launch does, quit() what the application does when
-// it ends, kill() what a crash does.
+// it ends, kill() what a crash does. The data folder's lock is taken by the
+// first start and kept until the GameApp goes, so restarts in-process keep it.
+// The store is backed up at every start and every kBackupEverySeconds of play.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "app/DataDir.h"
 #include "engine/Clock.h"
 
 namespace eng {
@@ -42,8 +45,13 @@ public:
     GameApp(const GameApp&) = delete;
     GameApp& operator=(const GameApp&) = delete;
 
-    // Opens the store, makes the Runtime and loads the scene. False (logged,
-    // lastError says why) when the scene cannot be loaded; nothing is left running.
+    // Game time between two backups of the store.
+    static constexpr double kBackupEverySeconds = 10 * 60;
+
+    // Takes the data folder's lock, opens the store, backs it up, makes the
+    // Runtime and loads the scene. False (logged, lastError says why) when
+    // another process has the folder or the scene cannot be loaded; nothing is
+    // left running.
     bool start();
     // The application quits: onApplicationQuit everywhere, every object
     // destroyed, the store flushed and closed.
@@ -55,11 +63,15 @@ public:
     eng::Runtime& runtime() { return *runtime_; }
     eng::Clock& clock() { return clock_; }
     const GameConfig& config() const { return config_; }
-    std::filesystem::path storePath() const { return config_.dataDir / "preferences.sqlite"; }
+    std::filesystem::path storePath() const { return storeFile(config_.dataDir); }
+    std::filesystem::path backupDir() const { return backupFolder(config_.dataDir); }
     int launches() const { return launches_; }
     const std::string& lastError() const { return lastError_; }
 
 private:
+    // A consistent copy of the store into backupDir(), then the rotation.
+    void makeBackup();
+
     GameConfig config_;
     eng::Clock clock_;
     BackendSetup backends_;
@@ -67,6 +79,9 @@ private:
     std::unique_ptr<eng::Runtime> runtime_;
     int launches_ = 0;
     std::string lastError_;
+    DataDirLock lock_;
+    double lastBackupAt_ = 0;     // game time of this launch at the last backup
+    bool backupFailing_ = false;  // logged once until a backup works again
 };
 
 }  // namespace app

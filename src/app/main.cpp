@@ -1,8 +1,10 @@
-// lintarparuvel: the game in a window, or headless with a script.
+// lintarparuvel: the game in a window, or headless with a script; or one of the
+// backup commands, which need only the data folder.
 #include <iostream>
 
 #include <spdlog/spdlog.h>
 
+#include "app/BackupCommands.h"
 #include "app/CommandLine.h"
 #include "app/DataDir.h"
 #include "app/ScriptRunner.h"
@@ -16,8 +18,26 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = o.dataDir.empty() ? app::defaultDataDir() : o.dataDir;
     std::string problem;
     bool haveDataDir = app::ensureDataDir(dataDir, problem);
-    app::setUpLogging(haveDataDir ? dataDir : std::filesystem::path(), o.logLevel, o.headless);
+    const bool command = o.listBackups || o.restoreBackup;
+    app::setUpLogging(haveDataDir ? dataDir : std::filesystem::path(), o.logLevel, o.headless || command);
+    if (command) {
+        int code = o.listBackups ? app::listBackups(dataDir, std::cout)
+                                 : app::restoreBackup(dataDir, *o.restoreBackup, std::cout, std::cerr);
+        spdlog::shutdown();
+        return code;
+    }
     if (!haveDataDir) spdlog::error("{}; the game runs without saving", problem);
+
+    // Held for the whole run, before any window opens: a second copy is refused at once.
+    app::DataDirLock lock;
+    if (haveDataDir) {
+        lock = app::DataDirLock::acquire(dataDir, problem);
+        if (!lock.held()) {
+            spdlog::error("{}", problem);
+            spdlog::shutdown();
+            return app::kExitStartFailed;
+        }
+    }
 
     int code = o.headless ? app::runHeadless(o, dataDir) : app::runWindowed(o, dataDir);
     spdlog::shutdown();

@@ -1,5 +1,7 @@
 #include "engine/PrefStore.h"
 
+#include "engine/StoreBackup.h"
+
 #include <sqlite3.h>
 #include <spdlog/spdlog.h>
 
@@ -25,35 +27,19 @@ namespace {
 constexpr int kKindInt = 0;
 constexpr int kKindText = 1;
 constexpr int kBusyTimeoutMs = 250;
+// A store another program holds locked is tried this many times (each waiting
+// kBusyTimeoutMs) before it is read read-only.
+constexpr int kOpenAttempts = 8;
 
-enum class OpenResult { Ok, Unusable, Unavailable };
+bool isDamage(int rc) { return (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT; }
+bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
-std::string utcStamp() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-// Renames the file (and its log files) out of the way; the new name, or empty on failure.
-std::filesystem::path moveAside(const std::filesystem::path& file, std::string& error) {
-    namespace fs = std::filesystem;
-    const std::string base = file.string() + ".corrupt-" + utcStamp();
-    fs::path target = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-    fs::rename(file, target, ec);
-    if (ec) {
-        error = ec.message();
-        return {};
-    }
-    for (const char* suffix : {"-wal", "-shm"}) {
-        fs::path side = file.string() + suffix;
-        if (fs::exists(side, ec)) fs::rename(side, target.string() + suffix, ec);
-    }
-    return target;
+PrefStore::SaveProblem problemOf(int rc, int errnum) {
+    const int primary = rc & 0xff;
+    if (primary == SQLITE_FULL || errnum == ENOSPC || errnum == EDQUOT) return PrefStore::SaveProblem::DiskFull;
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM || errnum == EROFS || errnum == EACCES || errnum == EPERM)
+        return PrefStore::SaveProblem::ReadOnly;
+    return PrefStore::SaveProblem::Other;
 }
 
 // Steps a statement that returns no rows and resets it; the SQLite result code.
@@ -75,7 +61,7 @@ PrefStore::PrefStore(std::filesystem::path file) : path_(std::move(file)) {}
 
 PrefStore::~PrefStore() { closeDatabase(); }
 
-std::unique_ptr<PrefStore> PrefStore::open(std::filesystem::path file) {
+std::unique_ptr<PrefStore> PrefStore::open(std::filesystem::path file, std::filesystem::path backupDir) {
     namespace fs = std::filesystem;
     std::unique_ptr<PrefStore> store(new PrefStore(std::move(file)));
     const fs::path& path = store->path_;
@@ -84,6 +70,8 @@ std::unique_ptr<PrefStore> PrefStore::open(std::filesystem::path file) {
     auto memoryOnly = [&](const std::string& why) {
         store->closeDatabase();
         store->values_.clear();
+        store->readOnly_ = false;
+        store->saveProblem_ = store->openSaveProblem_;
         store->openProblem_ = why + "; preferences are kept in memory only and will not be saved";
         spdlog::error("Preference store {}: {}", path.string(), store->openProblem_);
         return std::move(store);
@@ -93,37 +81,102 @@ std::unique_ptr<PrefStore> PrefStore::open(std::filesystem::path file) {
     if (fs::is_directory(path, ec)) return memoryOnly("the path is a folder, not a file");
     if (path.has_parent_path() && !fs::exists(path.parent_path(), ec)) {
         fs::create_directories(path.parent_path(), ec);
-        if (ec) return memoryOnly("cannot create its folder (" + ec.message() + ")");
+        if (ec) {
+            store->openSaveProblem_ = problemOf(0, ec.value());
+            return memoryOnly("cannot create its folder (" + ec.message() + ")");
+        }
     }
 
+    const bool existed = fs::exists(path, ec);
     std::string problem;
-    bool inUse = false;
-    if (store->openDatabase(problem, inUse)) return store;
+    Outcome result = Outcome::Busy;
+    for (int attempt = 0; attempt < kOpenAttempts && result == Outcome::Busy; ++attempt)
+        result = store->openDatabase(Mode::ReadWrite, problem);
+    if (result == Outcome::Ok) return store;
+
+    if (result != Outcome::Damaged) {
+        // Not damaged: the file stays where it is, whatever else happens.
+        store->closeDatabase();
+        if (!existed) return memoryOnly(problem);
+        std::string readProblem;
+        Outcome read = store->openDatabase(Mode::ReadOnly, readProblem);
+        // Without locks only a file nobody writes reads consistently: not while another program holds it.
+        if (read != Outcome::Ok && read != Outcome::Damaged && result != Outcome::Busy) {
+            read = store->openDatabase(Mode::Immutable, readProblem);
+            if (read == Outcome::Damaged) read = Outcome::Unavailable;
+        }
+        if (read == Outcome::Ok) {
+            store->readOnly_ = true;
+            store->saveProblem_ = store->openSaveProblem_;
+            store->openProblem_ = problem + "; it was opened read-only: its progress is played, but nothing can be saved";
+            spdlog::error("Preference store {}: {}", path.string(), store->openProblem_);
+            return store;
+        }
+        if (read != Outcome::Damaged)
+            return memoryOnly(problem + "; it cannot be read either (" + readProblem + "); the file is left as it is");
+        problem = readProblem;
+    }
+
     store->closeDatabase();
     store->values_.clear();
-
-    if (inUse || !fs::exists(path, ec)) return memoryOnly(problem);
     std::string moveError;
-    fs::path moved = moveAside(path, moveError);
+    fs::path moved = moveStoreAside(path, "corrupt", moveError);
     if (moved.empty()) return memoryOnly(problem + "; it could not be moved aside (" + moveError + ")");
+    store->movedAside_ = moved;
+    const std::string setAside = problem + "; the old file was moved to " + moved.string();
 
-    store->openProblem_ = problem + "; the old file was moved to " + moved.string() + " and the game starts with an empty store";
+    if (!backupDir.empty()) {
+        for (const BackupEntry& backup : StoreBackups(backupDir).list()) {
+            std::string why;
+            if (!StoreBackups::check(backup.file, why) || !StoreBackups::copyDatabase(backup.file, path, why)) {
+                spdlog::warn("Preference store {}: the backup {} cannot be used: {}", path.string(),
+                             backup.file.string(), why);
+                continue;
+            }
+            if (store->openDatabase(Mode::ReadWrite, why) == Outcome::Ok) {
+                store->restoredFrom_ = backup.when();
+                store->openProblem_ = setAside + "; the store was restored from the backup of " + backup.when() +
+                                      " (" + backup.file.string() + ")";
+                spdlog::warn("Preference store {}: {}", path.string(), store->openProblem_);
+                return store;
+            }
+            spdlog::warn("Preference store {}: the restored backup {} does not open: {}", path.string(),
+                         backup.file.string(), why);
+            store->closeDatabase();
+            fs::remove(path, ec);
+        }
+    }
+
+    store->openProblem_ = setAside + " and the game starts with an empty store";
     spdlog::warn("Preference store {}: {}", path.string(), store->openProblem_);
     std::string again;
-    if (!store->openDatabase(again, inUse)) {
+    if (store->openDatabase(Mode::ReadWrite, again) != Outcome::Ok) {
         std::string first = store->openProblem_;
         return memoryOnly(first + "; a new file could not be made either (" + again + ")");
     }
     return store;
 }
 
-bool PrefStore::openDatabase(std::string& problem, bool& inUse) {
+PrefStore::Outcome PrefStore::openDatabase(Mode mode, std::string& problem) {
+    closeDatabase();
+    values_.clear();
     const std::string name = path_.string();
-    int rc = sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        problem = std::string("cannot be opened (") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) + ")";
-        return false;
-    }
+    const bool writable = mode == Mode::ReadWrite;
+    int rc = writable ? sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                      : sqlite3_open_v2(sqliteFileUri(path_, mode == Mode::ReadOnly ? "mode=ro" : "immutable=1").c_str(),
+                                        &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+
+    // Classifies the failure of the last step; only SQLite's verdict of damage counts as damage.
+    auto failed = [&](const char* what) {
+        const int errnum = db_ ? sqlite3_system_errno(db_) : 0;
+        const bool busy = isBusy(rc);
+        problem = std::string(busy ? "is locked by another program" : (rc & 0xff) == SQLITE_NOTADB ? "is not a database" : what) +
+                  " (" + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) + ")";
+        if (writable) openSaveProblem_ = problemOf(rc, errnum);
+        closeDatabase();
+        return isDamage(rc) ? Outcome::Damaged : busy ? Outcome::Busy : Outcome::Unavailable;
+    };
+    if (rc != SQLITE_OK) return failed("cannot be opened");
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
@@ -139,94 +192,108 @@ bool PrefStore::openDatabase(std::string& problem, bool& inUse) {
         rc = prc;
         return prc == SQLITE_OK;
     };
-    auto describe = [&](const char* what) {
-        inUse = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
-        problem = std::string(inUse ? "is locked by another program" : what) + " (" + sqlite3_errmsg(db_) + ")";
+    auto damaged = [&](const std::string& why) {
+        problem = why;
+        closeDatabase();
+        return Outcome::Damaged;
     };
 
     std::string check;
     if (!query("PRAGMA quick_check", [&](sqlite3_stmt* s) {
             if (check.empty()) check = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        })) {
-        describe((rc & 0xff) == SQLITE_NOTADB ? "is not a database" : "cannot be read");
-        return false;
-    }
-    if (check != "ok") {
-        problem = "failed its integrity check (" + check + ")";
-        return false;
-    }
+        }))
+        return failed("cannot be read");
+    if (check != "ok") return damaged("failed its integrity check (" + check + ")");
 
-    std::string mode;
-    if (!query("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
-            mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        })) {
-        describe("cannot be written");
-        return false;
-    }
-    if (mode != "wal") spdlog::info("Preference store {}: journal mode is {}, not wal", name, mode);
-    if (!query("PRAGMA synchronous=FULL", [](sqlite3_stmt*) {})) {
-        describe("cannot be configured");
-        return false;
+    if (writable) {
+        std::string mode;
+        if (!query("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
+                mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            }))
+            return failed("cannot be written");
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            rc = SQLITE_READONLY;
+            return failed("is write-protected");
+        }
+        if (mode != "wal") spdlog::info("Preference store {}: journal mode is {}, not wal", name, mode);
+        if (!query("PRAGMA synchronous=FULL", [](sqlite3_stmt*) {})) return failed("cannot be configured");
     }
 
     // The schema must be ours: exactly these columns, or an empty file we may fill.
     struct Column { std::string name, type; int pk; };
     std::vector<Column> columns;
-    query("PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) {
-        columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
-                           reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), sqlite3_column_int(s, 5)});
-    });
-    if (columns.empty()) {
-        int objects = 0;
-        query("SELECT count(*) FROM sqlite_master", [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
-        if (objects > 0) {
-            problem = "holds a database without a prefs table (wrong schema)";
-            return false;
+    int objects = 0;
+    auto readSchema = [&] {
+        columns.clear();
+        return query("PRAGMA table_info(prefs)",
+                     [&](sqlite3_stmt* s) {
+                         columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+                                            reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
+                                            sqlite3_column_int(s, 5)});
+                     }) &&
+               query("SELECT count(*) FROM sqlite_master", [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
+    };
+    if (!readSchema()) return failed("cannot be read");
+    if (columns.empty() && writable) {
+        // Two first starts at once: decide under the write lock, and only add the table if it is still missing.
+        if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            rc = sqlite3_extended_errcode(db_);
+            return failed("cannot be written");
         }
-        rc = sqlite3_exec(db_,
-                          "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, ivalue INTEGER, tvalue TEXT)",
-                          nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            describe("cannot be written");
-            return false;
+        if (!readSchema()) return failed("cannot be read");
+        if (columns.empty() && objects == 0) {
+            rc = sqlite3_exec(db_,
+                              "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, kind INTEGER NOT NULL, "
+                              "ivalue INTEGER, tvalue TEXT)",
+                              nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return failed("cannot be written");
+            if (!readSchema()) return failed("cannot be read");
         }
-    } else {
-        const std::vector<Column> expected = {
-            {"key", "TEXT", 1}, {"kind", "INTEGER", 0}, {"ivalue", "INTEGER", 0}, {"tvalue", "TEXT", 0}};
-        bool same = columns.size() == expected.size();
-        for (std::size_t i = 0; same && i < columns.size(); ++i)
-            same = columns[i].name == expected[i].name && columns[i].type == expected[i].type &&
-                   columns[i].pk == expected[i].pk;
-        if (!same) {
-            problem = "has a prefs table with other columns (wrong schema)";
-            return false;
-        }
+        rc = sqlite3_exec(db_, columns.empty() ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return failed("cannot be written");
     }
+    if (columns.empty()) {
+        if (objects > 0) return damaged("holds a database without a prefs table (wrong schema)");
+        // An empty file that may not be written: an empty store.
+        return Outcome::Ok;
+    }
+    const std::vector<Column> expected = {
+        {"key", "TEXT", 1}, {"kind", "INTEGER", 0}, {"ivalue", "INTEGER", 0}, {"tvalue", "TEXT", 0}};
+    bool same = columns.size() == expected.size();
+    for (std::size_t i = 0; same && i < columns.size(); ++i)
+        same = columns[i].name == expected[i].name && columns[i].type == expected[i].type &&
+               columns[i].pk == expected[i].pk;
+    if (!same) return damaged("has a prefs table with other columns (wrong schema)");
 
-    if (!prepareStatements()) {
-        rc = sqlite3_errcode(db_);
-        describe("cannot be used");
-        return false;
+    if (!prepareStatements(writable)) {
+        rc = sqlite3_extended_errcode(db_);
+        return failed("cannot be used");
     }
     sqlite3_commit_hook(db_, countCommit, &commits_);
-    return loadAll(problem);
+    if (!loadAll(problem)) {
+        rc = sqlite3_extended_errcode(db_);
+        return failed("cannot be read");
+    }
+    return Outcome::Ok;
 }
 
-bool PrefStore::prepareStatements() {
+bool PrefStore::prepareStatements(bool writable) {
     auto prepare = [&](const char* sql, sqlite3_stmt*& stmt) {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) == SQLITE_OK;
     };
-    return prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) && prepare("ROLLBACK", rollback_) &&
-           prepare("INSERT INTO prefs(key, kind, ivalue, tvalue) VALUES(?1, ?2, ?3, ?4) "
-                   "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
-                   "tvalue = excluded.tvalue",
-                   upsert_) &&
-           prepare("DELETE FROM prefs WHERE key = ?1", delete_) && prepare("DELETE FROM prefs", deleteAll_) &&
-           prepare("SELECT key, kind, ivalue, tvalue FROM prefs", selectAll_);
+    if (!prepare("SELECT key, kind, ivalue, tvalue FROM prefs", selectAll_)) return false;
+    return !writable ||
+           (prepare("BEGIN IMMEDIATE", begin_) && prepare("COMMIT", commit_) && prepare("ROLLBACK", rollback_) &&
+            prepare("INSERT INTO prefs(key, kind, ivalue, tvalue) VALUES(?1, ?2, ?3, ?4) "
+                    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, ivalue = excluded.ivalue, "
+                    "tvalue = excluded.tvalue",
+                    upsert_) &&
+            prepare("DELETE FROM prefs WHERE key = ?1", delete_) && prepare("DELETE FROM prefs", deleteAll_));
 }
 
 bool PrefStore::loadAll(std::string& problem) {
     values_.clear();
+    if (!selectAll_) return true;  // a read-only file without the table yet: nothing stored
     int skipped = 0;
     int rc;
     while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
@@ -320,7 +387,9 @@ bool PrefStore::flush() {
     if (dirty_.empty() && !clearPending_) return true;
 
     auto failed = [&](const std::string& why) {
-        if (db_ && !sqlite3_get_autocommit(db_)) runStatement(rollback_);
+        saveProblem_ = db_ && !readOnly_ ? problemOf(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_))
+                                         : openSaveProblem_;
+        if (db_ && rollback_ && !sqlite3_get_autocommit(db_)) runStatement(rollback_);
         if (!lastFlushFailed_)
             spdlog::error("Preference store {}: {} changes not saved: {}; they are kept for the next flush",
                           path_.string(), dirtyCount(), why);
@@ -330,6 +399,7 @@ bool PrefStore::flush() {
         return false;
     };
     if (!db_) return failed("there is no usable file");
+    if (readOnly_) return failed("the file was opened read-only");
 
     auto step = [&](sqlite3_stmt* stmt) { return runStatement(stmt) == SQLITE_DONE; };
     if (!step(begin_)) return failed(sqlite3_errmsg(db_));
@@ -358,6 +428,8 @@ bool PrefStore::flush() {
     clearPending_ = false;
     if (lastFlushFailed_) spdlog::info("Preference store {}: saving works again", path_.string());
     lastFlushFailed_ = false;
+    saveProblem_ = SaveProblem::None;
+    if (afterCommit_) afterCommit_();
     return true;
 }
 

@@ -3,15 +3,20 @@
 // text. Reads and writes touch only an in-memory map; flush() commits every key
 // changed since the last flush, deletions included, in one SQLite transaction.
 //
-// A file that cannot be used (not a database, damaged, someone else's schema) is
-// renamed to "<name>.corrupt-<UTC time>" and the game starts with an empty store;
-// lastOpenProblem() says what happened. When no file can be used at all (the path
-// is a directory, the folder is not writable) the store still works in memory and
-// every flush reports the failure. Nothing here throws.
+// Only a file SQLite reports as damaged (not a database, failing its check) or
+// one that is not ours (another schema) is renamed to "<name>.corrupt-<UTC time>";
+// the store is then restored from the newest backup that passes its integrity
+// check, or starts empty. Any other failure (an I/O error, a full disk, a
+// read-only folder or file, a lock held by another program) leaves the file
+// where it is: busy files are tried again, then the file is read read-only (the
+// values are there, every flush fails), and when it cannot be read at all the
+// store works in memory. A fresh store is made only where no file exists.
+// lastOpenProblem() says what happened. Nothing here throws.
 //
 // Main thread only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,8 +31,12 @@ namespace eng {
 
 class PrefStore {
 public:
-    // Never null. Creates the file (and its folder) when missing.
-    static std::unique_ptr<PrefStore> open(std::filesystem::path file);
+    // Why the last flush failed, for telling the player.
+    enum class SaveProblem { None, DiskFull, ReadOnly, Other };
+
+    // Never null. Creates the file (and its folder) when missing. backupDir: the
+    // folder of StoreBackups to restore a damaged file from (empty: none).
+    static std::unique_ptr<PrefStore> open(std::filesystem::path file, std::filesystem::path backupDir = {});
     // Does not flush: a store dropped without flush() behaves like a killed game.
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
@@ -57,17 +66,31 @@ public:
     const std::string& lastOpenProblem() const { return openProblem_; }
     // False when the store only lives in memory (no usable file).
     bool isPersistent() const { return db_ != nullptr; }
+    // The file could only be opened for reading: its values are here, nothing is saved.
+    bool isReadOnly() const { return readOnly_; }
+    // None while saving works: the last flush succeeded (or none has failed yet on a writable file).
+    SaveProblem saveProblem() const { return saveProblem_; }
+    // When the file was damaged and a backup replaced it: when that backup was made
+    // ("2026-03-05 10:00:00"); empty otherwise.
+    const std::string& restoredFrom() const { return restoredFrom_; }
+    // Where a damaged file was moved; empty when nothing was set aside.
+    const std::filesystem::path& movedAsideTo() const { return movedAside_; }
+    // Called after every flush that committed to the file.
+    void setAfterCommit(std::function<void()> callback) { afterCommit_ = std::move(callback); }
     // Transactions committed on the file by this store (for checks and diagnostics).
     std::uint64_t commitCount() const { return commits_; }
 
 private:
     using Value = std::variant<std::int32_t, std::string>;
 
+    enum class Mode { ReadWrite, ReadOnly, Immutable };
+    enum class Outcome { Ok, Damaged, Busy, Unavailable };
+
     explicit PrefStore(std::filesystem::path file);
-    // False when the file cannot serve (problem says why); inUse: another program holds
-    // it locked, so it is not damaged and must stay where it is.
-    bool openDatabase(std::string& problem, bool& inUse);
-    bool prepareStatements();
+    // Damaged: SQLite says the file is broken or not ours; Busy: another program
+    // holds it locked; Unavailable: any other failure. problem says why.
+    Outcome openDatabase(Mode mode, std::string& problem);
+    bool prepareStatements(bool withTable);
     bool loadAll(std::string& problem);
     void closeDatabase();
     void setValue(const std::string& key, Value value);
@@ -78,6 +101,12 @@ private:
     std::set<std::string> dirty_;  // changed keys: upserted when in values_, deleted otherwise
     bool clearPending_ = false;    // deleteAll since the last flush
     bool lastFlushFailed_ = false;
+    bool readOnly_ = false;
+    SaveProblem saveProblem_ = SaveProblem::None;
+    SaveProblem openSaveProblem_ = SaveProblem::Other;  // what a flush of a read-only or memory-only store reports
+    std::string restoredFrom_;
+    std::filesystem::path movedAside_;
+    std::function<void()> afterCommit_;
     mutable std::set<std::string> mismatchWarned_;  // keys read with the wrong type, warned once
     std::uint64_t commits_ = 0;
 

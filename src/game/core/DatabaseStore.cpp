@@ -134,7 +134,9 @@ void DatabaseScript::saveDataTime() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
     prefs->setString("LintParDataTime", eng::num::formatDouble(nowInMinutes(), 15));
-    if (!prefs->flush()) spdlog::warn("Preference store: flush failed; changes stay pending");
+    // A failure is logged once by the store; the interface shows it until a save works again.
+    prefs->flush();
+    if (mainScript && mainScript->theUI) mainScript->theUI->noteSaveResult(*prefs);
 }
 
 double DatabaseScript::loadDataTime() {

@@ -93,6 +93,7 @@ void UIManager::init() {
     if (MainUI)
         for (auto& ch : MainUI->children())
             if (ch->name().find("btn_tab") != std::string::npos) tabButtons.push_back(ch.get());
+    tellStoreRestored();
 }
 
 void UIManager::updateUI() {

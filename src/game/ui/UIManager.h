@@ -14,6 +14,7 @@
 
 namespace eng {
 class GameObject;
+class PrefStore;
 class Image;
 class Text;
 }  // namespace eng
@@ -173,6 +174,12 @@ public:
     // --- language (ui/LanguageSwitch.cpp)
     void changeLanguage(const std::string& _id);
 
+    // --- what the player is told about the store (ui/StoreNotices.cpp)
+    // After each clock save: a notice while progress cannot be saved, taken down once a save works.
+    void noteSaveResult(const eng::PrefStore& prefs);
+    // At start-up: a damaged store restored from a backup, or started afresh.
+    void tellStoreRestored();
+
     // --- saved data and options (ui/SavedData.cpp)
     void resetAllData();
     void refreshSoundsOption();
@@ -192,6 +199,8 @@ private:
     void dispatchClick(eng::Vec2 screenPoint);
     bool clockSetBack();
     bool clockStopped_ = false;
+    bool saveNoticeUp_ = false;    // saving fails and the player has been told
+    std::string saveNoticeText_;   // the notice shown for it
     // balloonTarget may be destroyed while the balloon shows; this tells.
     std::weak_ptr<eng::GameObject> balloonWatch_;
 };
