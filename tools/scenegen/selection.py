@@ -18,14 +18,12 @@ GREEN, GREEN_INK = "#2ecc71", "#1e7a45"
 GOLD, GOLD_INK = "#ffb703", "#a15c00"
 SOFT_INK = "#6b5b95"
 
-# Portrait looks by performer: card, shirt, hair, skin, hat (None: none), hair style.
-PERFORMERS = [
-    ("#ffd6e7", "#ff4d9d", "#3a2418", "#e8b48a", "#e63946", "short"),
-    ("#eed6ff", "#c74bff", "#5a2a82", "#f6d5b8", None, "long"),
-    ("#c9f2ec", "#2a9d8f", "#1f1a17", "#d9a066", "#e63946", "spiky"),
-    ("#fff0c2", "#ffb703", "#3a2418", "#b97a4a", None, "bun"),
-    ("#ffd0d3", "#e63946", "#f2d16b", "#f2c29b", "#1b1b2f", "long"),
-]
+# The card colour behind each performer's portrait.
+PERFORMERS = ["#ffd6e7", "#eed6ff", "#c9f2ec", "#fff0c2", "#ffd0d3"]
+# The portrait camera in the performer's own frame (the figure faces -z, its feet at y 0): head and
+# shoulders with every hat and hijab, seen a little from above.
+PORTRAIT_CAMERA = {"width": 256, "height": 256, "position": [0, 2.16, -7.2], "eulerAngles": [3, 0, 0],
+                   "fieldOfView": 13.5}
 # Stage looks: sky, ground, and what stands there.
 STAGES = [("#8fd3f4", "#6c757d", "bus"), ("#ffd8a8", "#c68b59", "stall"), ("#bde0fe", "#8ac926", "park"),
           ("#2b1d4f", "#3b2f63", "concert")]
@@ -47,41 +45,20 @@ def dot(name, x, y, d, color):
 
 # --- pictures --------------------------------------------------------------------------------
 
-def portrait(i, s=1.0):
-    """A performer's face and shoulders drawn from flat shapes, about 240 x 260 at scale s."""
-    card, shirt, hair, skin, hat, style = PERFORMERS[i]
-    k = []
-    if style == "long":
-        k.append(box("HairBack", 0, 4 * s, 168 * s, 170 * s, hair, radius=60 * s))
-    k += [
-        box("Body", 0, -92 * s, 200 * s, 120 * s, shirt, radius=56 * s),
-        box("Collar", 0, -44 * s, 70 * s, 30 * s, "#ffffff", radius=14 * s),
-        box("Neck", 0, -36 * s, 44 * s, 40 * s, skin, radius=12 * s),
-        dot("Head", 0, 22 * s, 130 * s, skin),
-        dot("EarL", -64 * s, 18 * s, 26 * s, skin),
-        dot("EarR", 64 * s, 18 * s, 26 * s, skin),
-    ]
-    if style == "bun":
-        k.append(dot("Bun", 0, 104 * s, 56 * s, hair))
-    if style == "spiky":
-        k += [dot("Spike%d" % n, x * s, 86 * s, 40 * s, hair) for n, x in enumerate((-40, -14, 14, 40))]
-    k.append(box("Fringe", 0, 70 * s, 128 * s, 46 * s, hair, radius=23 * s))
-    if style == "long":
-        k += [box("LockL", -58 * s, 0, 28 * s, 96 * s, hair, radius=14 * s),
-              box("LockR", 58 * s, 0, 28 * s, 96 * s, hair, radius=14 * s)]
-    k += [
-        dot("EyeL", -24 * s, 22 * s, 18 * s, "#2b2340"), dot("EyeR", 24 * s, 22 * s, 18 * s, "#2b2340"),
-        dot("ShineL", -20 * s, 26 * s, 6 * s, "#ffffff"), dot("ShineR", 28 * s, 26 * s, 6 * s, "#ffffff"),
-        dot("CheekL", -38 * s, 2 * s, 20 * s, "#ff8fa3"), dot("CheekR", 38 * s, 2 * s, 20 * s, "#ff8fa3"),
-        box("Mouth", 0, -6 * s, 34 * s, 14 * s, "#c2185b", radius=7 * s),
-    ]
-    if hat:
-        k += [box("HatBrim", 0, 84 * s, 150 * s, 16 * s, hat, radius=8 * s),
-              box("HatTop", 0, 104 * s, 96 * s, 40 * s, hat, radius=12 * s)]
-    # The microphone every performer sings into.
-    k += [box("MicStick", 84 * s, -70 * s, 12 * s, 60 * s, "#3d3d4a", radius=6 * s),
-          dot("MicBall", 84 * s, -34 * s, 30 * s, "#9aa0ad")]
-    return k
+def portrait_path(i):
+    """The selection popup's picture of performer i, which holds its portrait camera."""
+    return P + "UIPopupCharacterSelect/Scroller/Content/Page%d/Card/Picture" % i
+
+
+def portrait(i, size, y=0, camera=False):
+    """Performer i's portrait: the picture its camera takes of the figure itself (Performers/Char<i>)."""
+    comps = [image("portrait/perf%d" % i, "#ffffff", preserveAspect=True)]
+    if camera:
+        cam = {"type": "PictureCamera", "image": "portrait/perf%d" % i, "subject": "Performers/Char%d" % i}
+        cam.update(PORTRAIT_CAMERA)
+        comps.append(cam)
+    comps.append({"type": "SelectionPortrait", "camera": portrait_path(i)})
+    return ui("Picture", rect(pos=(0, y), size=(size, size)), comps)
 
 
 def venue(i, s=1.0):
@@ -133,12 +110,15 @@ def span(x0, y0, x1, y1, inset=(0, 0, 0, 0)):
 def page(i, is_char):
     """One page: the picture card on the left half, name and description on the right; it narrows with the popup."""
     key = ("selectionChar%d" if is_char else "selectionStage%d") % i
-    card = PERFORMERS[i][0] if is_char else STAGES[i][0]
-    art = portrait(i, 0.9) if is_char else venue(i, 0.9)
+    card = PERFORMERS[i] if is_char else STAGES[i][0]
+    if is_char:
+        picture = portrait(i, 300, y=34, camera=True)
+    else:
+        picture = ui("Picture", rect(pos=(0, 24), size=(10, 10)), [], venue(i, 0.9))
     return ui("Page%d" % i, stretch(), [{"type": "SelectionPageLayout"}], [
         ui("Card", span(0, 0, 0.5, 1, (8, 8, 8, 8)), [image(None, card, cornerRadius=26), {"type": "RectMask2D"}], [
             ui("Burst", rect(pos=(0, 30), size=(420, 420)), [image("art/sunburst", "#ffffff55")]),
-            ui("Picture", rect(pos=(0, 24), size=(10, 10)), [], art),
+            picture,
             ui("Plate", rect((0.06, 0), (0.94, 0), pivot=(0.5, 0), pos=(0, 10), size=(0, 46)),
                [image("art/ribbon", INK)], [ui("Text", stretch((12, 4, 12, 2)), loc_label(key, 24, wrap=False))]),
         ]),
@@ -214,6 +194,8 @@ def selection_popups():
 # --- the shop page ----------------------------------------------------------------------------
 
 ENTRY_HEIGHT = 112
+# The portrait in an entry's 96-unit thumbnail: larger than it and lowered, so the face fills it.
+THUMB_PORTRAIT, THUMB_PORTRAIT_Y = 128, -18
 
 
 def shop_entry(name, comp, key, picture, card):
@@ -223,8 +205,7 @@ def shop_entry(name, comp, key, picture, card):
                 ui("Shadow", stretch((0, 0, 0, 4)), [image(None, "#e2cfb1", cornerRadius=18)]),
                 ui("BG", stretch((0, 4, 0, 0)), [image(None, "#ffffff", raycast=True, cornerRadius=18)]),
                 ui("Thumb", rect((0, 0.5), pivot=(0.5, 0.5), pos=(60, 2), size=(96, 96)),
-                   [image(None, card, cornerRadius=20), {"type": "RectMask2D"}],
-                   [ui("Picture", rect(pos=(0, 0), size=(10, 10)), [], picture)]),
+                   [image(None, card, cornerRadius=20), {"type": "RectMask2D"}], [picture]),
                 ui("txt_name", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(-80, -10), size=(-400, 36)),
                    loc_label(key, 26, INK, align="MiddleLeft", wrap=False)),
                 ui("txt_des", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(-80, -50), size=(-400, 52)),
@@ -261,10 +242,10 @@ def shop_page_children():
         # Performer 4's entry is the one the server date check switches; on from the start for now.
         name = "UIContentCharacterRamadan" if i == 4 else "UIContentCharacter%d" % i
         kids.append(shop_entry(name, {"type": "UIContentCharacter", "myID": i}, "selectionChar%d" % i,
-                               portrait(i, 0.36), PERFORMERS[i][0]))
+                               portrait(i, THUMB_PORTRAIT, y=THUMB_PORTRAIT_Y), PERFORMERS[i]))
     for i in range(len(STAGES)):
         kids.append(shop_entry("UIContentStage%d" % i, {"type": "UIContentStage", "myID": i}, "selectionStage%d" % i,
-                               venue(i, 0.32), STAGES[i][0]))
+                               ui("Picture", rect(pos=(0, 0), size=(10, 10)), [], venue(i, 0.32)), STAGES[i][0]))
     return kids
 
 

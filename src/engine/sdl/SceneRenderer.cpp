@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PictureCamera.h"
 #include "engine/sdl/DrawList.h"
 #include "engine/sdl/InterfaceDrawer.h"
 #include "engine/sdl/SoftRaster.h"
@@ -26,6 +27,42 @@ namespace eng::sdl {
 namespace {
 
 constexpr Color kNoCameraBackground{0.12f, 0.13f, 0.2f, 1};
+// A picture is drawn this many times larger each way and averaged down: its
+// edges are smooth without the screen's edge smoothing.
+constexpr int kPictureSupersample = 2;
+constexpr int kMaxPictureSide = 2048;
+
+// A picture drawn over black and over white gives, per pixel, the share the
+// subject covers (what the white shows through) and its colour over black
+// (premultiplied): averaged over a k x k block into one straight-alpha pixel.
+void composePicture(const std::vector<std::uint32_t>& onBlack, const std::vector<std::uint32_t>& onWhite, int w,
+                    int h, int k, PixelImage& out) {
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(static_cast<std::size_t>(w) * h, 0u);
+    const int bigW = w * k;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int sumA = 0, sumR = 0, sumG = 0, sumB = 0;
+            for (int dy = 0; dy < k; ++dy)
+                for (int dx = 0; dx < k; ++dx) {
+                    const std::size_t i = static_cast<std::size_t>(y * k + dy) * bigW + (x * k + dx);
+                    const std::uint32_t b = onBlack[i], wh = onWhite[i];
+                    int r = (b >> 16) & 0xff, g = (b >> 8) & 0xff, bl = b & 0xff;
+                    int seen = ((wh >> 16) & 0xff) - r + ((wh >> 8) & 0xff) - g + (wh & 0xff) - bl;
+                    int a = std::clamp(255 - (seen + 1) / 3, 0, 255);
+                    sumA += a;
+                    sumR += std::min(r, a);
+                    sumG += std::min(g, a);
+                    sumB += std::min(bl, a);
+                }
+            if (sumA == 0) continue;
+            auto straight = [sumA](int c) { return static_cast<std::uint32_t>(std::min(255, (c * 255 + sumA / 2) / sumA)); };
+            const auto a = static_cast<std::uint32_t>((sumA + k * k / 2) / (k * k));
+            out.pixels[static_cast<std::size_t>(y) * w + x] =
+                (a << 24) | (straight(sumR) << 16) | (straight(sumG) << 8) | straight(sumB);
+        }
+}
 
 }  // namespace
 
@@ -56,6 +93,13 @@ struct SceneRenderer::Impl {
         SDL_RendererInfo info;
         return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
+
+    // --- pictures of single objects, filled by our own filler on every renderer
+    std::unique_ptr<SoftRaster> pictureRaster;  // when the frame has none
+    DrawList pictureList;
+    Stats pictureStats;
+    std::unique_ptr<WorldGeometry> pictureWorld;
+    std::vector<std::uint32_t> onBlack, onWhite;
 
     Impl(SDL_Renderer* renderer, Resources& resources)
         : r(renderer),
@@ -136,7 +180,36 @@ struct SceneRenderer::Impl {
         SDL_RenderCopy(r, stream, nullptr, nullptr);
     }
 
+    void takePicture(PictureCamera& cam) {
+        const int w = std::clamp(cam.width, 1, kMaxPictureSide), h = std::clamp(cam.height, 1, kMaxPictureSide);
+        const int k = kPictureSupersample, bw = w * k, bh = h * k;
+        if (!pictureWorld) pictureWorld = std::make_unique<WorldGeometry>(textures, true, pictureList, pictureStats);
+        SoftRaster* filler = raster.get();
+        if (!filler) {
+            if (!pictureRaster) pictureRaster = std::make_unique<SoftRaster>();
+            filler = pictureRaster.get();
+        }
+        WorldGeometry& pw = *pictureWorld;
+        pw.sx = pw.sy = 1;
+        pw.cx = 0.5f * bw;
+        pw.cy = 0.5f * bh;
+        pictureList.clear();
+        pw.buildPicture(cam, static_cast<float>(bh));
+        pw.drawWorld(false);
+        pw.drawWorld(true);
+        const std::size_t n = static_cast<std::size_t>(bw) * bh;
+        onBlack.resize(n);
+        onWhite.resize(n);
+        filler->draw(onBlack.data(), bw, bh, bw * 4, 0x000000u, pictureList.verts, pictureList.cmds);
+        filler->draw(onWhite.data(), bw, bh, bw * 4, 0xffffffu, pictureList.verts, pictureList.cmds);
+        PixelImage img;
+        composePicture(onBlack, onWhite, w, h, k, img);
+        res.registerImage(cam.image, std::move(img));
+        cam.pictureTaken();
+    }
+
     void render(Runtime& rt) {
+        for (PictureCamera* cam : PictureCamera::pendingIn(rt.scene())) takePicture(*cam);
         int hitsBefore = text.hits, missesBefore = text.misses;
         stats = {};
         int ow = 0, oh = 0;

@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PictureCamera.h"
 #include "engine/sdl/TextureCache.h"
 
 namespace eng::sdl {
@@ -97,6 +98,22 @@ void WorldGeometry::collect(Scene& scene) {
             else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()))
                 systems.push_back(p);
         }
+        for (auto& ch : o->children()) stack.push_back(ch.get());
+    }
+}
+
+// A picture shows the subject's shapes; particles are left out, being moments of it.
+void WorldGeometry::collectSubject(GameObject& root) {
+    meshes.clear();
+    systems.clear();
+    stack.clear();
+    stack.push_back(&root);
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if ((o != &root && !o->activeSelf()) || o->isDestroyed()) continue;
+        for (auto& c : o->components())
+            if (auto* m = c->enabled() ? dynamic_cast<MeshRenderer*>(c.get()) : nullptr) meshes.push_back(m);
         for (auto& ch : o->children()) stack.push_back(ch.get());
     }
 }
@@ -420,6 +437,25 @@ void WorldGeometry::buildWorld(Runtime& rt) {
     fx = cx / focal;
     fy = cy / focal;
     collect(rt.scene());
+    sortCollected();
+}
+
+void WorldGeometry::buildPicture(const PictureCamera& cam, float targetHeight) {
+    styles.clear();
+    below = 0;
+    haveCamera = cam.subject && !cam.subject->isDestroyed();
+    if (!haveCamera) return;
+    view = cam.viewMatrix();
+    focal = 0.5f * targetHeight / std::tan(0.5f * std::clamp(cam.fieldOfView, 1.0f, 179.0f) * kDeg2Rad);
+    nearZ = std::max(1e-3f, cam.nearPlane);
+    farZ = std::max(nearZ + 1e-3f, cam.farPlane);
+    fx = cx / focal;
+    fy = cy / focal;
+    collectSubject(*cam.subject);
+    sortCollected();
+}
+
+void WorldGeometry::sortCollected() {
     // The shared caches (meshes, textures) are asked here, in order; the
     // shapes are then cut, lit and sorted in pieces on the filler's threads,
     // each into its own buffers, and merged in shares of the drawing order:

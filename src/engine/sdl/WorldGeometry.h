@@ -17,6 +17,7 @@ namespace eng {
 class GameObject;
 class MeshRenderer;
 class ParticleSystem;
+class PictureCamera;
 class Runtime;
 class Scene;
 struct Mesh;
@@ -117,10 +118,14 @@ struct WorldGeometry {
 
     // Sorts the world's triangles for this frame (sx, sy, cx, cy set first).
     void buildWorld(Runtime& rt);
+    // The same for a picture camera's subject, into a target targetHeight pixels high (cx, cy, sx, sy set first).
+    void buildPicture(const PictureCamera& cam, float targetHeight);
     // Draws the sorted world triangles of layers below (or, with over, at) the interface's.
     void drawWorld(bool over);
 
     void collect(Scene& scene);
+    void collectSubject(GameObject& root);
+    void sortCollected();  // cuts, lights and sorts what was collected
     Vec2 projectPoint(Vec3 v) const;
     // These only read the frame's settings and write into o: safe on several threads.
     void sortPiece(Out& o, std::uint32_t piece) const;

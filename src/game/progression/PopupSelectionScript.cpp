@@ -73,6 +73,15 @@ void refuseRestrictedPair(MainScript* ms) {
 
 }  // namespace
 
+bool shopEntryLit(const SelectionOffer& item, const DatabaseScript& db) {
+    if (!item.exists || item.isUnlocked || item.isPrize) return false;
+    return item.price < (item.isStarsPrize ? std::int64_t{db.stars} : db.gold);
+}
+
+bool canPerformOn(int character, int stage) {
+    return character != kRestrictedCharacter || stage != kRestrictedStage;
+}
+
 SelectionOffer characterOffer(const MainScript* ms, int id) {
     return ms ? offerOf(scriptAt<CharacterScript>(ms->mainCharArray, id)) : SelectionOffer{};
 }
@@ -270,6 +279,16 @@ void PopupSelectionScript::updateUI() {
     }
 }
 
+void PopupSelectionScript::showPage(int id) {
+    if (!initialised_) init();
+    if (scroller) {
+        scroller->setPage(id, false);
+        id = scroller->currentPage();
+    }
+    currentID = lastID = id;
+    updateUI();
+}
+
 // The paging dots: the page shown is a full, larger dot.
 void PopupSelectionScript::markPage() {
     eng::GameObject* dots = gameObject()->findInDescendants("Dots");
@@ -325,7 +344,7 @@ void PopupSelectionScript::changeCharacter() {
     if (!mainScript) mainScript = MainScript::instance;
     DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
     if (!db) return;
-    if (db->stageID != kRestrictedStage || currentID != kRestrictedCharacter) {
+    if (canPerformOn(currentID, db->stageID)) {
         mainScript->fungsiGantiKarakter(currentID);
         upgradeSound();
     } else {
@@ -337,7 +356,7 @@ void PopupSelectionScript::changeStage() {
     if (!mainScript) mainScript = MainScript::instance;
     DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
     if (!db) return;
-    if (db->characterID != kRestrictedCharacter || currentID != kRestrictedStage) {
+    if (canPerformOn(db->characterID, currentID)) {
         if (currentID < 0 || currentID >= static_cast<int>(mainScript->mainStageArray.size())) {
             spdlog::warn("No stage number {} to move to", currentID);
             return;

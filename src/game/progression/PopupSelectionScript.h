@@ -18,6 +18,7 @@ class PagedScroller;
 
 namespace game {
 
+class DatabaseScript;
 class MainScript;
 
 class PopupSelectionScript : public eng::ComponentT<PopupSelectionScript> {
@@ -44,6 +45,8 @@ public:
     void changeStage();
     // The buy button: pays, unlocks, stores, switches, closes.
     void buyCurrent();
+    // Turns to the page of item id at once and draws it.
+    void showPage(int id);
 
     PopupSelectionScript() = default;
     // A copy listens to the language on its own.
@@ -98,6 +101,12 @@ struct SelectionOffer {
 };
 SelectionOffer characterOffer(const MainScript* ms, int id);
 SelectionOffer stageOffer(const MainScript* ms, int id);
+// The shop's mark of an item not owned: it can be bought (no calendar prize)
+// and its price, in the currency it is paid in, is below the player's purse.
+// The shop page's entries and the shop tab's badge both follow it.
+bool shopEntryLit(const SelectionOffer& item, const DatabaseScript& db);
+// Performer 4 does not perform on stage 0; every other pair can.
+bool canPerformOn(int character, int stage);
 // Marks performer (stage) `id` as owned; false when there is none.
 bool unlockCharacter(MainScript* ms, int id);
 bool unlockStage(MainScript* ms, int id);

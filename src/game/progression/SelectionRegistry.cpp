@@ -1,6 +1,7 @@
 #include "engine/Registry.h"
 #include "game/progression/PopupSelectionScript.h"
 #include "game/progression/ProgressionRegistry.h"
+#include "game/progression/SelectionPortrait.h"
 #include "game/progression/UIContentSelection.h"
 #include "game/ui/UIManager.h"
 
@@ -9,6 +10,7 @@ namespace game {
 void registerSelectionComponents(eng::ComponentRegistry& r) {
     r.add<PopupSelectionScript>();
     r.add<SelectionPageLayout>();
+    r.add<SelectionPortrait>();
     r.add<UIContentCharacter>();
     r.add<UIContentStage>();
     r.method<PopupSelectionScript>("changeCharacter", &PopupSelectionScript::changeCharacter);

@@ -15,6 +15,7 @@
 #include "engine/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
@@ -110,30 +111,71 @@ void UIContentSelection::refreshContent() {
     eng::Text* label = textIn(b, "Text");
 
     const SelectionOffer item = isChar ? characterOffer(mainScript, myID) : stageOffer(mainScript, myID);
+    // A button without a price carries its label in the middle.
+    const bool priced = !item.isUnlocked && !item.isPrize;
+    setActive(icon, priced);
+    setActive(price, priced);
+    placeLabel(label, priced);
     if (item.isUnlocked) {
         setText(label, LEManager::text("selectionBtnPasang"));
-        setActive(icon, false);
-        setActive(price, false);
         btn_upgrade->addListener([this] { confirmChange(); });
         return;
     }
-    // The mark compares with the currency the item is paid in; a calendar prize is never bought.
-    const std::int64_t wallet = item.isStarsPrize ? db->stars : db->gold;
-    setActive(iconNew, item.exists && !item.isPrize && item.price < wallet);
-    setActive(icon, true);
-    setActive(price, true);
+    // Not owned: the selection popup opens on this item, with its buy (or prize) button.
+    btn_upgrade->addListener([this] { openSelection(); });
+    if (item.isPrize) {
+        setText(txt_des, LEManager::text("selectionPrizeDes"));
+        setText(label, LEManager::text("selectionBtnHadiah"));
+        return;
+    }
+    setText(txt_des, LEManager::text(isChar ? "selectionCharBuy" : "selectionStageBuy"));
+    setActive(iconNew, shopEntryLit(item, *db));
     if (auto* img = icon ? icon->getComponent<eng::Image>() : nullptr) {
         UIManager* ui = mainScript->theUI;
         img->sprite = item.isStarsPrize ? (ui ? ui->spriteIconStars : "art/star") : (ui ? ui->spriteIconCoin : "art/coin");
     }
     setText(label, LEManager::text("selectionBtnBeli"));
     setText(textIn(b, "txt_price"), db->formatNumber(item.price));
-    btn_upgrade->addListener([this] {
-        if (mainScript && mainScript->theUI) mainScript->theUI->hideUpgradeUI();
-    });
+}
+
+void UIContentSelection::placeLabel(eng::Text* label, bool overPrice) {
+    eng::RectTransform* r = label ? label->gameObject()->rect() : nullptr;
+    if (!r) return;
+    if (!labelRectKept_) {
+        labelRectKept_ = true;
+        labelOverPrice_ = {r->anchorMin, r->anchorMax, r->pivot, r->anchoredPosition, r->sizeDelta};
+    }
+    if (overPrice) {
+        r->anchorMin = labelOverPrice_.anchorMin;
+        r->anchorMax = labelOverPrice_.anchorMax;
+        r->pivot = labelOverPrice_.pivot;
+        r->anchoredPosition = labelOverPrice_.anchoredPosition;
+        r->sizeDelta = labelOverPrice_.sizeDelta;
+    } else {
+        // The whole face of the button, less the same side margins and the lip at its foot.
+        r->anchorMin = {0, 0};
+        r->anchorMax = {1, 1};
+        r->pivot = {0.5f, 0.5f};
+        r->anchoredPosition = {0, kButtonLip / 2};
+        r->sizeDelta = {labelOverPrice_.sizeDelta.x, -kButtonLip};
+    }
+    r->applyLayout();
+}
+
+void UIContentSelection::openSelection() {
+    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
+    if (!ui) return;
+    const bool isChar = forCharacter();
+    if (isChar)
+        ui->showPopupCharSelect();
+    else
+        ui->showPopupStageSelect();
+    eng::GameObject* popup = isChar ? ui->UIPopupCharacterSelect : ui->UIPopupStageSelect;
+    if (auto* s = popup ? popup->getComponent<PopupSelectionScript>() : nullptr) s->showPage(myID);
 }
 
 void UIContentSelection::confirmChange() {
+    if (refusedHere()) return;
     UIManager* ui = mainScript ? mainScript->theUI : nullptr;
     eng::GameObject* popup = ui ? ui->UIPopupYesNo : nullptr;
     if (!popup) {
@@ -156,9 +198,22 @@ void UIContentSelection::confirmChange() {
         }
 }
 
+// Performer 4 does not perform on stage 0, whichever of the two is chosen here.
+bool UIContentSelection::refusedHere() {
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    if (!db) return false;
+    const bool isChar = forCharacter();
+    if (canPerformOn(isChar ? myID : db->characterID, isChar ? db->stageID : myID)) return false;
+    if (mainScript->theUI) mainScript->theUI->showPopupGeneric(LEManager::text("popupMbaKorvinBus"), "Ok");
+    return true;
+}
+
 void UIContentSelection::switchConfirmed() {
     DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
     if (!db) return;
+    UIManager* shell = mainScript->theUI;
+    if (shell && shell->UIPopupYesNo) shell->UIPopupYesNo->setActive(false);
+    if (refusedHere()) return;  // the pair became one that cannot perform since the question
     sound(true);
     if (forCharacter()) {
         mainScript->fungsiGantiKarakter(myID);

@@ -1,12 +1,14 @@
 #pragma once
 // The entries of the shop page of the upgrade panel: one per performer
 // (UIContentCharacter) and per stage (UIContentStage). An owned item's button
-// switches to it after a yes/no question; an item not owned sends the player
-// to the selection popups (the button closes the panel).
+// switches to it after a yes/no question; an item not owned opens the
+// selection popup on its page, where it is bought (or, for a calendar prize,
+// told how it is won).
 #include <cstddef>
 #include <cstdint>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 
 namespace eng {
 class Button;
@@ -52,6 +54,20 @@ protected:
 private:
     void findWidgets();
     void switchConfirmed();
+    // The refusal popup when this entry's switch would put performer 4 on stage 0.
+    bool refusedHere();
+    // Opens the selection popup on this entry's item.
+    void openSelection();
+    // The button label over the price (as the scene places it) or alone in the middle.
+    void placeLabel(eng::Text* label, bool overPrice);
+
+    // Canvas units at the foot of the button's picture that are its shadow, not its face.
+    static constexpr float kButtonLip = 12.0f;
+    struct LabelRect {
+        eng::Vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    };
+    LabelRect labelOverPrice_{};
+    bool labelRectKept_ = false;
     std::size_t languageListener_ = 0;
     bool started_ = false;
 };

@@ -22,6 +22,7 @@
 #include "game/localisation/LEManager.h"
 #include "game/progression/MultipleImage.h"
 #include "game/progression/UpgradeGOManager.h"
+#include "game/progression/VenueTexts.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/stage/PenontonScript.h"
@@ -288,7 +289,7 @@ void UIContentUpgrade::fungsiUpgrade() {
         } else if (it->upgradeTab == 2) {
             if (BusScript* bus = mainScript->mainBus ? mainScript->mainBus->getComponent<BusScript>() : nullptr)
                 bus->updateTextureLevel();
-            announce(it->nama + " " + LEManager::text("popupNewItemStage"));
+            announce(it->nama + " " + venueText("popupNewItemStage", db->stageID));
         } else if (it->upgradeTab == 3) {
             if (it->level == 1) {
                 it->gratisan = false;

@@ -16,6 +16,7 @@
 #include "game/progression/UIContentUpgrade.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/progression/UpgradeTabButton.h"
+#include "game/progression/VenueTexts.h"
 #include "game/stage/CameraControler.h"
 #include "game/ui/UIManager.h"
 
@@ -130,13 +131,14 @@ void UIManager::showUpgradeUILastSibling() {
 
     const std::string& name = page->name();
     auto has = [&name](const char* s) { return name.find(s) != std::string::npos; };
-    const char* title = nullptr;
-    const char* des = nullptr;
+    std::string title, des;
     if (has("Char")) {
         title = "labelChar", des = "labelCharDes";
         if (gantiKarakter) gantiKarakter->setActive(true);
     } else if (has("Stage")) {
-        title = "labelStage", des = "labelStageDes";
+        // The page is the stage's in use: it names the venue.
+        const int stage = mainScript && mainScript->Database ? mainScript->Database->stageID : 0;
+        title = venueKey("labelStage", stage), des = venueKey("labelStageDes", stage);
         if (gantiStage) gantiStage->setActive(true);
     } else if (has("Route")) {
         title = "labelPenonton", des = "labelPenontonDes";
@@ -145,7 +147,7 @@ void UIManager::showUpgradeUILastSibling() {
     } else if (has("IAP")) {
         title = "labelIAP", des = "labelIAPDes";
     }
-    if (title) {
+    if (!title.empty()) {
         setTextBelow(bgLabel, LEManager::text(title));
         setTextBelow(bgDes, LEManager::text(des));
     }

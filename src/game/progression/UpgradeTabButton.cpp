@@ -8,7 +8,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Graphic.h"
 #include "game/audio/SoundEffectsHelper.h"
+#include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
+#include "game/localisation/LocalizeComponents.h"
+#include "game/progression/VenueTexts.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -30,10 +33,24 @@ UIManager* UpgradeTabButton::shell() const {
 
 void UpgradeTabButton::awake() {
     if (eng::RectTransform* r = gameObject()->rect()) baseY_ = r->anchoredPosition.y;
+    followsStage_ = page && page->name().find("Stage") != std::string::npos;
+}
+
+// The stage page's tab names the stage in use, as the page's title does.
+void UpgradeTabButton::nameStage(UIManager& s) {
+    const DatabaseScript* db = s.mainScript ? s.mainScript->Database : nullptr;
+    if (!db || db->stageID == namedStage_) return;
+    eng::GameObject* label = gameObject()->find("Label");
+    auto* loc = label ? label->getComponent<LocalizeText>() : nullptr;
+    if (!loc) return;
+    namedStage_ = db->stageID;
+    loc->key = venueKey("labelStage", namedStage_);
+    loc->apply();
 }
 
 void UpgradeTabButton::update() {
     UIManager* s = shell();
+    if (s && followsStage_) nameStage(*s);
     auto* img = gameObject()->getComponent<eng::Image>();
     eng::RectTransform* r = gameObject()->rect();
     if (!s || !img || !r) return;

@@ -23,6 +23,7 @@
 #include "game/core/MainScript.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
+#include "game/progression/PopupSelectionScript.h"
 #include "game/progression/UIContentUpgrade.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/CharacterScript.h"
@@ -140,9 +141,9 @@ void UIManager::updateUI() {
     if (tabIAPBtn) {
         if (eng::GameObject* badge = tabIAPBtn->find("icon_new")) {
             badge->setActive(false);
-            for (eng::GameObject* o : mainScript->mainCharArray) {
-                CharacterScript* c = o ? o->getComponent<CharacterScript>() : nullptr;
-                if (c && !c->isUnlocked && c->price < db->gold) {
+            // The rule of the shop entries' own marks: a star price is compared with stars, a prize never.
+            for (std::size_t i = 0; i < mainScript->mainCharArray.size(); ++i) {
+                if (shopEntryLit(characterOffer(mainScript, static_cast<int>(i)), *db)) {
                     badge->setActive(true);
                     break;
                 }
