@@ -20,6 +20,9 @@ constexpr long long kEvictAfterFrames = 120;
 constexpr std::size_t kMaxEntries = 600;
 constexpr int kMinShrinkPixels = 8;
 constexpr std::size_t kMaxSizedFonts = 48;
+// The largest rendered text, either way: what lies beyond is off any screen,
+// and a stored text of a million letters must not become a texture that big.
+constexpr int kMaxTexturePixels = 4096;
 
 std::string findFont(bool bold) {
     const char* fallback = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
@@ -98,15 +101,6 @@ SDL_Surface* toArgb(SDL_Surface* s) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(s);
     return c;
-}
-
-// Length in bytes of the UTF-8 sequence starting with byte c.
-int utf8Length(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xe) return 3;
-    if ((c >> 3) == 0x1e) return 4;
-    return 1;
 }
 
 }  // namespace
@@ -190,62 +184,19 @@ TTF_Font* TextCache::font(bool bold, int px) {
     return f;
 }
 
-int TextCache::measure(TTF_Font* f, const std::string& s) {
+int TextCache::measure(TTF_Font* f, std::string_view s) {
     if (s.empty()) return 0;
+    piece_.assign(s);
     int w = 0, h = 0;
-    TTF_SizeUTF8(f, s.c_str(), &w, &h);
+    TTF_SizeUTF8(f, piece_.c_str(), &w, &h);
     return w;
 }
 
 void TextCache::layout(TTF_Font* f, const std::string& text, int maxWidth, std::vector<Line>& out) {
-    out.clear();
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!para.empty() && para.back() == '\r') para.pop_back();
-        if (maxWidth <= 0) {
-            out.push_back({para, measure(f, para)});
-        } else {
-            // Greedy word wrap; a word wider than the box is broken between characters.
-            std::string line;
-            std::size_t i = 0;
-            bool any = false;
-            while (i < para.size()) {
-                std::size_t j = para.find(' ', i);
-                std::string word = para.substr(i, j == std::string::npos ? std::string::npos : j - i);
-                i = j == std::string::npos ? para.size() : j + 1;
-                std::string candidate = line.empty() ? word : line + " " + word;
-                if (measure(f, candidate) <= maxWidth || (line.empty() && word.empty())) {
-                    line = std::move(candidate);
-                    continue;
-                }
-                if (!line.empty()) {
-                    out.push_back({line, measure(f, line)});
-                    any = true;
-                    line.clear();
-                }
-                // The word alone: break it if it is still too wide.
-                while (measure(f, word) > maxWidth && word.size() > 1) {
-                    std::size_t cut = 0, next = 0;
-                    while (next < word.size()) {
-                        std::size_t step = static_cast<std::size_t>(utf8Length(static_cast<unsigned char>(word[next])));
-                        if (cut > 0 && measure(f, word.substr(0, next + step)) > maxWidth) break;
-                        next += step;
-                        cut = next;
-                    }
-                    if (cut == 0 || cut >= word.size()) break;
-                    out.push_back({word.substr(0, cut), measure(f, word.substr(0, cut))});
-                    any = true;
-                    word.erase(0, cut);
-                }
-                line = word;
-            }
-            if (!line.empty() || !any) out.push_back({line, measure(f, line)});
-        }
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    ui::TextLayoutLimits limits;
+    limits.maxLines = std::max(1, kMaxTexturePixels / std::max(1, TTF_FontLineSkip(f)));
+    limits.maxLineWidth = kMaxTexturePixels;
+    ui::layoutText(text, maxWidth, [this, f](std::string_view s) { return measure(f, s); }, out, limits);
 }
 
 SDL_Surface* TextCache::renderLines(TTF_Font* f, TTF_Font* outlined, const std::vector<Line>& lines,
@@ -263,18 +214,19 @@ SDL_Surface* TextCache::renderLines(TTF_Font* f, TTF_Font* outlined, const std::
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const Line& l = lines[i];
         if (l.text.empty()) continue;
+        piece_.assign(l.text);
         int x = r.align == 1 ? (maxW - l.width) / 2 : (r.align == 2 ? maxW - l.width : 0);
         int y = static_cast<int>(i) * skip;
         if (o > 0) {
             if (!outlined) TTF_SetFontOutline(f, o);
-            SDL_Surface* os = toArgb(TTF_RenderUTF8_Blended(outlined ? outlined : f, l.text.c_str(), r.outline));
+            SDL_Surface* os = toArgb(TTF_RenderUTF8_Blended(outlined ? outlined : f, piece_.c_str(), r.outline));
             if (!outlined) TTF_SetFontOutline(f, 0);
             if (os) {
                 compositeOver(out, os, x, y);
                 SDL_FreeSurface(os);
             }
         }
-        if (SDL_Surface* fs = toArgb(TTF_RenderUTF8_Blended(f, l.text.c_str(), fill))) {
+        if (SDL_Surface* fs = toArgb(TTF_RenderUTF8_Blended(f, piece_.c_str(), fill))) {
             compositeOver(out, fs, x + o, y + o);
             SDL_FreeSurface(fs);
         }

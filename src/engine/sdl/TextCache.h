@@ -11,6 +11,7 @@
 #include <SDL_pixels.h>
 
 #include "engine/sdl/TextureCache.h"
+#include "engine/ui/TextLayout.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -55,10 +56,7 @@ public:
     static const std::string& fontPath(bool bold);
 
 private:
-    struct Line {
-        std::string text;
-        int width = 0;
-    };
+    using Line = ui::TextLine;
     struct Entry {
         TextTexture t;
         long long lastUsed = 0;
@@ -68,7 +66,8 @@ private:
     // A font of its own for a style, size and outline, kept while it is used:
     // its glyphs stay loaded (SDL_ttf forgets them when size or outline change).
     TTF_Font* sizedFont(bool bold, int px, int outline);
-    int measure(TTF_Font* f, const std::string& s);
+    int measure(TTF_Font* f, std::string_view s);
+    // Lines of text for f; at most as many as fit kMaxTexturePixels, none wider.
     void layout(TTF_Font* f, const std::string& text, int maxWidth, std::vector<Line>& out);
     // outlined: f with the outline set (nullptr: set on f while drawing it).
     SDL_Surface* renderLines(TTF_Font* f, TTF_Font* outlined, const std::vector<Line>& lines, const TextRequest& r,
@@ -89,6 +88,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::vector<Line> lines_;
     std::string key_;
+    std::string piece_;  // a piece of text with its terminating zero, for SDL_ttf
     long long frame_ = 0;
 };
 
