@@ -95,7 +95,20 @@ void HeadlessDriver::press(const std::string& path) {
     oneFrame();
 }
 
-void HeadlessDriver::moveClock(double seconds) { app_.clock().shift(seconds); }
+void HeadlessDriver::moveClock(double seconds) {
+    checkClockMove(seconds);
+    app_.clock().shift(seconds);
+}
+
+void HeadlessDriver::checkClockMove(double seconds) {
+    // Moves add up: the clock must still be a date the game can write down.
+    static const std::int64_t kFirst = eng::Clock::toTicks({1, 1, 1});
+    static const std::int64_t kLast = eng::Clock::toTicks({9999, 12, 31, 23, 59, 59});
+    const double to = static_cast<double>(app_.clock().nowLocalTicks()) + seconds * eng::Clock::kTicksPerSecond;
+    if (!(to >= static_cast<double>(kFirst) && to <= static_cast<double>(kLast)))
+        throw DriverError("the clock would leave the years 1 to 9999 (it is " +
+                          eng::Clock::formatIso(app_.clock().nowLocalTicks()) + ")");
+}
 
 void HeadlessDriver::relaunch() {
     if (capture_) capture_->forgetRuntime();
@@ -104,6 +117,7 @@ void HeadlessDriver::relaunch() {
 }
 
 void HeadlessDriver::restart(double closedSeconds) {
+    checkClockMove(closedSeconds);
     if (capture_) capture_->forgetRuntime();
     app_.quit();
     if (closedSeconds != 0) moveClock(closedSeconds);
@@ -111,6 +125,7 @@ void HeadlessDriver::restart(double closedSeconds) {
 }
 
 void HeadlessDriver::kill(double closedSeconds) {
+    checkClockMove(closedSeconds);
     if (capture_) capture_->forgetRuntime();
     app_.kill();
     if (closedSeconds != 0) moveClock(closedSeconds);

@@ -92,6 +92,8 @@ public:
 private:
     void oneFrame();
     void relaunch();
+    // Throws DriverError when the clock moved by seconds would leave the years 1 to 9999.
+    void checkClockMove(double seconds);
 
     GameApp& app_;
     int fps_;

@@ -1,5 +1,6 @@
 // The headless run of main(): read and check the script, start the game with
 // silent back ends and a simulated clock, run the script, quit.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,6 +25,11 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
         ss << std::cin.rdbuf();
         text = ss.str();
     } else {
+        std::error_code ec;
+        if (std::filesystem::is_directory(o.script, ec)) {
+            std::cerr << "cannot read the script " << o.script << ": it is a folder" << std::endl;
+            return kExitScriptError;
+        }
         std::ifstream in(o.script, std::ios::binary);
         if (!in) {
             std::cerr << "cannot read the script " << o.script << std::endl;
@@ -35,7 +41,10 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
     }
     std::vector<ScriptCommand> script;
     try {
-        script = parseScript(text);
+        ScriptContext context;
+        context.screenWidth = o.width;
+        context.screenHeight = o.height;
+        script = parseScript(text, context);
     } catch (const ScriptError& e) {
         std::cerr << (o.script.empty() || o.script == "-" ? std::string("stdin") : o.script) << ": " << e.what()
                   << std::endl;

@@ -54,6 +54,18 @@ const std::vector<std::pair<std::string_view, CompareOp>> kOps = {
     {">=", CompareOp::Ge}, {"<", CompareOp::Lt},  {">", CompareOp::Gt},
 };
 
+// "1e+06" and the like would hide the limit: whole numbers are written out.
+std::string whole(double v) { return std::to_string(static_cast<long long>(v)); }
+
+// A signed duration "+D" or "-D" within the clock's range, or nullopt.
+std::optional<double> parseClockMove(const std::string& a) {
+    auto d = a.size() > 1 && (a[0] == '+' || a[0] == '-') ? parseDuration(a.substr(1)) : std::nullopt;
+    if (!d || *d > kMaxScriptClockMove) return std::nullopt;
+    return a[0] == '-' ? -*d : *d;
+}
+
+const std::string kClockMoveRange = "of at most " + whole(kMaxScriptClockMove / 86400) + "d (ten years)";
+
 void checkArgCount(int line, const std::string& cmd, const std::vector<std::string>& w, std::size_t min,
                    std::size_t max, const char* usage) {
     std::size_t n = w.size() - 1;
@@ -117,7 +129,7 @@ bool compareValues(const std::string& actual, CompareOp op, const std::string& e
 
 namespace {
 
-ScriptCommand parseCommand(std::string_view line, int lineNo) {
+ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContext& ctx) {
     auto w = splitWords(line);
     const std::string& cmd = w[0];
     ScriptCommand c;
@@ -127,23 +139,34 @@ ScriptCommand parseCommand(std::string_view line, int lineNo) {
     if (cmd == "frames") {
         checkArgCount(lineNo, cmd, w, 1, 1, "N");
         auto n = parseCount(w[1]);
-        if (!n) throw ScriptError(lineNo, "frames needs a whole number of frames, not \"" + w[1] + "\"");
+        if (!n || *n > kMaxScriptFrames)
+            throw ScriptError(lineNo, "frames needs a whole number of frames from 0 to " +
+                                          std::to_string(kMaxScriptFrames) + ", not \"" + w[1] + "\"");
         c.kind = CommandKind::Frames;
         c.count = *n;
     } else if (cmd == "wait") {
         checkArgCount(lineNo, cmd, w, 1, 1, "SECONDS");
         auto d = parseDuration(w[1]);
-        if (!d) throw ScriptError(lineNo, "wait needs a duration like 2, 1.5s, 90m, not \"" + w[1] + "\"");
+        if (!d || *d > kMaxScriptWaitSeconds)
+            throw ScriptError(lineNo, "wait needs a duration like 2, 1.5s, 90m from 0 to " +
+                                          whole(kMaxScriptWaitSeconds / 3600) + "h, not \"" + w[1] + "\"");
         c.kind = CommandKind::Wait;
         c.seconds = *d;
     } else if (cmd == "tap") {
         // tap [X Y [X Y ...]]: every point is a finger landing in the same frame.
         if (w.size() % 2 == 0) throw ScriptError(lineNo, "usage: tap [X Y [X Y ...]]");
+        if ((w.size() - 1) / 2 > kMaxScriptTapPoints)
+            throw ScriptError(lineNo, "tap takes at most " + std::to_string(kMaxScriptTapPoints) + " points (fingers)");
         c.kind = CommandKind::Tap;
+        const double width = ctx.screenWidth, height = ctx.screenHeight;
         for (std::size_t k = 1; k + 1 < w.size(); k += 2) {
         auto x = parseNumber(w[k]);
         auto y = parseNumber(w[k + 1]);
         if (!x || !y) throw ScriptError(lineNo, "tap needs pairs of numbers, the screen points X Y");
+        if (*x < 0 || *x >= width || *y < 0 || *y >= height)
+            throw ScriptError(lineNo, "tap needs points on the " + whole(width) + "x" + whole(height) +
+                                          " screen (0 <= X < " + whole(width) + ", 0 <= Y < " + whole(height) +
+                                          "), not " + w[k] + " " + w[k + 1]);
         c.points.emplace_back(static_cast<float>(*x), static_cast<float>(*y));
         }
         if (!c.points.empty()) {
@@ -157,7 +180,9 @@ ScriptCommand parseCommand(std::string_view line, int lineNo) {
         c.count = 1;
         if (w.size() == 2) {
         auto n = parseCount(w[1]);
-        if (!n || *n < 1) throw ScriptError(lineNo, "shake needs a count of at least 1, not \"" + w[1] + "\"");
+        if (!n || *n < 1 || *n > kMaxScriptShakes)
+            throw ScriptError(lineNo, "shake needs a count of at least 1 and at most " +
+                                          std::to_string(kMaxScriptShakes) + ", not \"" + w[1] + "\"");
         c.count = *n;
         }
     } else if (cmd == "back") {
@@ -168,10 +193,11 @@ ScriptCommand parseCommand(std::string_view line, int lineNo) {
         checkArgCount(lineNo, cmd, w, 0, 1, "[+D | -D]");
         c.kind = cmd == "restart" ? CommandKind::Restart : CommandKind::Kill;
         if (w.size() == 2) {
-        const std::string& a = w[1];
-        auto d = a.size() > 1 && (a[0] == '+' || a[0] == '-') ? parseDuration(a.substr(1)) : std::nullopt;
-        if (!d) throw ScriptError(lineNo, cmd + " takes a signed duration like +90m or -10m, not \"" + a + "\"");
-        c.seconds = a[0] == '-' ? -*d : *d;
+        auto d = parseClockMove(w[1]);
+        if (!d)
+            throw ScriptError(lineNo, cmd + " takes a signed duration like +90m or -10m " + kClockMoveRange +
+                                          ", not \"" + w[1] + "\"");
+        c.seconds = *d;
         }
     } else if (cmd == "press" || cmd == "text" || cmd == "active" || cmd == "screenshot") {
         checkArgCount(lineNo, cmd, w, 1, 1, cmd == "screenshot" ? "FILE.png" : "PATH");
@@ -184,11 +210,12 @@ ScriptCommand parseCommand(std::string_view line, int lineNo) {
         throw ScriptError(lineNo, "screenshot needs a file name ending in .png, not \"" + c.path + "\"");
     } else if (cmd == "clock") {
         checkArgCount(lineNo, cmd, w, 1, 1, "+D | -D");
-        const std::string& a = w[1];
-        auto d = a.size() > 1 && (a[0] == '+' || a[0] == '-') ? parseDuration(a.substr(1)) : std::nullopt;
-        if (!d) throw ScriptError(lineNo, "clock needs a signed duration like +90m or -30h, not \"" + a + "\"");
+        auto d = parseClockMove(w[1]);
+        if (!d)
+            throw ScriptError(lineNo, "clock needs a signed duration like +90m or -30h " + kClockMoveRange +
+                                          ", not \"" + w[1] + "\"");
         c.kind = CommandKind::Clock;
-        c.seconds = a[0] == '-' ? -*d : *d;
+        c.seconds = *d;
     } else if (cmd == "store") {
         // store KEY "text" | store KEY N: a quoted value is a text, a bare one a whole number.
         if (w.size() < 3) throw ScriptError(lineNo, "usage: store KEY \"TEXT\" | store KEY N");
@@ -206,7 +233,8 @@ ScriptCommand parseCommand(std::string_view line, int lineNo) {
         auto n = parseNumber(rest);
         if (!n || *n != static_cast<double>(static_cast<long long>(*n)) || *n > 2147483647.0 ||
             *n < -2147483648.0)
-            throw ScriptError(lineNo, "store needs a quoted text or a 32-bit whole number, not \"" +
+            throw ScriptError(lineNo, "store needs a quoted text or a 32-bit whole number (-2147483648 to "
+                                      "2147483647), not \"" +
                           std::string(rest) + "\"");
         c.count = static_cast<long long>(*n);
         }
@@ -252,7 +280,7 @@ ScriptCommand parseCommand(std::string_view line, int lineNo) {
 
 }  // namespace
 
-std::vector<ScriptCommand> parseScript(std::string_view text) {
+std::vector<ScriptCommand> parseScript(std::string_view text, const ScriptContext& context) {
     std::vector<ScriptCommand> out;
     int lineNo = 0;
     std::size_t pos = 0;
@@ -270,11 +298,22 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
             // repeat N COMMAND: the command as written, N times.
             if (w.size() < 3) throw ScriptError(lineNo, "usage: repeat N COMMAND");
             auto n = parseCount(w[1]);
-            if (!n || *n < 1) throw ScriptError(lineNo, "repeat needs a count of at least 1, not \"" + w[1] + "\"");
+            if (!n || *n < 1 || *n > kMaxScriptRepeat)
+                throw ScriptError(lineNo, "repeat needs a count of at least 1 and at most " +
+                                              std::to_string(kMaxScriptRepeat) + ", not \"" + w[1] + "\"");
             std::string_view rest = trim(line.substr(line.find(w[1]) + w[1].size()));
-            ScriptCommand inner = parseCommand(rest, lineNo);
+            ScriptCommand inner = parseCommand(rest, lineNo, context);
             if (inner.kind == CommandKind::Restart || inner.kind == CommandKind::Kill)
                 throw ScriptError(lineNo, "repeat cannot repeat " + splitWords(rest)[0]);
+            // The whole repeat stays within what one command may run.
+            const double n2 = static_cast<double>(*n);
+            if ((inner.kind == CommandKind::Frames && n2 * static_cast<double>(inner.count) > kMaxScriptFrames) ||
+                (inner.kind == CommandKind::Shake && n2 * static_cast<double>(inner.count) > kMaxScriptShakes) ||
+                (inner.kind == CommandKind::Wait && n2 * inner.seconds > kMaxScriptWaitSeconds))
+                throw ScriptError(lineNo, "repeat " + w[1] + " of " + splitWords(rest)[0] +
+                                              " runs too long: at most " + std::to_string(kMaxScriptFrames) +
+                                              " frames, " + std::to_string(kMaxScriptShakes) + " shakes or " +
+                                              whole(kMaxScriptWaitSeconds / 3600) + "h of waiting in all");
             ScriptCommand c;
             c.kind = CommandKind::Repeat;
             c.line = lineNo;
@@ -284,7 +323,7 @@ std::vector<ScriptCommand> parseScript(std::string_view text) {
             out.push_back(std::move(c));
             continue;
         }
-        ScriptCommand c = parseCommand(line, lineNo);
+        ScriptCommand c = parseCommand(line, lineNo, context);
         out.push_back(std::move(c));
     }
     return out;

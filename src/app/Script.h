@@ -3,6 +3,7 @@
 // '#' starts a comment, blank lines are ignored. The README lists every command.
 // Parsing checks the whole script before anything runs, so a typo on the last
 // line stops the run before the first frame.
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,20 @@ struct ScriptCommand {
     std::vector<ScriptCommand> body;  // repeat N COMMAND: the one command, run count times
 };
 
+// The allowed ranges of the script's numbers: anything outside is a script
+// error, not a number quietly changed into another.
+inline constexpr long long kMaxScriptFrames = 100'000'000;       // frames N; also in all of one repeat
+inline constexpr double kMaxScriptWaitSeconds = 24 * 3600.0;     // wait D: a day; also in all of one repeat
+inline constexpr long long kMaxScriptShakes = 100'000;           // shake N (seven hours); also in all of one repeat
+inline constexpr long long kMaxScriptRepeat = 100'000;           // repeat N
+inline constexpr double kMaxScriptClockMove = 3650 * 86400.0;    // clock, restart, kill: ten years either way
+inline constexpr std::size_t kMaxScriptTapPoints = 10;           // tap: fingers at once
+
+// What the checks need to know of the run.
+struct ScriptContext {
+    int screenWidth = 1280, screenHeight = 720;  // tap points lie on this screen
+};
+
 // A fault in the script: its line and a message (printed as "line N: message").
 class ScriptError : public std::runtime_error {
 public:
@@ -49,7 +64,7 @@ private:
 };
 
 // Throws ScriptError for the first bad line.
-std::vector<ScriptCommand> parseScript(std::string_view text);
+std::vector<ScriptCommand> parseScript(std::string_view text, const ScriptContext& context = {});
 
 // "90m", "30h", "20s", "1.5s", "2d", "250ms", "1h30m" and plain seconds "12.5";
 // nullopt when it is none of these or negative. No sign here.

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/HeadlessDriver.h"
+#include "app/Signals.h"
 
 namespace app {
 
@@ -14,6 +15,8 @@ struct ExpectFailed {
 }  // namespace
 
 void ScriptRunner::execute(const ScriptCommand& c) {
+    // Also between commands that run no frame: a long repeat of them ends too.
+    if (int sig = quitSignal()) throw Interrupted(sig);
     HeadlessDriver& d = driver_;
     switch (c.kind) {
         case CommandKind::Frames: d.frames(c.count); break;

@@ -175,6 +175,65 @@ TEST(ScriptParse, ErrorsNameTheLine) {
     }
 }
 
+// Every number of the language has a range; outside it the line is an error
+// that says the range, never a number quietly turned into another (a wait of
+// 1e300 seconds that ran no frame, 2147483648 shakes that were none).
+TEST(ScriptParse, NumbersOutsideTheirRangeAreErrorsThatSayTheRange) {
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"frames 100000001", "from 0 to 100000000"},
+        {"frames 99999999999999999999", "from 0 to 100000000"},
+        {"wait 1e300", "from 0 to 24h"},
+        {"wait 24.01h", "from 0 to 24h"},
+        {"wait 2d", "from 0 to 24h"},
+        {"shake 2147483648", "at most 100000"},
+        {"shake 100001", "at most 100000"},
+        {"clock +1e12", "at most 3650d"},
+        {"clock -3651d", "at most 3650d"},
+        {"restart +1e12", "at most 3650d"},
+        {"kill -99999d", "at most 3650d"},
+        {"repeat 100001 tap", "at most 100000"},
+        {"repeat 2 frames 60000000", "at most 100000000 frames"},
+        {"repeat 100000 wait 1s", "24h of waiting"},
+        {"repeat 1000 shake 101", "100000 shakes"},
+        {"tap 1280 300", "0 <= X < 1280, 0 <= Y < 720"},
+        {"tap 640 -1", "0 <= X < 1280, 0 <= Y < 720"},
+        {"tap 10 10 1e30 10", "0 <= X < 1280"},
+        {"tap 1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 8 9 9 10 10 11 11", "at most 10 points"},
+        {"store LintParDataGold 2147483648", "-2147483648 to 2147483647"},
+    };
+    for (auto& c : cases) {
+        try {
+            app::parseScript(std::string("frames 1\n") + c.script + "\n");
+            ADD_FAILURE() << "no error for: " << c.script;
+        } catch (const app::ScriptError& e) {
+            EXPECT_EQ(e.line(), 2) << c.script;
+            EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ScriptParse, NumbersAtTheEndsOfTheirRangesAreAccepted) {
+    auto s = app::parseScript(
+        "frames 0\nframes 100000000\nwait 0\nwait 24h\nshake 100000\nclock +3650d\nclock -3650d\n"
+        "restart -3650d\nrepeat 100000 tap\ntap 0 0 1279.5 719.5\nrepeat 2 frames 50000000\n"
+        "store LintParDataGold -2147483648\n");
+    ASSERT_EQ(s.size(), 12u);
+    EXPECT_EQ(s[1].count, 100000000);
+    EXPECT_DOUBLE_EQ(s[3].seconds, 86400);
+    EXPECT_EQ(s[4].count, 100000);
+    EXPECT_DOUBLE_EQ(s[6].seconds, -3650 * 86400.0);
+    EXPECT_EQ(s[8].count, 100000);
+    // The screen is the run's: a larger --size allows taps further out.
+    app::ScriptContext big;
+    big.screenWidth = 1920;
+    big.screenHeight = 1080;
+    EXPECT_NO_THROW(app::parseScript("tap 1900 1000\n", big));
+    EXPECT_THROW(app::parseScript("tap 1900 1000\n"), app::ScriptError);
+}
+
 TEST(ScriptCompare, NumbersWhenBothAreNumbersElseText) {
     struct Case {
         const char* actual;
