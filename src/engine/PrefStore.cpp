@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 #include <spdlog/spdlog.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -172,7 +174,14 @@ PrefStore::Outcome PrefStore::openDatabase(Mode mode, std::string& problem) {
         const bool busy = isBusy(rc);
         problem = std::string(busy ? "is locked by another program" : (rc & 0xff) == SQLITE_NOTADB ? "is not a database" : what) +
                   " (" + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) + ")";
-        if (writable) openSaveProblem_ = problemOf(rc, errnum);
+        if (writable) {
+            openSaveProblem_ = problemOf(rc, errnum);
+            // The side files of the log could not be made: a folder that is not writable.
+            const std::filesystem::path folder = path_.has_parent_path() ? path_.parent_path() : ".";
+            if (openSaveProblem_ == SaveProblem::Other && (rc & 0xff) == SQLITE_CANTOPEN &&
+                ::access(folder.c_str(), W_OK) != 0)
+                openSaveProblem_ = SaveProblem::ReadOnly;
+        }
         closeDatabase();
         return isDamage(rc) ? Outcome::Damaged : busy ? Outcome::Busy : Outcome::Unavailable;
     };

@@ -6,10 +6,18 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <barrier>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <set>
 #include <sstream>
+#include <thread>
+
+#include "engine/Clock.h"
+#include "engine/StoreBackup.h"
+#include "TmpfsMount.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +50,25 @@ protected:
         fs::create_directories(dir_);
         file_ = dir_ / "prefs.db";
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir_ / "ro", fs::perms::owner_all, ec);
+        fs::remove_all(dir_);
+    }
+
+    // Every file of a folder, by name.
+    static std::set<std::string> namesIn(const fs::path& folder) {
+        std::set<std::string> names;
+        for (auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+        return names;
+    }
+    // A store with progress in it, closed as the game leaves it.
+    static void writeProgress(const fs::path& file) {
+        auto s = eng::PrefStore::open(file);
+        s->setString("LintParDataGold", "123456");
+        s->setInt("LintParDataStageID", 2);
+        ASSERT_TRUE(s->flush());
+    }
 
     // Files next to the store whose name starts with "prefs.db.corrupt-".
     std::vector<fs::path> movedAside() const {
@@ -294,6 +320,139 @@ TEST_F(PrefStoreTest, MissingFoldersAreCreated) {
         ASSERT_TRUE(s->flush());
     }
     EXPECT_EQ(eng::PrefStore::open(nested)->getInt("x"), 1);
+}
+
+// What the player must never lose: a file that is fine but cannot be written
+// stays where it is, and its progress is played read-only.
+TEST_F(PrefStoreTest, AReadOnlyFolderKeepsTheFileAndItsProgressIsRead) {
+    const fs::path folder = dir_ / "ro";
+    std::optional<lptest::TmpfsMount> disk;
+    if (geteuid() == 0) {  // root writes through permissions: a tmpfs remounted read-only stands in
+        disk.emplace(folder, 1 << 20);
+        if (!disk->ok()) GTEST_SKIP() << disk->whyNot();
+    }
+    fs::create_directories(folder);
+    const fs::path file = folder / "prefs.db";
+    writeProgress(file);
+    const std::string bytes = readBytes(file);
+    const auto names = namesIn(folder);
+    if (disk)
+        ASSERT_TRUE(disk->remount(true));
+    else
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+
+    LogCapture log;
+    auto s = eng::PrefStore::open(file);
+    EXPECT_TRUE(s->isPersistent());
+    EXPECT_TRUE(s->isReadOnly());
+    EXPECT_EQ(s->getString("LintParDataGold"), "123456");
+    EXPECT_EQ(s->getInt("LintParDataStageID"), 2);
+    EXPECT_EQ(s->saveProblem(), eng::PrefStore::SaveProblem::ReadOnly) << s->lastOpenProblem();
+    EXPECT_NE(s->lastOpenProblem().find("read-only"), std::string::npos) << s->lastOpenProblem();
+    s->setString("LintParDataGold", "999");
+    EXPECT_FALSE(s->flush());
+    EXPECT_EQ(s->dirtyCount(), 1u);
+    s.reset();
+    EXPECT_EQ(readBytes(file), bytes);
+    EXPECT_EQ(namesIn(folder), names);
+}
+
+TEST_F(PrefStoreTest, AFullDiskKeepsTheFileAndItsProgressIsRead) {
+    const fs::path folder = dir_ / "full";
+    lptest::TmpfsMount disk(folder, 256 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << "no small disk to fill: " << disk.whyNot();
+    const fs::path file = folder / "prefs.db";
+    writeProgress(file);
+    const std::string bytes = readBytes(file);
+    const fs::path filler = disk.fill();
+
+    {
+        LogCapture log;
+        auto s = eng::PrefStore::open(file);
+        EXPECT_TRUE(s->isReadOnly()) << s->lastOpenProblem();
+        EXPECT_EQ(s->getString("LintParDataGold"), "123456");
+        EXPECT_EQ(s->saveProblem(), eng::PrefStore::SaveProblem::DiskFull) << s->lastOpenProblem();
+        s->setInt("LintParLangID", 1);
+        EXPECT_FALSE(s->flush());
+    }
+    EXPECT_EQ(readBytes(file), bytes);
+    for (const auto& name : namesIn(folder)) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+
+    fs::remove(filler);  // space again: the same file opens for writing, nothing lost
+    auto s = eng::PrefStore::open(file);
+    EXPECT_TRUE(s->lastOpenProblem().empty()) << s->lastOpenProblem();
+    EXPECT_EQ(s->getString("LintParDataGold"), "123456");
+    s->setString("LintParDataGold", "123457");
+    EXPECT_TRUE(s->flush());
+}
+
+// Two first starts at once: the second finds the table the first just made.
+TEST_F(PrefStoreTest, TwoFirstStartsAtOnceShareOneNewStore) {
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path file = dir_ / ("first-" + std::to_string(round) + ".db");
+        std::barrier together(2);
+        std::unique_ptr<eng::PrefStore> a, b;
+        std::thread ta([&] {
+            together.arrive_and_wait();
+            a = eng::PrefStore::open(file);
+        });
+        std::thread tb([&] {
+            together.arrive_and_wait();
+            b = eng::PrefStore::open(file);
+        });
+        ta.join();
+        tb.join();
+        ASSERT_EQ(a->lastOpenProblem(), "");
+        ASSERT_EQ(b->lastOpenProblem(), "");
+        a->setInt("a", 1);
+        ASSERT_TRUE(a->flush());
+        b->setInt("b", 2);
+        ASSERT_TRUE(b->flush());
+        a.reset();
+        b.reset();
+        auto again = eng::PrefStore::open(file);
+        EXPECT_EQ(again->getInt("a"), 1);
+        EXPECT_EQ(again->getInt("b"), 2);
+    }
+    for (const auto& name : namesIn(dir_)) EXPECT_EQ(name.find("corrupt"), std::string::npos) << name;
+}
+
+TEST_F(PrefStoreTest, ADamagedStoreIsRestoredFromTheNewestBackupThatPassesItsCheck) {
+    const eng::StoreBackups backups(dir_ / "backups");
+    std::int64_t ticks = *eng::Clock::parseIso("2026-03-05T10:00:00");
+    std::string error;
+    for (const char* gold : {"100", "200", "300"}) {
+        {
+            auto s = eng::PrefStore::open(file_);
+            s->setString("LintParDataGold", gold);
+            ASSERT_TRUE(s->flush());
+        }
+        ticks += 600 * eng::Clock::kTicksPerSecond;
+        ASSERT_TRUE(backups.make(file_, ticks, error)) << error;
+    }
+    auto list = backups.list();
+    ASSERT_EQ(list.size(), 3u);
+    std::string page = readBytes(list[0].file);  // the newest copy (300) is damaged too
+    for (std::size_t i = 0; i < page.size(); i += 97) page[i] = static_cast<char>(page[i] ^ 0x5a);
+    writeBytes(list[0].file, page);
+    writeBytes(file_, "damaged beyond repair, not a database at all");
+    for (const char* side : {"-wal", "-shm"}) fs::remove(file_.string() + side);
+
+    LogCapture log;
+    auto s = eng::PrefStore::open(file_, dir_ / "backups");
+    EXPECT_EQ(s->getString("LintParDataGold"), "200");
+    EXPECT_EQ(s->restoredFrom(), list[1].when());
+    EXPECT_EQ(s->restoredFrom(), "2026-03-05 10:20:00");
+    EXPECT_EQ(movedAside().size(), 1u);
+    EXPECT_EQ(s->movedAsideTo(), movedAside().at(0));
+    EXPECT_NE(s->lastOpenProblem().find("restored from the backup of 2026-03-05 10:20:00"), std::string::npos)
+        << s->lastOpenProblem();
+    EXPECT_NE(log.text().find(list[0].file.filename().string() + " cannot be used"), std::string::npos) << log.text();
+    s->setString("LintParDataGold", "250");
+    EXPECT_TRUE(s->flush());
+    EXPECT_EQ(backups.list().size(), 3u);  // restoring uses a copy, the backups stay
 }
 
 }  // namespace
