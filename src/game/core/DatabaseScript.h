@@ -3,6 +3,7 @@
 // upgrade levels (popularity, audience size, fare totals), the number
 // formatter, and the local store's save and load routines.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,7 +61,10 @@ public:
 
     // --- local store (core/DatabaseStore.cpp)
     void saveDataGold();
+    // Gold and stars from the store; an unreadable text falls back on the save document's copy.
     void loadDataGold();
+    // A text field of the save document; nullopt when absent or not a text.
+    std::optional<std::string> documentText(const std::string& field) const;
     // The once-a-second save: currencies and document, only when they changed since
     // the last gold save, so amounts changed without a credit survive a crash too.
     void saveDataGoldIfChanged();
@@ -70,6 +74,7 @@ public:
     void loadDataIAP();
     void saveDataWait();
     void loadDataWait();
+    // Stores the clock (minutes since 0001-01-01) and flushes the store.
     void saveDataTime();
     double loadDataTime();
     // The stored clock's unit: local time in minutes since 0001-01-01 (100-ns ticks / 600,000,000).
@@ -94,5 +99,9 @@ private:
 // The "##.#" pattern: at most one decimal, half away from zero on the
 // 15-significant-digit decimal form, no trailing ".0".
 std::string formatOneDecimal(double x);
+
+// a + b held at the ends of the type instead of wrapping: gold and stars credits.
+std::int64_t addSaturating(std::int64_t a, std::int64_t b);
+std::int32_t addSaturating(std::int32_t a, std::int32_t b);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The local store's save and load routines: currencies with the save document,
 // options, drummer timers, the clock, the unlock lists, and the bundle on quit.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -59,21 +60,50 @@ void DatabaseScript::saveDataGoldIfChanged() {
     savedDocument_ = std::move(doc);
 }
 
+std::optional<std::string> DatabaseScript::documentText(const std::string& field) const {
+    if (!JSONSaveFile.is_object()) return std::nullopt;
+    const auto it = JSONSaveFile.find(field);
+    if (it == JSONSaveFile.end() || !it->is_string()) return std::nullopt;
+    return it->get<std::string>();
+}
+
+namespace {
+
+// A stored amount that does not read (junk, or beyond its type) is taken from the save
+// document's copy when that one reads; otherwise the amount keeps its value. True when
+// the document's copy was used.
+template <class Int, class Parse>
+bool loadAmount(eng::PrefStore& prefs, const DatabaseScript& db, const char* key, const char* field,
+                const char* what, Int& amount, Parse parse) {
+    if (!prefs.hasKey(key)) return false;
+    const std::string text = prefs.getString(key);
+    if (auto v = parse(text)) {
+        amount = *v;
+        return false;
+    }
+    const std::optional<std::string> copy = db.documentText(field);
+    if (auto v = copy ? parse(*copy) : std::nullopt) {
+        spdlog::warn("Stored {} \"{}\" cannot be read; the save document's {} is used", what, text, *v);
+        amount = *v;
+        return true;
+    }
+    spdlog::warn("Stored {} \"{}\" cannot be read, nor the save document's copy; keeping {}", what, text, amount);
+    return false;
+}
+
+}  // namespace
+
 void DatabaseScript::loadDataGold() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
-    if (prefs->hasKey("LintParDataGold")) {
-        const std::string text = prefs->getString("LintParDataGold");
-        if (auto v = eng::num::parseInt64(text)) gold = *v;
-        else spdlog::warn("Stored gold \"{}\" is not a number; keeping {}", text, gold);
-    }
-    if (prefs->hasKey("LintParDataRes")) {
-        const std::string text = prefs->getString("LintParDataRes");
-        if (auto v = eng::num::parseInt32(text)) stars = *v;
-        else spdlog::warn("Stored stars \"{}\" is not a number; keeping {}", text, stars);
-    }
+    const bool goldFromDocument =
+        loadAmount(*prefs, *this, "LintParDataGold", "LintDG", "gold", gold, eng::num::parseInt64);
+    const bool starsFromDocument =
+        loadAmount(*prefs, *this, "LintParDataRes", "LintDStr", "stars", stars, eng::num::parseInt32);
     savedGold_ = gold;
     savedStars_ = stars;
+    // The readable copy goes back into the store in place of the unreadable text.
+    if (goldFromDocument || starsFromDocument) saveDataGold();
 }
 
 void DatabaseScript::saveDataOption() {
@@ -220,6 +250,8 @@ void DatabaseScript::saveAllData() {
     saveDataGold();
     saveDataWait();
     saveDataOption();
+    // The clock goes too, so the next start counts only the time closed.
+    saveDataTime();
 }
 
 }  // namespace game

@@ -45,27 +45,50 @@ std::int32_t perMinute(std::int32_t total) { return eng::num::truncToInt32Sat(st
 
 }  // namespace
 
+std::int64_t addSaturating(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+}
+
+std::int32_t addSaturating(std::int32_t a, std::int32_t b) {
+    std::int32_t r = 0;
+    if (!__builtin_add_overflow(a, b, &r)) return r;
+    return b > 0 ? std::numeric_limits<std::int32_t>::max() : std::numeric_limits<std::int32_t>::min();
+}
+
 // --- the controller's credits
 
+namespace {
+
+// A set-back clock has stopped the game: what it stored then is final, nothing behind the popup pays.
+bool creditsStopped(const MainScript& ms) {
+    if (!ms.theUI || !ms.theUI->clockStopped()) return false;
+    spdlog::info("The game is stopped by a clock set back; no credit is taken");
+    return true;
+}
+
+}  // namespace
+
 void MainScript::addGold(std::int64_t _value) {
-    if (!Database) return;
-    Database->gold += _value;
+    if (!Database || creditsStopped(*this)) return;
+    Database->gold = addSaturating(Database->gold, _value);
     if (theUI) theUI->updateUI();
     Database->saveDataGold();
-    if (timerActiveTukangKendang > 0) hasilKendangan += _value;
+    if (timerActiveTukangKendang > 0) hasilKendangan = addSaturating(hasilKendangan, _value);
     Database->checkGoldAchievements();
 }
 
 // A direct addition with a HUD refresh: no save, no drummer haul, no achievements.
 void MainScript::addGoldRaw(std::int64_t _value) {
-    if (!Database) return;
-    Database->gold += _value;
+    if (!Database || creditsStopped(*this)) return;
+    Database->gold = addSaturating(Database->gold, _value);
     if (theUI) theUI->updateUI();
 }
 
 void MainScript::addStars(std::int32_t _value) {
-    if (!Database) return;
-    Database->stars += _value;
+    if (!Database || creditsStopped(*this)) return;
+    Database->stars = addSaturating(Database->stars, _value);
     if (theUI) theUI->updateUI();
     Database->saveDataGold();
 }
@@ -96,16 +119,19 @@ void DatabaseScript::checkGoldAchievements() {
 // --- paying
 
 bool DatabaseScript::checkDuitCukup(std::int64_t _value) {
-    const std::int64_t r = gold - _value;
-    if (r >= 0) {
+    std::int64_t r = 0;
+    // A difference beyond 64 bits (a balance deep below zero) cannot pay.
+    const bool beyond = __builtin_sub_overflow(gold, _value, &r);
+    if (!beyond && r >= 0) {
         gold = r;
         // Into the store now, so the next flush carries the payment with what it bought.
         saveDataGold();
         return true;
     }
-    const float shortfall = std::fabs(static_cast<float>(r));
+    const float shortfall = beyond ? static_cast<float>(std::numeric_limits<std::int64_t>::max())
+                                   : std::fabs(static_cast<float>(r));
     UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (ui) ui->showPopupDuitKurang(static_cast<std::int64_t>(shortfall), false);
+    if (ui) ui->showPopupDuitKurang(eng::num::truncToInt64Sat(shortfall), false);
     return false;
 }
 

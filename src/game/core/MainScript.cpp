@@ -221,7 +221,13 @@ void MainScript::functionAfterLoaded() {
 void MainScript::SettingThings() {
     spdlog::info("Screen sleep time-out: never");
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    if (Database && prefs && prefs->hasKey("LintParDataStageID")) Database->stageID = prefs->getInt("LintParDataStageID");
+    if (Database && prefs && prefs->hasKey("LintParDataStageID")) {
+        const std::int32_t id = prefs->getInt("LintParDataStageID");
+        // A number without a stage (an old or damaged save) would leave an empty bus: stage 0.
+        const bool exists = id >= 0 && id < static_cast<std::int32_t>(mainStageArray.size()) && mainStageArray[id];
+        if (!exists) spdlog::warn("No stage number {}; using stage 0", id);
+        Database->stageID = exists ? id : 0;
+    }
 
     refreshCurrentCharacter();
     refreshCurrentStage();

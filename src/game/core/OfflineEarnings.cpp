@@ -47,9 +47,9 @@ void MainScript::loadData() {
         if (theUI) theUI->showPopupLoadGame();
         addGold(goldWhileClosed);
     } else if (counted < 0) {
-        // Set back before the last save: a penalty, stored with the next gold save.
+        // Set back before the last save: a penalty, without the bookkeeping of a credit.
         goldWhileClosed *= kPenaltyFactor;
-        Database->gold += goldWhileClosed;
+        Database->gold = addSaturating(Database->gold, goldWhileClosed);
         spdlog::warn("The clock is {} minutes behind the last save; penalty {}", -counted, goldWhileClosed);
         if (theUI)
             theUI->showPopupGeneric(
@@ -68,6 +68,12 @@ void MainScript::loadData() {
         mg->timerMiniGame1 -= static_cast<float>(seconds);
         mg->timerMiniGame2 -= static_cast<float>(seconds);
     }
+
+    // The step is stored whole, the clock with it: a game quit or killed in its first
+    // second must not pay the same absence again, nor punish a set-back clock twice.
+    Database->saveDataGold();
+    Database->saveDataWait();
+    Database->saveDataTime();
 
     if (theUI) theUI->updateUI();
     spdlog::info("Server date and hour check: no server connection yet");

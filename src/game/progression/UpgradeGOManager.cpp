@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -73,6 +74,16 @@ void UpgradeGOManager::applyFreshState() {
     sublevelMax = sublevelMaxDefault;
 }
 
+std::optional<UpgradeGOManager::Record> UpgradeGOManager::readRecord(std::string_view text) const {
+    const auto rec = eng::num::parseRecord(text);
+    if (!rec || rec->size() < 3) return std::nullopt;
+    const long long p = (*rec)[0], lv = (*rec)[1], sub = (*rec)[2];
+    // What the game can have written: no negative price, a level of 0 ... levelMax, and a
+    // sublevel within its level (a locked item holds the full count of the first).
+    if (p < 0 || lv < 0 || lv > levelMax || sub < 1 || sub > sublevelMaxDefault) return std::nullopt;
+    return Record{p, static_cast<std::int32_t>(lv), static_cast<std::int32_t>(sub)};
+}
+
 void UpgradeGOManager::loadFromDatabase() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs || !prefs->hasKey(saveKey)) {
@@ -81,19 +92,29 @@ void UpgradeGOManager::loadFromDatabase() {
         return;
     }
     const std::string text = prefs->getString(saveKey);
-    auto rec = eng::num::parseRecord(text);
-    if (!rec || rec->size() < 3 || (*rec)[1] < std::numeric_limits<std::int32_t>::min() ||
-        (*rec)[1] > std::numeric_limits<std::int32_t>::max() || (*rec)[2] < std::numeric_limits<std::int32_t>::min() ||
-        (*rec)[2] > std::numeric_limits<std::int32_t>::max()) {
-        spdlog::warn("Upgrade record {} = \"{}\" cannot be read; the item starts fresh", saveKey, text);
+    std::optional<Record> rec = readRecord(text);
+    const bool unreadable = !rec;
+    if (unreadable) {
+        // The save document mirrors every record: its copy stands in when it reads.
+        const DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+        const std::optional<std::string> copy = db ? db->documentText(saveKey) : std::nullopt;
+        rec = copy ? readRecord(*copy) : std::nullopt;
+        if (rec)
+            spdlog::warn("Upgrade record {} = \"{}\" cannot be read; the save document's \"{}\" is used", saveKey,
+                         text, *copy);
+        else
+            spdlog::warn("Upgrade record {} = \"{}\" cannot be read; the item starts fresh", saveKey, text);
+    }
+    if (!rec) {
         applyFreshState();
         saveToDatabase();
         return;
     }
-    price = (*rec)[0];
-    level = static_cast<std::int32_t>((*rec)[1]);
-    sublevel = static_cast<std::int32_t>((*rec)[2]);
+    price = rec->price;
+    level = rec->level;
+    sublevel = rec->sublevel;
     sublevelMax = sublevelMaxDefault;
+    if (unreadable) saveToDatabase();  // the readable copy replaces the unreadable text
 }
 
 void UpgradeGOManager::saveToDatabase() {

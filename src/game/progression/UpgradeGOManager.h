@@ -2,7 +2,9 @@
 // One upgrade item (character, stage or route): its level, sublevels, value
 // per step and price, kept in the store as "price; level; sublevel".
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -67,6 +69,12 @@ public:
     std::string buildSaveKey() const;
 
 private:
+    struct Record {
+        std::int64_t price;
+        std::int32_t level, sublevel;
+    };
+    // A stored "price; level; sublevel" text, when it reads and holds what the game can write.
+    std::optional<Record> readRecord(std::string_view text) const;
     void applyFreshState();
 
 public:

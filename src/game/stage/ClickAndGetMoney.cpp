@@ -87,7 +87,7 @@ void ClickAndGetMoney::clicked() {
 
 void ClickAndGetMoney::getMoney() {
     DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (db) db->gold += moneyGet;
+    if (db) db->gold = addSaturating(db->gold, moneyGet);
     if (UIManager* ui = hud(mainScript)) ui->updateUIGold();
     showGoldGetUI();
 }

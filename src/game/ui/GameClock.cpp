@@ -10,8 +10,10 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
+#include "game/core/ShakeControler.h"
 #include "game/events/MiniGameManager.h"
 #include "game/localisation/LEManager.h"
+#include "game/stage/PenontonScript.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -42,8 +44,7 @@ void UIManager::UpdatePerSecond() {
     if (clockStopped_) return;
 
     if (clockSetBack()) {
-        clockStopped_ = true;
-        spdlog::warn("The clock was set back; the game clock stops");
+        stopForSetBackClock();
         if (!UIPopupYesForce) return;
         UIPopupYesForce->setActive(true);
         setText(UIPopupYesForce, "txt_content", LEManager::text("popupCheatMundurinWaktu"));
@@ -107,6 +108,28 @@ void UIManager::UpdatePerSecond() {
 
     IDUpdatePerSec =
         eng::Runtime::get().tweens().delayedCall(gameObject(), 1.0f, [this] { UpdatePerSecond(); }).id();
+}
+
+void UIManager::stopForSetBackClock() {
+    clockStopped_ = true;
+    spdlog::warn("The clock was set back; the game stops and only quits from here");
+    MainScript* ms = mainScript;
+    // Nothing plays behind the popup: no strokes, nobody's ride ends (the credits stop too).
+    if (auto* shake = eng::Runtime::get().scene().findObjectOfType<ShakeControler>()) shake->setEnabled(false);
+    if (ms)
+        for (eng::GameObject* o : ms->arrayPenonton)
+            if (auto* p = o ? o->getComponent<PenontonScript>() : nullptr) p->pauseWaiting();
+    // What the game holds now is final, so a kill loses nothing.
+    if (ms && ms->Database) ms->Database->saveAllData();
+    saveClockWhileStopped();
+}
+
+void UIManager::saveClockWhileStopped() {
+    // The game stays open behind the popup: that time must not count as time away at the next start.
+    eng::Runtime::get().tweens().delayedCall(gameObject(), 1.0f, [this] {
+        if (mainScript && mainScript->Database) mainScript->Database->saveDataTime();
+        saveClockWhileStopped();
+    });
 }
 
 void UIManager::pauseUpdatePerSecond() { eng::Runtime::get().tweens().cancel(IDUpdatePerSec); }

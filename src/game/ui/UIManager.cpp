@@ -211,6 +211,7 @@ void UIManager::update() {
 
     auto& in = eng::Runtime::get().input();
     if (in.backPressed()) handleBackKey();
+    if (clockStopped_) return;  // nothing behind the popup of a clock set back takes a tap
 
     bool touched = false;
     for (const eng::Touch& t : in.touches()) {
@@ -225,6 +226,8 @@ void UIManager::update() {
 void UIManager::handleBackKey() {
     if (SoundEffectsHelper::instance)
         SoundEffectsHelper::instance->MakeSound(SoundEffectsHelper::instance->ButtonSound);
+    // The popup of a clock set back only leads to quitting, through its button.
+    if (clockStopped_ && UIPopupYesForce && UIPopupYesForce->activeInHierarchy()) return;
     // The music file browser would close first; it does not exist yet.
 
     currentActivePopup = nullptr;

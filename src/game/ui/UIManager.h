@@ -198,6 +198,9 @@ private:
     void handleBackKey();
     void dispatchClick(eng::Vec2 screenPoint);
     bool clockSetBack();
+    // A failed clock check: the game stops behind the forced popup, its state stored.
+    void stopForSetBackClock();
+    void saveClockWhileStopped();
     bool clockStopped_ = false;
     bool saveNoticeUp_ = false;    // saving fails and the player has been told
     std::string saveNoticeText_;   // the notice shown for it

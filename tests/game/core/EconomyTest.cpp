@@ -3,7 +3,9 @@
 #include <limits>
 
 #include "CoreFixture.h"
+#include "engine/Numeric.h"
 #include "game/stage/CharacterScript.h"
+#include "game/stage/ClickAndGetMoney.h"
 
 namespace coretest {
 namespace {
@@ -184,6 +186,55 @@ TEST_F(Economy, OnlyCreditsWhileTheDrummerPlaysEnterHisHaul) {
     ms->addStars(3);
     EXPECT_EQ(prefs->getString("LintParDataRes"), "3");
     EXPECT_EQ(prefs->getString("LintParDataGold"), "1060");
+}
+
+// Credits hold at the ends of the currencies' types: a wrap would turn a fortune into a
+// debt (and signed overflow is undefined behaviour).
+TEST_F(Economy, CreditsSaturateAtTheEndsOfTheirTypes) {
+    constexpr std::int64_t gMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t gMin = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int32_t sMax = std::numeric_limits<std::int32_t>::max();
+    constexpr std::int32_t sMin = std::numeric_limits<std::int32_t>::min();
+    auto* token = rt->scene().createObject("LikeForMoney")->addComponent<game::ClickAndGetMoney>();
+    token->mainScript = ms;
+    const struct {
+        const char* how;
+        std::int64_t start, credit, want;
+    } golds[] = {
+        {"addGold", gMax - 10, 35, gMax},     {"addGold", gMin + 5, -10, gMin},
+        {"addGold", gMax, gMin, -1},          {"addGoldRaw", gMax - 1, 2, gMax},
+        {"addGoldRaw", gMin, -1, gMin},       {"like token", gMax - 1, 100, gMax},
+    };
+    for (const auto& c : golds) {
+        SCOPED_TRACE(c.how + std::string(" ") + std::to_string(c.start) + " + " + std::to_string(c.credit));
+        db->gold = c.start;
+        ms->timerActiveTukangKendang = 10;
+        ms->hasilKendangan = gMax - 1;
+        if (std::string(c.how) == "addGold") ms->addGold(c.credit);
+        else if (std::string(c.how) == "addGoldRaw") ms->addGoldRaw(c.credit);
+        else {
+            token->moneyGet = c.credit;
+            token->getMoney();
+        }
+        EXPECT_EQ(db->gold, c.want);
+        if (std::string(c.how) == "addGold") {
+            EXPECT_EQ(prefs->getString("LintParDataGold"), eng::num::formatInt(c.want));
+            EXPECT_EQ(ms->hasilKendangan, c.credit > 0 ? gMax : gMax - 1 + c.credit);
+        }
+    }
+    const struct {
+        std::int32_t start, credit, want;
+    } starsCases[] = {{sMax - 1, 5, sMax}, {sMin + 1, -5, sMin}, {sMax, sMin, -1}};
+    for (const auto& c : starsCases) {
+        db->stars = c.start;
+        ms->addStars(c.credit);
+        EXPECT_EQ(db->stars, c.want) << c.start << " + " << c.credit;
+    }
+
+    // A balance deep below zero cannot pay, and its shortfall does not overflow either.
+    db->gold = gMin + 3;
+    EXPECT_FALSE(db->checkDuitCukup(100));
+    EXPECT_EQ(db->gold, gMin + 3);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // What a start credits for the time the game was closed, or takes for a clock set
 // back, and how far it moves the countdowns.
+#include <limits>
+
 #include "CoreFixture.h"
 #include "engine/Numeric.h"
 #include "engine/ui/Button.h"
@@ -98,8 +100,9 @@ TEST_F(OfflineEarnings, CreditPenaltyPopupAndCountdownsForEachTimeAway) {
             EXPECT_EQ(contentOf(ui->UIPopupYes),
                       game::LEManager::text("popupCheatClock") + "\n\nPenalty: " + db->formatNumber(c.credit));
         }
-        // A credit is stored at once; a penalty waits for the next gold save.
-        EXPECT_EQ(prefs->getString("LintParDataGold"), c.credit > 0 ? eng::num::formatInt(50000 + c.credit) : "");
+        // The step is stored at once, credit or penalty, with the clock.
+        EXPECT_EQ(prefs->getString("LintParDataGold"), eng::num::formatInt(50000 + c.credit));
+        EXPECT_EQ(prefs->dirtyCount(), 0u);
 
         EXPECT_FLOAT_EQ(ms->timerWaitTukangKendang, std::max(0.0f, 7200.0f - c.seconds));
         EXPECT_FLOAT_EQ(ms->timerWaitMasKendangAd, std::max(0.0f, 300.0f - c.seconds));
@@ -108,6 +111,57 @@ TEST_F(OfflineEarnings, CreditPenaltyPopupAndCountdownsForEachTimeAway) {
         EXPECT_FLOAT_EQ(miniGames->timerMiniGame1, 50.0f - c.seconds);  // no lower bound here
         EXPECT_FLOAT_EQ(miniGames->timerMiniGame2, -static_cast<float>(c.seconds));
     }
+}
+
+// A start followed by a quit or a kill within its first second, before any tick of the
+// game clock: the next start pays nothing again, and a set-back clock is punished once.
+TEST_F(OfflineEarnings, TheOfflineStepIsStoredSoAQuickQuitOrKillDoesNotPayItAgain) {
+    setIncome(99);  // 1,200 gold a minute
+    const struct {
+        const char* what;
+        double minutesAway;
+        bool kill;  // else the quit's handling runs
+        std::int64_t credit;
+    } cases[] = {
+        {"90 minutes, then a quit", 90, false, 32400},
+        {"90 minutes, then a kill", 90, true, 32400},
+        {"set back 10 minutes, then a quit", -10, false, -10800},
+        {"set back 10 minutes, then a kill", -10, true, -10800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        prefs->deleteAll();
+        prefs->setString("LintParDataGold", "50000");
+        prefs->setString("LintParDataTime", eng::num::formatDouble(nowMinutes() - c.minutesAway, 15));
+        prefs->flush();
+        db->gold = 0;
+        ms->loadData();
+        ASSERT_EQ(ms->goldWhileClosed, c.credit);
+        clock.advance(0.5);
+        if (!c.kill) db->saveAllData();
+
+        // A kill keeps only what reached the file: the amount and the clock are there.
+        auto onDisk = eng::PrefStore::open(dir / "prefs.db");
+        EXPECT_EQ(onDisk->getString("LintParDataGold"), eng::num::formatInt(50000 + c.credit));
+        EXPECT_EQ(onDisk->getString("LintParDataTime"), prefs->getString("LintParDataTime"));
+        EXPECT_NEAR(*eng::num::parseDouble(onDisk->getString("LintParDataTime")), nowMinutes(), 1.0 / 60);
+        onDisk.reset();
+        db->gold = 0;
+        clock.advance(0.5);
+        ms->loadData();
+        EXPECT_EQ(ms->goldWhileClosed, 0);
+        EXPECT_EQ(db->gold, 50000 + c.credit);
+    }
+}
+
+// The penalty for a set-back clock holds at the lowest amount instead of wrapping.
+TEST_F(OfflineEarnings, PenaltySaturatesAtTheLowestGold) {
+    setIncome(99);
+    prefs->setString("LintParDataTime", eng::num::formatDouble(nowMinutes() + 10, 15));
+    db->gold = std::numeric_limits<std::int64_t>::min() + 5;
+    ms->loadData();
+    EXPECT_EQ(ms->goldWhileClosed, -10800);
+    EXPECT_EQ(db->gold, std::numeric_limits<std::int64_t>::min());
 }
 
 // No stored clock (a first run, a reset), or one that does not read as a number.

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "CoreFixture.h"
+#include "engine/Numeric.h"
 #include "engine/Resources.h"
 #include "game/events/MiniGameManager.h"
 #include "game/localisation/LEManager.h"
@@ -63,11 +64,49 @@ TEST_F(Store, CurrenciesAndDocumentRoundTripAndBadTextsAreIgnored) {
     EXPECT_EQ(db->gold, 9000000000);
     EXPECT_EQ(db->stars, 17);
 
+    // Without a readable copy in the save document, unreadable texts keep the amounts.
+    db->JSONSaveFile.erase("LintDG");
+    db->JSONSaveFile.erase("LintDStr");
     prefs->setString("LintParDataGold", "12abc");
     prefs->setString("LintParDataRes", "99999999999");  // beyond 32 bits
     db->loadDataGold();
     EXPECT_EQ(db->gold, 9000000000);
     EXPECT_EQ(db->stars, 17);
+}
+
+// An unreadable stored amount is neither believed nor silently replaced: the save
+// document's copy stands in when it reads, and then goes back into the store.
+TEST_F(Store, UnreadableCurrenciesTakeTheSaveDocumentsReadableCopy) {
+    const char* const absent = nullptr;
+    const struct {
+        const char *gold, *docGold, *stars, *docStars;
+        std::int64_t wantGold;
+        std::int32_t wantStars;
+    } cases[] = {
+        {"abc", "500", "3", "9", 500, 3},                     // the store's readable stars win over the copy
+        {"99999999999999999999", "700", "x", " 12 ", 700, 12},  // beyond 64 bits
+        {"-9223372036854775809", "-25", "99999999999", "17", -25, 17},
+        {"abc", absent, "", absent, 42, 4},                 // no copy: the amounts keep their values
+        {"abc", "also junk", "2147483648", "2147483648", 42, 4},
+        {"123", "500", "5", "6", 123, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.gold) + " / " + (c.docGold ? c.docGold : "(none)"));
+        prefs->deleteAll();
+        db->JSONSaveFile = nlohmann::json::object();
+        if (c.docGold) db->JSONSaveFile["LintDG"] = c.docGold;
+        if (c.docStars) db->JSONSaveFile["LintDStr"] = c.docStars;
+        prefs->setString("LintParDataGold", c.gold);
+        prefs->setString("LintParDataRes", c.stars);
+        db->gold = 42;
+        db->stars = 4;
+        db->loadDataGold();
+        EXPECT_EQ(db->gold, c.wantGold);
+        EXPECT_EQ(db->stars, c.wantStars);
+        const bool recovered = c.wantGold != 42 && eng::num::formatInt(c.wantGold) != c.gold;
+        EXPECT_EQ(prefs->getString("LintParDataGold"), recovered ? eng::num::formatInt(c.wantGold) : c.gold)
+            << "the copy goes back into the store; otherwise nothing is written over the text";
+    }
 }
 
 TEST_F(Store, DrummerTimersAreThreeWholeNumbersInKeyOrder) {

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "CoreFixture.h"
+#include "engine/Numeric.h"
 #include "engine/Registry.h"
 #include "engine/Resources.h"
 #include "game/GameRegistry.h"
@@ -64,6 +65,47 @@ TEST_F(UpgradeItem, MissingOrUnreadableRecordGivesTheFreshState) {
     EXPECT_EQ(c->level, 1);
     EXPECT_EQ(c->sublevel, 1);
     EXPECT_EQ(prefs->getString("UpgGOManager170"), "100; 1; 1");
+}
+
+// A record the game cannot have written (negative price, level outside 0 ... levelMax,
+// sublevel outside its level) is not believed: the save document's copy stands in when it
+// reads, else the item starts fresh. Item: levelMax 5, 5 sublevels, fresh "100; 1; 1".
+TEST_F(UpgradeItem, OddRecordsTakeTheDocumentsCopyOrStartFresh) {
+    const char* const none = nullptr;
+    const struct {
+        const char *stored, *doc, *want;
+    } cases[] = {
+        {"15; -3; 1", none, "100; 1; 1"},  // would give a negative popularity
+        {"-500; 1; 1", none, "100; 1; 1"},  // would pay 500 when bought
+        {"15; 6; 1", none, "100; 1; 1"},   // above levelMax
+        {"15; 2; 6", none, "100; 1; 1"},   // above the level's sublevels
+        {"15; 2; 0", none, "100; 1; 1"},
+        {"15; 2", none, "100; 1; 1"},
+        {"15; 99999999999; 1", none, "100; 1; 1"},
+        {"lots; of; gold", "1500; 2; 3", "1500; 2; 3"},
+        {"15; -3; 1", " 900 ; 4;5", "900; 4; 5"},
+        {"15; -3; 1", "-1; 1; 1", "100; 1; 1"},  // the copy must hold a possible record too
+        {"1500; 2; 3", "9; 1; 1", "1500; 2; 3"},  // a readable record wins over the copy
+        {"0; 5; 5", none, "0; 5; 5"},              // the top level, and a price of 0, are possible
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.stored) + " / " + (c.doc ? c.doc : "(none)"));
+        db->JSONSaveFile = nlohmann::json::object();
+        if (c.doc) db->JSONSaveFile["UpgGOManager100"] = c.doc;
+        prefs->setString("UpgGOManager100", c.stored);
+        game::UpgradeGOManager* u = item(1, 0.5f, 0, 5);
+        u->priceBase = 100;
+        u->levelBase = 1;
+        u->levelMax = 5;
+        u->init();
+        EXPECT_EQ(eng::num::formatRecord({u->price, u->level, u->sublevel}), c.want);
+        EXPECT_EQ(prefs->getString("UpgGOManager100"), c.want);
+        if (std::string(c.stored) != c.want) {
+            EXPECT_EQ(db->JSONSaveFile["UpgGOManager100"], c.want) << "rewritten";
+        }
+        EXPECT_GE(u->steps(), 1);
+        EXPECT_GE(u->price + u->priceForUnlocking, 0);
+    }
 }
 
 TEST_F(UpgradeItem, PricesOfSublevelsLevelUpsAndStars) {

@@ -2,6 +2,8 @@
 // tick, the stop after a clock set back, and pause and resume.
 #include "UiFixture.h"
 
+#include "engine/Numeric.h"
+#include "game/core/ShakeControler.h"
 #include "game/localisation/LEManager.h"
 #include "game/stage/ClickAndGetMoney.h"
 
@@ -89,6 +91,39 @@ TEST_F(GameClockTest, ForcedPopupButtonOnlyQuits) {
     ok->press();
     EXPECT_EQ(earlier, 0) << "an earlier caller's action was removed";
     EXPECT_TRUE(rt->quitRequested());
+}
+
+// Behind the forced popup nothing plays: the back key leaves it up, strokes and credits
+// are not taken, and the store holds the state of the stop with a clock kept current, so a
+// kill at any moment later loses nothing and counts no time away that was not.
+TEST_F(GameClockTest, AfterTheStopNothingPlaysAndAKillLaterLosesNothing) {
+    auto* shake = rt->scene().createObject("ShakeControl")->addComponent<game::ShakeControler>();
+    ui->init();
+    seconds(6);
+    db->gold = 70;  // changed without a credit, not yet stored
+    clock.shift(-60);
+    seconds(4);
+    ASSERT_TRUE(ui->clockStopped());
+
+    auto onDisk = [&](const char* key) { return eng::PrefStore::open(dir / "prefs.db")->getString(key); };
+    EXPECT_EQ(onDisk("LintParDataGold"), "70");
+
+    rt->input().pressBack();
+    seconds(0.25f);
+    EXPECT_TRUE(ui->UIPopupYesForce->activeSelf()) << "the back key does not close it";
+    EXPECT_FALSE(ui->UIPopupQuit->activeSelf());
+
+    EXPECT_FALSE(shake->enabled()) << "no strokes behind the popup";
+    ms->addGold(10);
+    ms->addGoldRaw(10);
+    ms->addStars(1);
+    EXPECT_EQ(db->gold, 70);
+    EXPECT_EQ(db->stars, 0);
+
+    seconds(30);
+    const double stored = *eng::num::parseDouble(onDisk("LintParDataTime"));
+    EXPECT_NEAR(stored, nowTicks() / 600'000'000.0, 1.5 / 60) << "the clock is kept while the popup stands";
+    EXPECT_EQ(onDisk("LintParDataGold"), "70");
 }
 
 TEST_F(GameClockTest, PauseStopsTheTimersAndResumeTicksAtOnce) {
