@@ -181,6 +181,7 @@ struct SceneRenderer::Impl {
     }
 
     void takePicture(PictureCamera& cam) {
+        const auto started = std::chrono::steady_clock::now();
         const int w = std::clamp(cam.width, 1, kMaxPictureSide), h = std::clamp(cam.height, 1, kMaxPictureSide);
         const int k = kPictureSupersample, bw = w * k, bh = h * k;
         if (!pictureWorld) pictureWorld = std::make_unique<WorldGeometry>(textures, true, pictureList, pictureStats);
@@ -206,6 +207,8 @@ struct SceneRenderer::Impl {
         composePicture(onBlack, onWhite, w, h, k, img);
         res.registerImage(cam.image, std::move(img));
         cam.pictureTaken();
+        spdlog::debug("picture \"{}\" ({}x{}) taken in {:.1f} ms", cam.image, w, h,
+                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }
 
     void render(Runtime& rt) {

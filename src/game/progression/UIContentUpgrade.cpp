@@ -195,7 +195,7 @@ void UIContentUpgrade::updateMyUI() {
                   (lv < it->fiturUnlock.size() ? it->fiturUnlock[lv] : std::string());
         }
     } else if (it->upgradeTab == 2) {
-        des += "\n" + LEManager::text("textTambahTarifPenontonA") + " + " + fmt(it->value);
+        des += "\n" + venueText("textTambahTarifPenontonA", db ? db->stageID : 0) + " + " + fmt(it->value);
     } else if (it->upgradeTab == 1) {
         const float cbm = db ? db->characterBonusMultiplier : 1.0f;
         des += "\n" + LEManager::text("textTambahPopularitas") + " " + fmt(cbm) + " -> " + fmt(cbm + it->value);

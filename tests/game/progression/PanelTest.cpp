@@ -305,6 +305,64 @@ TEST_F(PanelScene, ALevelUpClosesThePanelAndAnnouncesItAfterThreeSeconds) {
     }
 }
 
+// The stage page, its tab and a stage item's announcement name the venue in use, in both languages.
+TEST_F(PanelScene, EveryStageNamesItselfOnItsPageItsTabAndItsLevelUps) {
+    struct Case {
+        int stage;
+        int language;
+        const char* title;  // also the tab's label
+        const char* line;
+        const char* levelUp;  // after the item's name
+        const char* fare;     // the stage items' line of what they add
+    };
+    const Case cases[] = {
+        {0, 0, "Bus", "Percantik busmu biar penumpang mau bayar lebih!",
+         "sudah terpasang! Penumpang makin betah di bus.", "Tarif semua penumpang"},
+        {1, 0, "Warung", "Percantik warungmu biar pengunjung mau bayar lebih!",
+         "sudah terpasang! Pengunjung makin betah di warung.", "Tarif semua pengunjung"},
+        {2, 0, "Taman", "Percantik panggung tamanmu biar penonton mau bayar lebih!",
+         "sudah terpasang! Penonton makin betah di taman.", "Tarif semua penonton"},
+        {3, 0, "Konser", "Percantik gedung konsermu biar penonton mau bayar lebih!",
+         "sudah terpasang! Penonton makin betah di gedung konser.", "Tarif semua penonton"},
+        {1, 1, "Stall", "Make your stall nicer so customers pay more!", "is in! Customers love the stall even more.",
+         "Fare of every customer"},
+        {2, 1, "Park", "Make your park stage nicer so the crowd pays more!", "is in! The crowd loves the park even more.",
+         "Fare of every listener"},
+        {3, 1, "Concert", "Make your concert hall nicer so the audience pays more!",
+         "is in! The audience loves the concert hall even more.", "Fare of every listener"},
+        {0, 1, "Bus", "Make your bus nicer so passengers pay more!", "is in! Passengers love the ride even more.",
+         "Fare of every passenger"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stage " << c.stage << " language " << c.language);
+        ui->changeLanguage(c.language == 0 ? "indonesia" : "english");
+        db->stageID = c.stage;
+        ms->refreshCurrentStage();
+        seconds(0.2f);
+        ui->UIPopupYes->setActive(false);
+        EXPECT_EQ(textOf(ui->tabBusBtn, "Label"), c.title);
+        openTab(2);
+        EXPECT_EQ(textOf(ui->UpgradeUI, "Content/BGLabel/txt_title"), c.title);
+        EXPECT_EQ(textOf(ui->UpgradeUI, "Content/BGDes/txt_des"), c.line);
+
+        UpgradeGOManager& u = *items(2).at(1);
+        u.level = 1, u.sublevelMax = 5, u.sublevel = 5, u.price = 1000;
+        u.updatePriceForUnlocking();
+        db->gold = 100000;
+        UIContentUpgrade* e = entry(2, 1);
+        ASSERT_NE(e, nullptr);
+        e->updateMyUI();
+        EXPECT_NE(textOf(e->gameObject(), "txt_des").find(std::string("\n") + c.fare + " + "), std::string::npos)
+            << textOf(e->gameObject(), "txt_des");
+        e->btn_upgrade->press();
+        seconds(3.1f);
+        ASSERT_TRUE(ui->UIPopupYes->activeSelf());
+        EXPECT_EQ(textOf(ui->UIPopupYes, "txt_content"), u.nama + " " + c.levelUp);
+        ui->UIPopupYes->setActive(false);
+        frames(1);
+    }
+}
+
 TEST_F(PanelScene, OpeningARouteSeatsItsNewPassengerAtOnce) {
     openTab(3);
     UpgradeGOManager& u = *db->arrayGOUpgRoute[2];

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,10 +24,14 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PagedScroller.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/Resources.h"
+#include "engine/render/PictureCamera.h"
+#include "engine/sdl/SdlBackend.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
 #include "game/progression/PopupSelectionScript.h"
+#include "game/progression/SelectionPortrait.h"
 #include "game/progression/UIContentSelection.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
@@ -384,6 +390,63 @@ TEST_F(SelectionScene, PagesKeepThePictureBesideTheTextsOnAWidePopup) {
     EXPECT_LE(card[2].x, des[0].x);  // the card's right edge left of the description
 }
 
+// --- the portraits
+
+// Each portrait is a picture of the performer's own figure, drawn once and shared by the popup and the shop page.
+TEST_F(SelectionScene, PortraitsArePicturesOfThePerformersOwnFigures) {
+    ASSERT_TRUE(eng::sdl::initSdl(true));
+    ui->ShowUpgradeUI(ui->panelUIIAPUpgrade->parent());
+    PopupSelectionScript* p = open(true, 1);
+    ASSERT_NE(p, nullptr);
+    std::vector<eng::PictureCamera*> cams;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        eng::GameObject* pic = p->scroller->content->child(i)->find("Card/Picture");
+        auto* portrait = pic ? pic->getComponent<game::SelectionPortrait>() : nullptr;
+        ASSERT_TRUE(portrait && portrait->camera);
+        eng::PictureCamera* cam = portrait->camera;
+        EXPECT_EQ(cam->subject, ms->mainCharArray[i]) << "drawn from the performer itself";
+        EXPECT_EQ(pic->getComponent<eng::Image>()->sprite, cam->image);
+        const char* entryName = i == 4 ? "UIContentCharacterRamadan" : nullptr;
+        const std::string name = entryName ? entryName : "UIContentCharacter" + std::to_string(i);
+        eng::GameObject* thumb = ui->panelUIIAPUpgrade->find(name + "/Thumb/Picture");
+        ASSERT_NE(thumb, nullptr);
+        EXPECT_EQ(thumb->getComponent<game::SelectionPortrait>()->camera, cam) << "one picture for both screens";
+        EXPECT_EQ(thumb->getComponent<eng::Image>()->sprite, cam->image);
+        EXPECT_TRUE(cam->pending()) << "asked for when first shown";
+        cams.push_back(cam);
+    }
+    eng::sdl::OffscreenTarget target{320, 180};
+    ASSERT_TRUE(target.ok());
+    eng::sdl::SceneRenderer renderer(target.renderer(), game->runtime().resources());
+    renderer.render(game->runtime());
+    std::vector<const eng::PixelImage*> pictures;
+    for (eng::PictureCamera* cam : cams) {
+        SCOPED_TRACE(cam->image);
+        EXPECT_EQ(cam->picturesTaken(), 1);
+        const eng::PixelImage* img = game->runtime().resources().image(cam->image);
+        ASSERT_TRUE(img && img->width == cam->width && img->height == cam->height);
+        const auto covered = std::count_if(img->pixels.begin(), img->pixels.end(),
+                                           [](std::uint32_t px) { return (px >> 24) > 0xf0; });
+        EXPECT_GT(covered, static_cast<long>(img->pixels.size() / 5)) << "the figure fills the picture";
+        pictures.push_back(img);
+    }
+    // Five figures, five different pictures.
+    for (std::size_t a = 0; a < pictures.size(); ++a)
+        for (std::size_t b = a + 1; b < pictures.size(); ++b) {
+            long long diff = 0;
+            for (std::size_t k = 0; k < pictures[a]->pixels.size(); ++k)
+                diff += std::abs(static_cast<int>(pictures[a]->pixels[k] & 0xff) -
+                                 static_cast<int>(pictures[b]->pixels[k] & 0xff));
+            EXPECT_GT(diff, static_cast<long long>(pictures[a]->pixels.size()) * 4) << a << " and " << b;
+        }
+    // Shown again: drawn from the cache.
+    p->gameObject()->setActive(false);
+    open(true, 3);
+    renderer.render(game->runtime());
+    for (eng::PictureCamera* cam : cams) EXPECT_EQ(cam->picturesTaken(), 1);
+}
+
 // --- the shop page
 
 class SelectionShopPage : public SelectionScene {
@@ -438,10 +501,147 @@ TEST_F(SelectionShopPage, CurrentOwnedAndNotOwnedEntries) {
     EXPECT_EQ(textOf(current, "txt_des"), "Performing here now");
     EXPECT_EQ(textOf(owned, "btn_upgrade/Text"), "Use");
     EXPECT_EQ(textOf(locked, "btn_upgrade/Text"), "Buy");
-    press(locked, "btn_upgrade");
-    EXPECT_FALSE(ui->UpgradeUI->activeSelf());
-    EXPECT_EQ(db->stageID, 0);
+    EXPECT_EQ(textOf(locked, "txt_des"), "Tap the button to see and buy this stage");
 }
+
+struct ShopOpenCase {
+    const char* name;
+    const char* entryName;
+    bool isChar;
+    int id;
+    Offer offer;
+    const char* description;
+    const char* label;
+    bool priced;  // the button shows the price; else its label alone
+    bool buy, prize;  // what the popup then offers
+};
+
+class SelectionShopOpens : public SelectionShopPage, public ::testing::WithParamInterface<ShopOpenCase> {};
+
+// An item not owned is bought in the selection popup: the entry opens it on that item's page.
+TEST_P(SelectionShopOpens, TheSelectionPopupOnTheEntrysPage) {
+    const ShopOpenCase& c = GetParam();
+    offer(c.isChar, c.id, c.offer);
+    db->gold = 100;
+    db->stars = 1000;
+    openShop();
+    eng::GameObject* e = entry(c.entryName);
+    EXPECT_EQ(textOf(e, "txt_des"), c.description);
+    EXPECT_EQ(textOf(e, "btn_upgrade/Text"), c.label);
+    EXPECT_EQ(shown(e->find("btn_upgrade/txt_price")), c.priced);
+    EXPECT_EQ(shown(e->find("btn_upgrade/icon")), c.priced);
+    press(e, "btn_upgrade");
+    frames(1);
+    eng::GameObject* popup = c.isChar ? ui->UIPopupCharacterSelect : ui->UIPopupStageSelect;
+    ASSERT_TRUE(shown(popup));
+    auto* p = popup->getComponent<PopupSelectionScript>();
+    EXPECT_EQ(p->currentID, c.id);
+    EXPECT_EQ(p->scroller->currentPage(), c.id);
+    EXPECT_EQ(shown(p->btn_buy), c.buy);
+    EXPECT_EQ(shown(p->btn_dailyreward), c.prize);
+    EXPECT_FALSE(c.isChar ? performer(c.id)->isUnlocked : stage(c.id)->isUnlocked);
+    EXPECT_EQ(db->stars, 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selection, SelectionShopOpens,
+    ::testing::Values(ShopOpenCase{"Performer", "UIContentCharacter2", true, 2, {false, 1500000},
+                                   "Klik tombol untuk melihat dan membeli karakter ini", "Beli", true, true, false},
+                      ShopOpenCase{"StarStage", "UIContentStage3", false, 3, {false, 200, true},
+                                   "Klik tombol untuk melihat dan membeli panggung ini", "Beli", true, true, false},
+                      // The calendar prize is not sold: it says how it is won instead of a price in stars.
+                      ShopOpenCase{"CalendarPrize", "UIContentCharacter3", true, 3, {false, 60, true, true},
+                                   "Tidak dijual: menangkan di kalender login harian", "Hadiah kalender login", false,
+                                   false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A button without a price has its label in its middle; with one, the label stands above the price.
+TEST_F(SelectionShopPage, TheUseLabelSitsInTheMiddleOfItsButton) {
+    offer(false, 1, {true});
+    offer(false, 2, {false, 400000});
+    openShop();
+    frames(1);
+    auto centreY = [](eng::GameObject* o) {
+        eng::Vec3 c[4];
+        o->rect()->worldCorners(c);
+        return 0.5f * (c[0].y + c[1].y);
+    };
+    auto height = [](eng::GameObject* o) {
+        eng::Vec3 c[4];
+        o->rect()->worldCorners(c);
+        return c[1].y - c[0].y;
+    };
+    eng::GameObject* use = entry("UIContentStage1")->find("btn_upgrade");
+    const float lip = 12.0f * height(use) / 82.0f;  // the button picture's shadow at its foot
+    EXPECT_NEAR(centreY(use->find("Text")), centreY(use) + lip / 2, 0.05f * height(use));
+    eng::GameObject* buy = entry("UIContentStage2")->find("btn_upgrade");
+    EXPECT_GT(centreY(buy->find("Text")), centreY(buy) + 0.2f * height(buy));
+    // An entry bought since keeps its label in the middle, and one sold again goes back over its price.
+    offer(false, 2, {true});
+    offer(false, 1, {false, 5});
+    game::UIContentSelection::refreshAllActive();
+    EXPECT_NEAR(centreY(buy->find("Text")), centreY(buy) + lip / 2, 0.05f * height(buy));
+    EXPECT_GT(centreY(use->find("Text")), centreY(use) + 0.2f * height(use));
+}
+
+// Performer 4 does not perform on the bus: the shop page refuses her there before asking, and the bus while she sings.
+TEST_F(SelectionShopPage, PerformerFourIsRefusedOnTheBusThroughTheEntries) {
+    const std::string refusal = LEManager::text("popupMbaKorvinBus");
+    offer(true, 4, {true});
+    openShop();
+    press(ui->UIContentCharacterRamadan, "btn_upgrade");
+    frames(1);
+    EXPECT_FALSE(shown(ui->UIPopupYesNo));
+    EXPECT_TRUE(shown(ui->UIPopupYes));
+    EXPECT_EQ(textOf(ui->UIPopupYes, "txt_content"), refusal);
+    EXPECT_EQ(db->characterID, 0);
+    ui->UIPopupYes->setActive(false);
+
+    offer(false, 1, {true});
+    ui->hideUpgradeUI();
+    placeAt(1, 4);
+    openShop();
+    eng::GameObject* bus = entry("UIContentStage0");
+    ASSERT_TRUE(shown(bus->find("btn_upgrade")));
+    press(bus, "btn_upgrade");
+    frames(1);
+    EXPECT_FALSE(shown(ui->UIPopupYesNo));
+    EXPECT_EQ(textOf(ui->UIPopupYes, "txt_content"), refusal);
+    EXPECT_EQ(db->stageID, 1);
+}
+
+struct BadgeCase {
+    const char* name;
+    Offer offer;  // performer 1's; every other performer is owned
+    long long gold;
+    int stars;
+    bool badge;
+};
+
+class SelectionShopBadge : public SelectionShopPage, public ::testing::WithParamInterface<BadgeCase> {};
+
+// The shop tab's badge follows the entries' own mark.
+TEST_P(SelectionShopBadge, LightsAsThePerformersEntryMarkDoes) {
+    const BadgeCase& c = GetParam();
+    for (int i = 0; i < 5; ++i) offer(true, i, {true});
+    offer(true, 1, c.offer);
+    db->gold = c.gold;
+    db->stars = c.stars;
+    ui->updateUI();
+    ASSERT_NE(ui->tabIAPBtn, nullptr);
+    EXPECT_EQ(shown(ui->tabIAPBtn->find("icon_new")), c.badge);
+    openShop();
+    EXPECT_EQ(shown(entry("UIContentCharacter1")->find("icon_new")), c.badge);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selection, SelectionShopBadge,
+                         ::testing::Values(BadgeCase{"GoldBelow", {false, 500}, 501, 0, true},
+                                           BadgeCase{"GoldEqual", {false, 500}, 500, 0, false},
+                                           // A calendar prize of 60 stars is never bought, whatever the gold.
+                                           BadgeCase{"PrizeWithGold", {false, 60, true, true}, 61, 1000, false},
+                                           BadgeCase{"StarsShortGoldPlenty", {false, 60, true}, 100000, 10, false},
+                                           BadgeCase{"StarsEnough", {false, 60, true}, 0, 61, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct ConfirmCase {
     const char* name;
