@@ -63,16 +63,6 @@ bool GameApp::start() {
     }
     // Logs by itself what it had to set aside, restore or open read-only.
     prefs_ = eng::PrefStore::open(storePath(), backupDir());
-    lastBackupAt_ = 0;
-    if (prefs_->isPersistent() && !prefs_->isReadOnly()) {
-        makeBackup();
-        prefs_->setAfterCommit([this] {
-            if (runtime_ && runtime_->time().time - lastBackupAt_ >= kBackupEverySeconds) {
-                lastBackupAt_ = runtime_->time().time;
-                makeBackup();
-            }
-        });
-    }
     runtime_ = std::make_unique<eng::Runtime>(clock_, prefs_.get(), config_.seed);
     runtime_->resources().setAssetsDir(config_.assetsDir);
     runtime_->setScreenSize(config_.width, config_.height);
@@ -86,6 +76,17 @@ bool GameApp::start() {
         runtime_.reset();
         prefs_.reset();
         return false;
+    }
+    // A start that got this far is backed up (nothing has been written since the store opened).
+    lastBackupAt_ = 0;
+    if (prefs_->isPersistent() && !prefs_->isReadOnly()) {
+        makeBackup();
+        prefs_->setAfterCommit([this] {
+            if (runtime_ && runtime_->time().time - lastBackupAt_ >= kBackupEverySeconds) {
+                lastBackupAt_ = runtime_->time().time;
+                makeBackup();
+            }
+        });
     }
     spdlog::info("Started \"{}\" (launch {}, seed {}, clock {}, data {})", config_.scene, launches_, config_.seed,
                  eng::Clock::formatIso(clock_.nowLocalTicks()), config_.dataDir.string());
