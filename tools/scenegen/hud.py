@@ -52,14 +52,31 @@ def upgrade_page(kind):
     return "MainUI/UpgradeUI/Content/UpgradeUIParent/UIPage%sUpgrade" % kind
 
 
-def main_ui(upgrade_panel):
-    """upgrade_panel: the upgrade panel's root (upgrade_panel.py), drawn over the HUD."""
+# The close view keeps clear of the left column (left), the right column (right) and the
+# counters and the fever gauge (top).
+ZOOM_CLEAR = (126, 100, 90)
+# The fever gauge's middle, right of the screen's middle: the counters have the top left.
+FEVER_GAUGE_X = 60
+
+
+def zoom_frame(panel_top):
+    """The part of the screen the open upgrade panel and the HUD leave free: the camera's close
+    view frames the performer and the seats inside it. No graphic; panel_top: the panel's top
+    edge over the bottom of the screen."""
+    left, right, top = ZOOM_CLEAR
+    return ui("ZoomFrame", stretch((left, panel_top + 12, right, top)), [])
+
+
+def main_ui(upgrade_panel, panel_top):
+    """upgrade_panel: the upgrade panel's root (upgrade_panel.py), drawn over the HUD; panel_top: its
+    top edge over the bottom of the screen."""
     kids = [
+        zoom_frame(panel_top),
         counter_box("ui_Duit", "art/coin", "txt_duit", "0", "#ffd95a", (20, -16)),
-        # Stars under the gold, so the fever gauge has the top centre at any window shape.
-        counter_box("ui_Stars", "art/star", "txt_stars", "0", "#ffffff", (20, -90), width=200),
+        # Stars beside the gold, left of the fever gauge: the row under them stays free for the stage.
+        counter_box("ui_Stars", "art/star", "txt_stars", "0", "#ffffff", (280, -16), width=196),
         # Fever gauge: a dark track, the filled rainbow bar, a note badge at its left end.
-        ui("ui_Fever", rect((0.5, 1), pivot=(0.5, 1), pos=(60, -24), size=(360, 50)), [], [
+        ui("ui_Fever", rect((0.5, 1), pivot=(0.5, 1), pos=(FEVER_GAUGE_X, -24), size=(360, 50)), [], [
             ui("Track", stretch(), [image("art/gaugeBack", PANEL, raycast=True)]),
             ui("UIFeverTimer", stretch((6, 7, 6, 7)),
                [image("art/gaugeFill", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
@@ -97,8 +114,10 @@ def main_ui(upgrade_panel):
         tab_button("btn_tabShop", "\u2605", ("sceneTabShop", "Toko", "Shop"), "#7b6cf6", 3, page=upgrade_page("IAP")),
         tab_button("btn_tabMission", "\u2714", ("sceneTabMission", "Misi", "Missions"), "#e76f51", 4,
                    page=upgrade_page("Mission")),
-        # Fever banner.
-        ui("UIPopupFeverMode", rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -150), size=(520, 130)), [], [
+        # Fever banner: big over the stage for a moment, then shrunk onto the gauge for the rest of the fever.
+        ui("UIPopupFeverMode", rect((0.5, 1), pivot=(0.5, 0.5), pos=(0, -150), size=(520, 130)), [
+            {"type": "FeverBanner", "bigSeconds": 1.4, "shrinkSeconds": 0.35, "smallScale": 0.4,
+             "smallPosition": [FEVER_GAUGE_X, -49], "hideWhenSmall": ["Burst", "txt_sub"]}], [
             ui("Burst", rect((0.5, 0.5), pos=(0, 0), size=(420, 420)), [image("art/sunburst", "#ffffffcc")]),
             ui("Ribbon", stretch((40, 20, 40, 20)), [image("art/ribbon", "#ff4d9d")]),
             ui("txt_fever", stretch((0, 8, 0, 0)),
@@ -113,12 +132,16 @@ def main_ui(upgrade_panel):
         balloon(),
         upgrade_panel,
         # Over the stage's balloon and the upgrade panel: a notice is always seen.
-        notice_line(),
+        notice_line(panel_top),
         ui("blackScreen", stretch(), [image(None, "#000000", raycast=True)]),
     ]
     return {"name": "MainUI", "layer": "UI",
+            # Expand: the whole 1280x720 reference fits any window and a tall one gains height, so the
+            # HUD's rows and columns keep apart. The popups narrow to a tall window instead (PopupFit).
             "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "planeDistance": 16,
-                            "sortingOrder": 0}, {"type": "GraphicRaycaster"}],
+                            "sortingOrder": 0, "scaleMode": "Expand"}, {"type": "GraphicRaycaster"},
+                           # After the Canvas: the labels go back over their seats once it has followed the camera.
+                           {"type": "GoldLabelLayout"}],
             "children": kids}
 
 
@@ -297,12 +320,17 @@ def popup_ui(feature_popups=()):
             "children": kids}
 
 
-def notice_line():
-    """The one-line notice: a dark pill with the text over it, off until a notice shows."""
-    # Low over the road, clear of the bus, the HUD columns and the tab bar.
-    return ui("UINotif", rect(pos=(0, -168), size=(820, 64)),
+def notice_line(panel_top):
+    """The one-line notice: a dark pill with the text over it, off until a notice shows. panel_top:
+    the upgrade panel's top edge over the bottom of the screen."""
+    # Low over the road, clear of the bus, the HUD columns and the tab bar; while the upgrade panel
+    # is open, over its title bar (right of the title, left of the close button), clear of its list.
+    over_panel = [97, panel_top - 32]
+    return ui("UINotif", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 192), size=(820, 64)),
               [image(None, "#1c1433d9", cornerRadius=32), text("", 28, "#ffffff", outline="#1c1433"),
-               fit(820, 64, grow=0.15, margin=16)], active=False)
+               fit(820, 64, grow=0.15, margin=16),
+               {"type": "NoticePlacement", "panel": "MainUI/UpgradeUI", "overPanelPosition": over_panel}],
+              active=False)
 
 
 def balloon():

@@ -58,7 +58,8 @@ def camera():
     return node("MainCamera", pos=pos, euler=euler, tag="MainCamera",
                 comps=[{"type": "Camera", "fieldOfView": 25.5, "background": "#8fd3f4"},
                        {"type": "CameraControler", "posDefault": list(pos), "rotDefault": list(euler),
-                        "rotZoomPlayer": [3.7, 0, 0], "mainScript": "GameManager"}])
+                        "rotZoomPlayer": [3.7, 0, 0], "mainScript": "GameManager",
+                        "referenceAspect": round(16 / 9.0, 6), "zoomFrame": "MainUI/ZoomFrame"}])
 
 
 def cast():
@@ -133,7 +134,7 @@ def scene():
         performers.performers(),
         cast(),
         node("Vfx"),
-        hud.main_ui(upgrade_panel.upgrade_ui()),
+        hud.main_ui(upgrade_panel.upgrade_ui(), upgrade_panel.PANEL_BOTTOM + upgrade_panel.PANEL_HEIGHT),
         hud.popup_ui(selection.selection_popups()),
         ui_manager(),
     ]

@@ -26,7 +26,8 @@ Canvas::Canvas(const Canvas& o)
       referenceHeight(o.referenceHeight),
       planeDistance(o.planeDistance),
       sortingOrder(o.sortingOrder),
-      renderMode(o.renderMode) {}
+      renderMode(o.renderMode),
+      scaleMode(o.scaleMode) {}
 
 const std::vector<Canvas*>& Canvas::all() { return canvasList(); }
 
@@ -45,15 +46,27 @@ void Canvas::onDestroy() {
 }
 
 float Canvas::scaleFactor() const {
-    int h = Runtime::exists() ? Runtime::get().screenHeight() : 720;
-    return referenceHeight > 0 ? static_cast<float>(h) / referenceHeight : 1.0f;
+    const int w = Runtime::exists() ? Runtime::get().screenWidth() : 1280;
+    const int h = Runtime::exists() ? Runtime::get().screenHeight() : 720;
+    if (referenceHeight <= 0 || h <= 0) return 1.0f;
+    const float byHeight = static_cast<float>(h) / referenceHeight;
+    if (scaleMode == CanvasScaleMode::Expand && referenceWidth > 0 && w > 0)
+        return std::min(byHeight, static_cast<float>(w) / referenceWidth);
+    return byHeight;
 }
 
 float Canvas::canvasWidth() const {
     if (!Runtime::exists()) return referenceWidth;
     auto& rt = Runtime::get();
-    if (rt.screenHeight() <= 0) return referenceWidth;
-    return referenceHeight * static_cast<float>(rt.screenWidth()) / static_cast<float>(rt.screenHeight());
+    if (rt.screenWidth() <= 0 || rt.screenHeight() <= 0) return referenceWidth;
+    return static_cast<float>(rt.screenWidth()) / scaleFactor();
+}
+
+float Canvas::canvasHeight() const {
+    if (!Runtime::exists()) return referenceHeight;
+    auto& rt = Runtime::get();
+    if (rt.screenWidth() <= 0 || rt.screenHeight() <= 0) return referenceHeight;
+    return static_cast<float>(rt.screenHeight()) / scaleFactor();
 }
 
 void Canvas::layout() {
@@ -69,8 +82,8 @@ void Canvas::layout() {
             GameObject* co = cam->gameObject();
             euler = co->eulerAngles();
             pos = Mat4::trs(co->position(), euler, Vec3::one()).transformPoint({0, 0, planeDistance});
-            // One canvas unit covers screenHeight / referenceHeight pixels at the plane.
-            s = 2.0f * planeDistance * std::tan(0.5f * cam->fieldOfView * kDeg2Rad) / referenceHeight;
+            // One canvas unit covers scaleFactor() pixels at the plane.
+            s = 2.0f * planeDistance * std::tan(0.5f * cam->fieldOfView * kDeg2Rad) / canvasHeight();
         } else {
             pos = {};
             euler = {};
@@ -99,6 +112,15 @@ void Canvas::load(const Json& d, SceneLoader&) {
             renderMode = CanvasRenderMode::WorldSpace;
         else
             spdlog::warn("Canvas \"{}\": unknown render mode \"{}\"", gameObject()->path(), m);
+    }
+    if (auto it = d.find("scaleMode"); it != d.end() && it->is_string()) {
+        std::string m = it->get<std::string>();
+        if (m == "MatchHeight")
+            scaleMode = CanvasScaleMode::MatchHeight;
+        else if (m == "Expand")
+            scaleMode = CanvasScaleMode::Expand;
+        else
+            spdlog::warn("Canvas \"{}\": unknown scale mode \"{}\"", gameObject()->path(), m);
     }
     if (referenceHeight <= 0) {
         spdlog::warn("Canvas \"{}\": reference height must be positive; using 720", gameObject()->path());

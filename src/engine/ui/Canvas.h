@@ -1,8 +1,10 @@
 #pragma once
 // The root of an interface. Screen-space-camera mode: the canvas plane stands
-// planeDistance in front of the main camera and fills the screen; its size in
-// canvas units keeps a height of referenceHeight, so the interface scales with
-// the window. Interface objects are ordinary objects under it: they can also be
+// planeDistance in front of the main camera and fills the screen. Its size in
+// canvas units keeps a height of referenceHeight (MatchHeight), or keeps the
+// whole reference size inside the window whatever its shape (Expand: the
+// shorter side, relative to the reference, sets the scale and the other side
+// gains room), so the interface scales with the window. Interface objects are ordinary objects under it: they can also be
 // placed at world points (labels over seats) and are projected by the camera.
 //
 // Without a camera the canvas is an overlay: its object sits at the world
@@ -21,6 +23,7 @@ namespace eng {
 class Camera;
 
 enum class CanvasRenderMode { ScreenSpaceCamera, WorldSpace };
+enum class CanvasScaleMode { MatchHeight, Expand };
 
 class Canvas : public ComponentT<Canvas> {
 public:
@@ -31,6 +34,7 @@ public:
     float planeDistance = 10.0f;
     int sortingOrder = 0;  // canvases draw in this order, then in hierarchy order
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceCamera;
+    CanvasScaleMode scaleMode = CanvasScaleMode::MatchHeight;
 
     Canvas() = default;
     Canvas(const Canvas& o);
@@ -40,7 +44,7 @@ public:
     float scaleFactor() const;  // screen pixels per canvas unit
     // Size of the screen in canvas units.
     float canvasWidth() const;
-    float canvasHeight() const { return referenceHeight; }
+    float canvasHeight() const;
 
     // Every awake canvas of every scene (filter by scene); order of waking.
     static const std::vector<Canvas*>& all();

@@ -174,11 +174,15 @@ void PenontonScript::updateGoldGetUI() {
         rt.tweens().scale(txt, {1.1f, 1.1f, 1.1f}, 0.1f).pingPong(1);
     }
 
-    if (!currentSeat) return;
+    if (currentSeat) textUI->setPosition(labelPoint());
+}
+
+eng::Vec3 PenontonScript::labelPoint() const {
+    if (!currentSeat) return gameObject()->position() + eng::Vec3{0, 2.5f, 0};
     eng::Vec3 p = currentSeat->position();
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    const DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
     if (db && db->stageID == 0) p.x += gameObject()->position().x < 0 ? 1.5f : -0.8f;
-    textUI->setPosition({p.x, p.y + p.z / 10.0f + 2.5f, p.z + 0.5f});
+    return {p.x, p.y + p.z / 10.0f + 2.5f, p.z + 0.5f};
 }
 
 void PenontonScript::showMultiplierGoldGetUI(float _value) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Tween.h"
 
 namespace eng {
@@ -59,6 +60,8 @@ public:
 
     // What the label shows and the member will pay.
     std::int64_t payout() const;
+    // The world point its gold label stands on, over its seat.
+    eng::Vec3 labelPoint() const;
 
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
     void visitRefs(eng::RefVisitor& v) override;

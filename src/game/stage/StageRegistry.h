@@ -3,6 +3,6 @@ namespace eng {
 class ComponentRegistry;
 }
 namespace game {
-// Stage decoration and scenery motion components (stage/SceneryRegistry.cpp).
+// Stage decoration, scenery motion and gold label layout components (stage/SceneryRegistry.cpp).
 void registerSceneryComponents(eng::ComponentRegistry& r);
 }  // namespace game

@@ -1,6 +1,8 @@
 #include "game/ui/PopupRegistry.h"
 
 #include "engine/Registry.h"
+#include "game/ui/FeverBanner.h"
+#include "game/ui/NoticePlacement.h"
 #include "game/ui/Popups.h"
 #include "game/ui/UIManager.h"
 
@@ -17,6 +19,8 @@ void registerPopupMethods(eng::ComponentRegistry& r) {
     r.method<UIManager>("showPopupLoadGame", &UIManager::showPopupLoadGame);
     r.method<UIManager>("hideNotifGeneric", &UIManager::hideNotifGeneric);
     r.add<PopupFit>();
+    r.add<FeverBanner>();
+    r.add<NoticePlacement>();
     r.method<UIManager, const std::string&>("changeLanguage", &UIManager::changeLanguage);
 }
 

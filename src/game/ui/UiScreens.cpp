@@ -2,6 +2,7 @@
 // come with later subsystems (upgrade panel, playlist, drummer and arisan offers).
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include <spdlog/spdlog.h>
@@ -12,7 +13,10 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiQuery.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
@@ -23,13 +27,48 @@ namespace game {
 
 namespace {
 
+// What a popup or the notice line shows at most (characters): the longest
+// translated message is about 250; a stored or downloaded text may be any length.
+constexpr std::size_t kMaxPopupChars = 600;
+// A balloon holds a comment of a line or two (the built-in ones are under 60).
+constexpr std::size_t kMaxBalloonChars = 160;
+
 eng::Text* textAt(eng::GameObject* base, const char* path) {
     eng::GameObject* o = base ? base->find(path) : nullptr;
     return o ? o->getComponent<eng::Text>() : nullptr;
 }
 
 void setText(eng::GameObject* base, const char* path, const std::string& text) {
-    if (auto* t = textAt(base, path)) t->text = text;
+    if (auto* t = textAt(base, path)) t->text = eng::ui::clipForDisplay(text, kMaxPopupChars);
+}
+
+// Room kept between the balloon and a counter, in canvas units.
+constexpr float kBalloonCounterGap = 10.0f;
+
+// How far down the balloon at this anchor must go to stay under the counters (pixels).
+float balloonClearOfCounters(const eng::RectTransform& balloon, eng::Vec2 anchor, float w, float h,
+                             std::initializer_list<const eng::Text*> counters) {
+    const eng::Canvas* canvas = eng::ui::canvasOf(balloon.gameObject());
+    if (!canvas) return 0;
+    // The balloon as laid out, without its bounce: pixels, top-left origin.
+    const float k = canvas->scaleFactor();
+    const eng::Vec2 size = balloon.size();
+    const float ax = anchor.x * w, ay = (1.0f - anchor.y) * h;
+    const float left = ax + (balloon.anchoredPosition.x - balloon.pivot.x * size.x) * k;
+    const float bottom = ay - (balloon.anchoredPosition.y - balloon.pivot.y * size.y) * k;
+    const float right = left + size.x * k, top = bottom - size.y * k;
+    float shift = 0;
+    for (const eng::Text* counter : counters) {
+        const eng::GameObject* box = counter ? counter->gameObject()->parent() : nullptr;
+        eng::Vec2 q[4];
+        if (!box || !box->rect() || !box->activeInHierarchy() || !eng::ui::screenQuad(*box->rect(), q)) continue;
+        const float boxLeft = std::min(q[0].x, q[1].x), boxRight = std::max(q[2].x, q[3].x);
+        const float boxTop = std::min(q[1].y, q[2].y);
+        const float boxBottom = std::max(q[0].y, q[3].y) + kBalloonCounterGap * k;
+        if (left < boxRight && right > boxLeft && top + shift < boxBottom && bottom + shift > boxTop)
+            shift = boxBottom - top;
+    }
+    return shift;
 }
 
 eng::Button* okButton(eng::GameObject* popup) {
@@ -199,7 +238,7 @@ void UIManager::showNotifGeneric(const std::string& _txt, float _delay) {
     }
     eng::GameObject* line = UINotif->gameObject();
     line->setActive(true);
-    UINotif->text = _txt;
+    UINotif->text = eng::ui::clipForDisplay(_txt, kMaxPopupChars);
     bounce(mainScript, line);
     idDelayedCall = tweens.delayedCall(gameObject(), _delay, [this] {
         idDelayedCall = 0;
@@ -219,7 +258,7 @@ void UIManager::showBalloonText(eng::GameObject* target, const std::string& text
     balloonTarget = target;
     balloonWatch_ = target ? target->weak() : std::weak_ptr<eng::GameObject>();
     updatePosBalloonText();
-    setText(UIBalloonText, "txt_content", text);
+    setText(UIBalloonText, "txt_content", eng::ui::clipForDisplay(text, kMaxBalloonChars));
     bounce(mainScript, UIBalloonText);
     // Not cancelled by a later balloon: the earlier time still hides it.
     eng::Runtime::get().tweens().delayedCall(gameObject(), 4.0f, [this] { hideBalloonText(); });
@@ -253,7 +292,8 @@ void UIManager::updatePosBalloonText() {
     const float w = static_cast<float>(std::max(1, run.screenWidth()));
     const float h = static_cast<float>(std::max(1, run.screenHeight()));
     // Viewport: 0 to 1 from the left and from the bottom.
-    const eng::Vec2 anchor{std::clamp(screen.x / w, 0.2f, 0.8f), 1.0f - screen.y / h};
+    eng::Vec2 anchor{std::clamp(screen.x / w, 0.2f, 0.8f), 1.0f - screen.y / h};
+    anchor.y -= balloonClearOfCounters(*rt, anchor, w, h, {textDuit, textStars}) / h;
     rt->anchorMin = anchor;
     rt->anchorMax = anchor;
     rt->applyLayout();
