@@ -9,6 +9,7 @@
 //   onDisable  each time it stops being active and enabled
 //   onApplicationQuit   when the application quits (not on a kill)
 //   onDestroy  once, when the component or its object is destroyed
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +22,11 @@ namespace eng {
 class GameObject;
 class Component;
 class SceneLoader;
+
+// The scene's lists of components: every live one, and those with an update, a
+// fixed step or an interface pass, each in creation order.
+enum class SceneList : std::uint8_t { Live, Update, FixedUpdate, Interface };
+constexpr std::size_t kSceneListCount = 4;
 
 // Visits the object and component pointers a component holds, so that a
 // clone can point into its own copy of the hierarchy.
@@ -89,9 +95,9 @@ private:
     bool destroyed_ = false;
     bool waitingStart_ = false;  // not started: inactive or disabled when last looked at
     const void* registeredIn_ = nullptr;  // the scene whose lists hold it
-    // Where it stands on that scene's lists (live, update, fixed update, interface
-    // pass), so that forgetting it does not search them.
-    std::uint32_t sceneSlots_[4] = {0, 0, 0, 0};
+    // Where it stands on each of that scene's lists (by SceneList), so that
+    // forgetting it does not search them.
+    std::uint32_t sceneSlots_[kSceneListCount] = {0, 0, 0, 0};
 };
 
 // Gives a component its clone and type name: class Foo : public ComponentT<Foo>.

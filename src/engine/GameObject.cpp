@@ -61,6 +61,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         sib.erase(std::find(sib.begin(), sib.end(), self));
     }
     parent_ = newParent;
+    transformChanged();
     if (newParent) newParent->children_.push_back(self);
     Scene* newScene = newParent ? newParent->scene_ : nullptr;
     if (newScene != scene_) setSceneRecursive(newScene);
@@ -68,8 +69,8 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         setPosition(worldPos);
         setEulerAngles(worldEuler);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
-        localScale_ = {ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0,
-                       ps.z ? worldScale.z / ps.z : 0};
+        setLocalScale({ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0,
+                       ps.z ? worldScale.z / ps.z : 0});
     }
     if (scene_) {
         bool isActive = activeInHierarchy();
@@ -138,19 +139,49 @@ std::string GameObject::path() const {
 }
 
 void GameObject::setLocalPosition(Vec3 p) {
+    if (!worldDirty_ && !(p == localPosition_)) markWorldDirty();
     localPosition_ = p;
     if (rect_) rect_->syncFromLocalPosition();
 }
 
-Mat4 GameObject::worldMatrix() const {
-    Mat4 m = localMatrix();
-    for (const GameObject* o = parent_; o; o = o->parent_) m = o->localMatrix() * m;
-    return m;
+struct GameObject::WorldCache {
+    Mat4 world;
+    Mat4 inverse;
+    bool inverseDirty = true;
+};
+
+void GameObject::markWorldDirty() {
+    worldDirty_ = true;
+    for (auto& ch : children_)
+        if (!ch->worldDirty_) ch->markWorldDirty();
+}
+
+const Mat4& GameObject::cachedWorld() const {
+    if (worldDirty_) {
+        if (!worldCache_) worldCache_ = std::make_unique<WorldCache>();
+        // The scene root never moves: its children's world is their local matrix.
+        if (parent_ && !parent_->sceneRoot_)
+            worldCache_->world = parent_->cachedWorld() * localMatrix();
+        else
+            worldCache_->world = localMatrix();
+        worldCache_->inverseDirty = true;
+        worldDirty_ = false;
+    }
+    return worldCache_->world;
+}
+
+const Mat4& GameObject::cachedWorldInverse() const {
+    const Mat4& w = cachedWorld();
+    if (worldCache_->inverseDirty) {
+        worldCache_->inverse = w.inverse();
+        worldCache_->inverseDirty = false;
+    }
+    return worldCache_->inverse;
 }
 
 void GameObject::setPosition(Vec3 world) {
-    if (parent_)
-        setLocalPosition(parent_->worldMatrix().inverse().transformPoint(world));
+    if (parent_ && !parent_->sceneRoot_)
+        setLocalPosition(parent_->cachedWorldInverse().transformPoint(world));
     else
         setLocalPosition(world);
 }
@@ -163,7 +194,7 @@ Vec3 GameObject::eulerAngles() const {
 
 void GameObject::setEulerAngles(Vec3 world) {
     Vec3 pe = parent_ ? parent_->eulerAngles() : Vec3{};
-    localEuler_ = world - pe;
+    setLocalEuler(world - pe);
 }
 
 Vec3 GameObject::lossyScale() const {

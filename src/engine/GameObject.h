@@ -60,15 +60,25 @@ public:
     std::weak_ptr<GameObject> weak() { return weak_from_this(); }
 
     // --- transform (local values are the truth; world values are derived)
+    // The world matrix and its inverse are kept until the object or one of its
+    // parents changes (setting an unchanged value is no change); a change marks
+    // the subtree, so moving a parent costs one matrix however many children
+    // move under it.
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p);
     Vec3 localEuler() const { return localEuler_; }
-    void setLocalEuler(Vec3 e) { localEuler_ = e; }
+    void setLocalEuler(Vec3 e) {
+        if (!worldDirty_ && !(e == localEuler_)) markWorldDirty();
+        localEuler_ = e;
+    }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (!worldDirty_ && !(s == localScale_)) markWorldDirty();
+        localScale_ = s;
+    }
     Mat4 localMatrix() const { return Mat4::trs(localPosition_, localEuler_, localScale_); }
-    Mat4 worldMatrix() const;
-    Vec3 position() const { return worldMatrix().translationPart(); }
+    Mat4 worldMatrix() const { return cachedWorld(); }
+    Vec3 position() const { return cachedWorld().translationPart(); }
     void setPosition(Vec3 world);
     Vec3 eulerAngles() const;  // sum of the Euler angles up the chain (exact for one-axis chains)
     void setEulerAngles(Vec3 world);
@@ -120,6 +130,21 @@ private:
     Component* attach(std::unique_ptr<Component> c);
     void setSceneRecursive(Scene* s);
     void propagateActive(bool wasActive);
+    // Call after writing a local transform field or the parent link.
+    void transformChanged() {
+        if (!worldDirty_) markWorldDirty();  // a dirty object's subtree is dirty already
+    }
+    // Marks the world matrices of this object and its subtree stale.
+    void markWorldDirty();
+    // The layout's placement: x and y of the local position, without the rect's sync;
+    // an unchanged place keeps the world matrices (the canvas lays out every frame).
+    void placeLayout(float x, float y) {
+        if (!worldDirty_ && !(localPosition_.x == x && localPosition_.y == y)) markWorldDirty();
+        localPosition_.x = x;
+        localPosition_.y = y;
+    }
+    const Mat4& cachedWorld() const;
+    const Mat4& cachedWorldInverse() const;
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -136,6 +161,13 @@ private:
     Vec3 localPosition_{};
     Vec3 localEuler_{};
     Vec3 localScale_ = Vec3::one();
+    // Clean only while every parent is clean: computing a world matrix cleans
+    // the chain above it, and a change dirties the whole subtree below.
+    mutable bool worldDirty_ = true;
+    // Made when the world matrix is first asked for, so objects that are only
+    // moved (thousands under tweens) stay small.
+    struct WorldCache;
+    mutable std::unique_ptr<WorldCache> worldCache_;
 };
 
 }  // namespace eng

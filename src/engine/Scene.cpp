@@ -6,6 +6,12 @@
 
 namespace eng {
 
+namespace {
+// Rounds of teardown for objects that onDestroy handlers make while the scene
+// goes; a handler that always makes another cannot hold the teardown up.
+constexpr int kTeardownRounds = 4;
+}  // namespace
+
 Scene::Scene() : root_(std::make_shared<GameObject>("<scene>")) {
     root_->sceneRoot_ = true;
     root_->scene_ = this;
@@ -30,6 +36,7 @@ GameObject* Scene::adopt(std::shared_ptr<GameObject> obj, GameObject* parent) {
         raw->parent_ = nullptr;
         p->children_.push_back(obj);
         raw->parent_ = p;
+        raw->transformChanged();
         raw->setSceneRecursive(this);
         if (raw->activeInHierarchy()) activate(raw);
     } else {
@@ -53,14 +60,16 @@ GameObject* Scene::findByName(std::string_view name) const { return root_->findI
 void Scene::registerComponent(Component* c) {
     if (c->registeredIn_ == this) return;
     c->registeredIn_ = this;
+    const auto put = [&](SceneList which) {
+        auto& l = list(which);
+        c->sceneSlots_[static_cast<std::size_t>(which)] = static_cast<std::uint32_t>(l.size());
+        l.push_back(c);
+    };
     const unsigned calls = c->callbackMask();
-    const bool on[4] = {true, (calls & Component::kUpdate) != 0, (calls & Component::kFixedUpdate) != 0,
-                        (calls & Component::kOnGUI) != 0};
-    for (std::size_t k = 0; k < 4; ++k) {
-        if (!on[k]) continue;
-        c->sceneSlots_[k] = static_cast<std::uint32_t>(componentList(k).size());
-        componentList(k).push_back(c);
-    }
+    put(SceneList::Live);
+    if (calls & Component::kUpdate) put(SceneList::Update);
+    if (calls & Component::kFixedUpdate) put(SceneList::FixedUpdate);
+    if (calls & Component::kOnGUI) put(SceneList::Interface);
     if (!c->started_) pendingStart_.push_back(c);
     if (loadDepth_ > 0) pendingAwake_.push_back(c);
 }
@@ -159,35 +168,24 @@ void Scene::runStarts() {
     }
 }
 
-void Scene::fixedUpdate() {
+void Scene::runList(SceneList which, void (Component::*fn)()) {
+    // Indexed anew each turn: a call may add components (they run from the next frame on).
+    const bool outer = !iterating_;
     iterating_ = true;
-    std::size_t n = fixedUpdaters_.size();
+    auto& l = list(which);
+    const std::size_t n = l.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = fixedUpdaters_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->fixedUpdate();
+        Component* c = l[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) (c->*fn)();
     }
-    iterating_ = false;
+    if (outer) iterating_ = false;
 }
 
-void Scene::update() {
-    iterating_ = true;
-    std::size_t n = updaters_.size();  // components added now update from the next frame
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->update();
-    }
-    iterating_ = false;
-}
+void Scene::fixedUpdate() { runList(SceneList::FixedUpdate, &Component::fixedUpdate); }
 
-void Scene::onGUI() {
-    iterating_ = true;
-    std::size_t n = guiUsers_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = guiUsers_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->onGUI();
-    }
-    iterating_ = false;
-}
+void Scene::update() { runList(SceneList::Update, &Component::update); }
+
+void Scene::onGUI() { runList(SceneList::Interface, &Component::onGUI); }
 
 void Scene::destroy(GameObject* obj, float delaySeconds) {
     if (!obj || obj->destroyed_ || obj->sceneRoot_) return;
@@ -198,7 +196,30 @@ void Scene::destroy(GameObject* obj, float delaySeconds) {
 }
 
 void Scene::destroy(Component* comp) {
-    if (comp && !comp->destroyed_) componentDestroyQueue_.push_back(comp);
+    if (!comp || comp->destroyed_) return;
+    if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), comp) ==
+        componentDestroyQueue_.end())
+        componentDestroyQueue_.push_back(comp);
+}
+
+void Scene::destroyQueuedComponents() {
+    // By index: handlers may queue more, and forgetting a component nulls its entries.
+    for (std::size_t i = 0; i < componentDestroyQueue_.size(); ++i) {
+        Component* c = componentDestroyQueue_[i];
+        if (!c || c->destroyed_) continue;
+        GameObject* owner = c->gameObject_;
+        if (c->enabledNotified_) {
+            c->enabledNotified_ = false;
+            c->onDisable();
+        }
+        if (c->awoken_) c->onDestroy();
+        forget(c);
+        auto& cs = owner->components_;
+        if (static_cast<Component*>(owner->rect_) == c) owner->rect_ = nullptr;
+        cs.erase(std::find_if(cs.begin(), cs.end(), [c](auto& u) { return u.get() == c; }));
+        needsCompact_ = true;
+    }
+    componentDestroyQueue_.clear();
 }
 
 void Scene::flushDestroyed(float dt) {
@@ -215,22 +236,7 @@ void Scene::flushDestroyed(float dt) {
     }
     // Destroying can ask for more destruction (onDestroy handlers); loop until quiet.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(componentDestroyQueue_);
-        for (Component* c : comps) {
-            if (c->destroyed_) continue;
-            GameObject* owner = c->gameObject_;
-            if (c->enabledNotified_) {
-                c->enabledNotified_ = false;
-                c->onDisable();
-            }
-            if (c->awoken_) c->onDestroy();
-            forget(c);
-            auto& cs = owner->components_;
-            if (static_cast<Component*>(owner->rect_) == c) owner->rect_ = nullptr;
-            cs.erase(std::find_if(cs.begin(), cs.end(), [c](auto& u) { return u.get() == c; }));
-            needsCompact_ = true;
-        }
+        destroyQueuedComponents();
         std::vector<std::weak_ptr<GameObject>> objs;
         objs.swap(destroyQueue_);
         for (auto& w : objs)
@@ -267,20 +273,30 @@ void Scene::destroyNow(GameObject* obj) {
         sib.erase(std::find(sib.begin(), sib.end(), keep));
     }
     obj->parent_ = nullptr;
+    obj->transformChanged();
     obj->setSceneRecursive(nullptr);
     needsCompact_ = true;
 }
 
 void Scene::destroyAll() {
-    for (GameObject* r : roots()) destroy(r);
-    flushDestroyed(0.0f);
+    // onDestroy handlers may make objects; those go too, within a few rounds.
+    for (int round = 0; round < kTeardownRounds; ++round) {
+        std::vector<GameObject*> rs = roots();
+        if (rs.empty()) break;
+        for (GameObject* r : rs) destroy(r);
+        flushDestroyed(0.0f);
+    }
+    // Whatever is still asked for has nothing left to act on, or would outlive the scene.
     delayedDestroy_.clear();
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
 }
 
 void Scene::applicationQuit() {
-    std::size_t n = live_.size();
+    auto& live = list(SceneList::Live);
+    std::size_t n = live.size();
     for (std::size_t i = 0; i < n; ++i)
-        if (Component* c = live_[i]; c && c->awoken_) c->onApplicationQuit();
+        if (Component* c = live[i]; c && c->awoken_) c->onApplicationQuit();
 }
 
 void Scene::forget(Component* c) { forgetAll({c}); }
@@ -296,11 +312,11 @@ void Scene::forgetAll(const std::vector<Component*>& comps) {
     }
     for (Component* c : comps) {
         if (c->registeredIn_ != this) continue;
-        for (std::size_t k = 0; k < 4; ++k) {
-            auto& list = componentList(k);
+        for (std::size_t k = 0; k < kSceneListCount; ++k) {
+            auto& l = lists_[k];
             const std::uint32_t slot = c->sceneSlots_[k];
-            if (slot < list.size() && list[slot] == c) {
-                list[slot] = nullptr;
+            if (slot < l.size() && l[slot] == c) {
+                l[slot] = nullptr;
                 ++holes_;
             }
         }
@@ -308,32 +324,25 @@ void Scene::forgetAll(const std::vector<Component*>& comps) {
     const auto gone = [](Component* c) { return c && c->destroyed_; };
     if (anyUnstarted) std::erase_if(pendingStart_, gone);  // started ones are not on it
     std::erase_if(pendingAwake_, gone);
-}
-
-std::vector<Component*>& Scene::componentList(std::size_t k) {
-    switch (k) {
-        case 0: return live_;
-        case 1: return updaters_;
-        case 2: return fixedUpdaters_;
-        default: return guiUsers_;
-    }
+    std::replace_if(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), gone, nullptr);
 }
 
 void Scene::compact() {
     if (iterating_) return;
     needsCompact_ = false;
     // The loops skip the holes; squeezing them out only pays once they are many.
-    if (holes_ * 4 < live_.size()) return;
-    for (std::size_t k = 0; k < 4; ++k) {
-        auto& list = componentList(k);
-        std::erase(list, nullptr);
-        for (std::size_t i = 0; i < list.size(); ++i) list[i]->sceneSlots_[k] = static_cast<std::uint32_t>(i);
+    if (holes_ * 4 < list(SceneList::Live).size()) return;
+    for (std::size_t k = 0; k < kSceneListCount; ++k) {
+        auto& l = lists_[k];
+        std::erase(l, nullptr);
+        for (std::size_t i = 0; i < l.size(); ++i) l[i]->sceneSlots_[k] = static_cast<std::uint32_t>(i);
     }
     holes_ = 0;
 }
 
 std::size_t Scene::liveComponentCount() const {
-    return std::count_if(live_.begin(), live_.end(), [](Component* c) { return c != nullptr; });
+    const auto& live = lists_[static_cast<std::size_t>(SceneList::Live)];
+    return std::count_if(live.begin(), live.end(), [](Component* c) { return c != nullptr; });
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 //   6. safe point: objects whose destruction was asked (now or by a delay that
 //      ran out) are disabled, get onDestroy, and are removed
 // Components created during a frame start in the next one.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,7 +49,13 @@ public:
     // Destruction takes effect at the frame's safe point, or once delay seconds passed.
     void destroy(GameObject* obj, float delaySeconds = 0.0f);
     void destroy(Component* comp);
-    void destroyAll();  // every object, with onDisable and onDestroy (used on quit)
+    // Every object, with onDisable and onDestroy, also those that the handlers make
+    // or queue meanwhile; nothing stays queued (used on quit and on teardown).
+    void destroyAll();
+    // Objects and components waiting for the safe point or for their delay.
+    std::size_t queuedDestroyCount() const {
+        return destroyQueue_.size() + delayedDestroy_.size() + componentDestroyQueue_.size();
+    }
 
     // While loading, lifecycle calls wait; endLoad runs awake and onEnable in creation order.
     void beginLoad();
@@ -83,18 +90,20 @@ private:
     // each (an object's whole subtree goes at once, whatever the scene's size).
     void forgetAll(const std::vector<Component*>& comps);
     void compact();
+    void destroyQueuedComponents();
+    // Calls fn on every started, active and enabled component of the list.
+    void runList(SceneList which, void (Component::*fn)());
+    std::vector<Component*>& list(SceneList which) { return lists_[static_cast<std::size_t>(which)]; }
 
     std::shared_ptr<GameObject> root_;
-    std::vector<Component*> live_;          // creation order; nulled when destroyed
-    // The components with an update, fixed step or interface pass, in creation order.
-    std::vector<Component*> updaters_, fixedUpdaters_, guiUsers_;
+    // By SceneList, in creation order; a destroyed component's entries are nulled.
+    std::array<std::vector<Component*>, kSceneListCount> lists_;
     // Not started yet and not yet looked at. A component found inactive or
     // disabled is only marked waiting; its activation (or enabling) puts it back
     // here, so closed popups and parked stages cost nothing per frame.
     std::vector<Component*> pendingStart_;
     void wakeIfWaiting(Component* c);
-    std::vector<Component*>& componentList(std::size_t k);  // live, update, fixed update, interface
-    std::size_t holes_ = 0;  // forgotten entries not yet squeezed out of those lists
+    std::size_t holes_ = 0;  // forgotten entries not yet squeezed out of the lists
     std::vector<Component*> pendingAwake_;  // created while loading
     struct DelayedDestroy {
         std::weak_ptr<GameObject> obj;
@@ -102,6 +111,7 @@ private:
     };
     std::vector<DelayedDestroy> delayedDestroy_;
     std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+    // Only live components: forgetting one nulls its entries before it is freed.
     std::vector<Component*> componentDestroyQueue_;
     std::vector<std::function<void(GameObject*)>> destroyListeners_;
     int loadDepth_ = 0;

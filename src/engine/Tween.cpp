@@ -357,9 +357,9 @@ struct TweenManager::Impl {
     }
 };
 
-TweenManager::TweenManager(int capacity) : impl_(new Impl) { init(capacity); }
+TweenManager::TweenManager(int capacity) : impl_(std::make_unique<Impl>()) { init(capacity); }
 
-TweenManager::~TweenManager() { delete impl_; }
+TweenManager::~TweenManager() = default;
 
 void TweenManager::init(int capacity) { impl_->grow(capacity); }
 

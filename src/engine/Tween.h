@@ -23,6 +23,7 @@
 // Storage is a pool sized for 10,000 tweens; stepping allocates nothing.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/Math.h"
 
@@ -111,7 +112,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace eng

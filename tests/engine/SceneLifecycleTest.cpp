@@ -25,6 +25,7 @@ struct Recorder : eng::ComponentT<Recorder> {
     GameObject* buddy = nullptr;
     Recorder* peer = nullptr;
     std::function<void()> onUpdate;
+    std::function<void()> onDestroyed;
 
     void note(const char* what) {
         if (gLog) gLog->push_back(tag + "." + what);
@@ -40,7 +41,10 @@ struct Recorder : eng::ComponentT<Recorder> {
     void onGUI() override { note("gui"); }
     void onDisable() override { note("disable"); }
     void onApplicationQuit() override { note("quit"); }
-    void onDestroy() override { note("destroy"); }
+    void onDestroy() override {
+        note("destroy");
+        if (onDestroyed) onDestroyed();
+    }
     void visitRefs(eng::RefVisitor& v) override {
         v(buddy);
         v(peer);
@@ -191,6 +195,49 @@ TEST_F(SceneTest, DestroyingTwiceAndDestroyingAChildFirstAreHarmless) {
     rt.frame(0.01f);
     EXPECT_EQ(std::count(log.begin(), log.end(), "c.destroy"), 1);
     EXPECT_TRUE(scene().roots().empty());
+}
+
+// Components asked to go twice, or by a handler while their batch is being
+// destroyed, go once; none is read after it was freed (ASan checks that).
+TEST_F(SceneTest, ComponentDestroyedTwiceOrByASiblingGoesOnce) {
+    GameObject* a = scene().createObject("A");
+    Recorder* first = recorder(a, "first");
+    Recorder* second = recorder(a, "second");
+    Recorder* twice = recorder(scene().createObject("B"), "twice");
+    first->onDestroyed = [&] { scene().destroy(second); };
+    rt.frame(0.01f);
+    scene().destroy(twice);
+    scene().destroy(twice);
+    scene().destroy(first);
+    scene().destroy(second);
+    rt.frame(0.01f);
+    for (const char* what : {"first.destroy", "second.destroy", "twice.destroy"})
+        EXPECT_EQ(std::count(log.begin(), log.end(), what), 1) << what;
+    EXPECT_EQ(a->components().size(), 0u);
+    EXPECT_EQ(scene().queuedDestroyCount(), 0u);
+}
+
+// Tearing the scene down while handlers still ask for destruction: a component
+// queued on an object that goes in the same pass is dropped from the queue
+// before it is freed, objects a handler makes go too, and nothing stays queued.
+TEST_F(SceneTest, TeardownLeavesNothingQueued) {
+    Recorder* a = recorder(scene().createObject("A"), "a");
+    Recorder* b = recorder(scene().createObject("B"), "b");
+    GameObject* late = nullptr;
+    a->onDestroyed = [&] {
+        scene().destroy(b);
+        late = scene().createObject("Late");
+        recorder(late, "late");
+        scene().destroy(late, 5.0f);
+    };
+    b->onDestroyed = [&] { scene().destroy(scene().createObject("Later"), 2.0f); };
+    rt.frame(0.01f);
+    scene().destroyAll();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b.destroy"), 1);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "late.destroy"), 1);
+    EXPECT_TRUE(scene().roots().empty());
+    EXPECT_EQ(scene().queuedDestroyCount(), 0u);
+    EXPECT_EQ(scene().liveComponentCount(), 0u);
 }
 
 TEST_F(SceneTest, FindByNameAndPathAndSiblingOrder) {

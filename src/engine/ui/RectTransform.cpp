@@ -51,8 +51,7 @@ void RectTransform::applyLayout() {
     if (!o) return;
     Vec2 ref = anchorReference();
     // Written straight into the field: going through setLocalPosition would sync back.
-    o->localPosition_.x = ref.x + anchoredPosition.x;
-    o->localPosition_.y = ref.y + anchoredPosition.y;
+    o->placeLayout(ref.x + anchoredPosition.x, ref.y + anchoredPosition.y);
 }
 
 void RectTransform::syncFromLocalPosition() {
@@ -80,8 +79,7 @@ void layoutChildren(GameObject* o, const Rect* parentRect, void (*place)(RectTra
 void RectTransform::layoutIn(const Rect& parent, bool hasParent, bool activeOnly) {
     GameObject* o = gameObject();
     Vec2 ref = hasParent ? anchorReferenceIn(parent) : Vec2{};
-    o->localPosition_.x = ref.x + anchoredPosition.x;
-    o->localPosition_.y = ref.y + anchoredPosition.y;
+    o->placeLayout(ref.x + anchoredPosition.x, ref.y + anchoredPosition.y);
     Vec2 s = sizeIn(hasParent ? Vec2{parent.w, parent.h} : Vec2{});
     Rect mine{-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
     if (activeOnly)
