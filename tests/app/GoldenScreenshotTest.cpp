@@ -140,6 +140,16 @@ const GoldenCase kCases[] = {
     {"selection_popup", "wait 1.5\npress MainUI/btn_tabShop\nwait 0.5\npress MainUI/UpgradeUI/Content/UpgradeUIParent/"
                         "UIPageIAPUpgrade/panelUIIAPUpgrade/SelectionButtons/btn_pilihPenyanyi\n"
                         "press PopupUI/UIPopupCharacterSelect/btn_next\nwait 1\nscreenshot shot.png\n"},
+    // The shop's lower entries: the calendar prize says how it is won, an owned performer's use label sits in the
+    // middle of its button, and the thumbnails are the performers' own portraits.
+    {"shop_entries", "wait 1.5\npress MainUI/btn_tabShop\nwait 0.5\n"
+                     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/SelectionButtons\n"
+                     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/UIContentCharacter0\n"
+                     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/UIContentCharacter1\n"
+                     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/UIContentCharacter2\n"
+                     "frames 2\nscreenshot shot.png\n"},
+    // The stage page of the concert hall: its title, line and tab name the venue.
+    {"stage_page_venue", "store LintParDataStageID 3\nkill\nwait 1.5\npress MainUI/btn_tabBus\nwait 1\nscreenshot shot.png\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, GoldenScreenshot, ::testing::ValuesIn(kCases),
