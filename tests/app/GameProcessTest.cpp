@@ -9,10 +9,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Numeric.h"
+#include "engine/PrefStore.h"
 
 namespace {
 
@@ -181,6 +186,29 @@ TEST_F(GameProcess, QuitButtonEndsTheRunLikeTheApplication) {
     EXPECT_EQ(r.out, "") << "nothing after the quit ran";
     auto again = run("frames 1\nprint gold\n");
     EXPECT_EQ(again.out, "gold=35\n") << "quitting wrote the gold";
+}
+
+// The popup of a clock set back leads only to quitting, through the normal quit handling:
+// nothing behind it earned, and the next start finds the amount of the stop and counts no
+// time away for the two minutes the popup stood.
+TEST_F(GameProcess, ClockSetBackPopupQuitsWithTheStoreWritten) {
+    auto r = run("wait 6.5\nclock -1m\nwait 4\nwait 2m\npress PopupUI/UIPopupYesForce/btn_ok\nprint gold\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("line 5: the game quit; the rest of the script is skipped"), std::string::npos) << r.err;
+    std::optional<double> minutes;
+    {
+        auto stored = eng::PrefStore::open(dir / "data" / "preferences.sqlite");
+        EXPECT_EQ(stored->getString("LintParDataGold"), "35");
+        minutes = eng::num::parseDouble(stored->getString("LintParDataTime"));
+    }
+    ASSERT_TRUE(minutes);
+    // Started again a second later by the same (set-back) clock going on.
+    const std::string clock =
+        eng::Clock::formatIso(static_cast<std::int64_t>(*minutes * 600'000'000.0) + eng::Clock::kTicksPerSecond);
+    std::ofstream(dir / "again.lps") << "frames 1\nprint gold goldWhileClosed\n";
+    auto again = exec({LP_GAME_BINARY, "--seed", "3", "--clock", clock, "--data-dir", (dir / "data").string(),
+                       "--script", (dir / "again.lps").string()});
+    EXPECT_EQ(again.out, "gold=35\ngoldWhileClosed=0\n") << again.err;
 }
 
 TEST_F(GameProcess, DataFolderIsCreatedWithStoreAndLog) {

@@ -62,11 +62,7 @@ std::int32_t addSaturating(std::int32_t a, std::int32_t b) {
 namespace {
 
 // A set-back clock has stopped the game: what it stored then is final, nothing behind the popup pays.
-bool creditsStopped(const MainScript& ms) {
-    if (!ms.theUI || !ms.theUI->clockStopped()) return false;
-    spdlog::info("The game is stopped by a clock set back; no credit is taken");
-    return true;
-}
+bool creditsStopped(const MainScript& ms) { return ms.theUI && ms.theUI->clockStopped(); }
 
 }  // namespace
 
