@@ -208,6 +208,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     if (auto* r = dynamic_cast<RectTransform*>(raw)) rect_ = r;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (scene_) {
         scene_->registerComponent(raw);
         if (activeInHierarchy()) scene_->activate(this);

@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, parent and ordered children,
 // a transform and components. Objects are owned by their parent; the scene
 // owns the roots. Destruction is deferred to a safe point of the frame.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,6 +118,9 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     RectTransform* rect() const { return rect_; }
+    // Moves on whenever a component is added to the object or destroyed, so a
+    // component may keep what it looked up on its object until this moves.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Counters kept for the tween runner, which skips objects without tweens.
     int tweenCount = 0;
@@ -149,6 +153,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
+    std::uint32_t componentsVersion_ = 0;
     unsigned long long id_;
     bool activeSelf_ = true;
     bool destroyed_ = false;

@@ -308,6 +308,7 @@ void Scene::forgetAll(const std::vector<Component*>& comps) {
     bool anyUnstarted = false;
     for (Component* c : comps) {
         c->destroyed_ = true;
+        if (c->gameObject_) ++c->gameObject_->componentsVersion_;
         anyUnstarted = anyUnstarted || !c->started_;
     }
     for (Component* c : comps) {

@@ -42,7 +42,13 @@ void forEachPixel(PixelImage& img, F f) {
 }  // namespace
 
 std::uint32_t packColor(Color c) {
-    auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(clamp01(v) * 255.0f)); };
+    // Halves round up, as lround does for these non-negative values; the sum is
+    // exact in double, so this is lround without the library call (start-up packs
+    // millions of pixels). NaN stays 0.
+    auto ch = [](float v) {
+        const float x = clamp01(v) * 255.0f;
+        return x >= 0.0f ? static_cast<std::uint32_t>(static_cast<double>(x) + 0.5) : 0u;
+    };
     return (ch(c.a) << 24) | (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
 }
 

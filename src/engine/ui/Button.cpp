@@ -89,7 +89,13 @@ void Button::runPersistent(const PersistentCall& call) {
 
 Graphic* Button::tintTarget() const {
     if (targetGraphic) return targetGraphic;
-    return gameObject() ? gameObject()->getComponent<Graphic>() : nullptr;
+    const GameObject* o = gameObject();
+    if (!o) return nullptr;
+    if (ownGraphicVersion_ != o->componentsVersion()) {
+        ownGraphic_ = o->getComponent<Graphic>();
+        ownGraphicVersion_ = o->componentsVersion();
+    }
+    return ownGraphic_;
 }
 
 void Button::refreshLook() {

@@ -86,6 +86,10 @@ private:
     std::vector<Listener> listeners_;
     int nextId_ = 1;
     bool held_ = false;
+    // The graphic found on this object, kept while its components stay the same
+    // (the look is refreshed every frame).
+    mutable Graphic* ownGraphic_ = nullptr;
+    mutable std::uint32_t ownGraphicVersion_ = ~0u;
     Vec3 scaleBefore_{1, 1, 1};
     Vec3 scaleApplied_{1, 1, 1};
     bool scaled_ = false;
