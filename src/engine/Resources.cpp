@@ -16,6 +16,21 @@ namespace eng {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The JSON reader starts its messages with a tag ("[json.exception.parse_error.101] "):
+// beside the file's name, the rest says it.
+std::string withoutJsonTag(const std::string& what) {
+    if (what.rfind("[json.exception.", 0) == 0)
+        if (std::size_t end = what.find("] "); end != std::string::npos) return what.substr(end + 2);
+    return what;
+}
+
+}  // namespace
+
+AssetError::AssetError(const std::string& file, const std::string& message)
+    : std::runtime_error(file + ": " + withoutJsonTag(message)), file_(file) {}
+
 Resources::Resources()
     : assetsDir_(LP_ASSETS_DIR), templateRoot_(std::make_shared<GameObject>("<templates>")) {
     templateRoot_->setActive(false);
@@ -23,10 +38,11 @@ Resources::Resources()
 
 Resources::~Resources() = default;
 
-std::optional<std::string> Resources::loadText(const std::string& name) const {
+std::optional<std::string> Resources::loadText(const std::string& name, std::string* file) const {
     for (const char* ext : {"", ".txt", ".json"}) {
         fs::path p = assetsDir_ / (name + ext);
         if (fs::is_regular_file(p)) {
+            if (file) *file = name + ext;
             std::ifstream in(p, std::ios::binary);
             std::ostringstream ss;
             ss << in.rdbuf();
@@ -55,10 +71,18 @@ std::vector<std::pair<std::string, std::string>> Resources::loadAllTexts(const s
 
 GameObject* Resources::loadTemplate(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
-    auto text = loadText(name);
+    std::string file;
+    auto text = loadText(name, &file);
     if (!text) return nullptr;
-    SceneLoader loader(*this);
-    auto obj = loader.buildDetached(Json::parse(*text));
+    std::shared_ptr<GameObject> obj;
+    try {
+        SceneLoader loader(*this);
+        obj = loader.buildDetached(Json::parse(*text));
+    } catch (const AssetError&) {
+        throw;  // a template this one uses: that file is named already
+    } catch (const std::exception& e) {
+        throw AssetError(file, e.what());
+    }
     obj->parent_ = templateRoot_.get();
     templateRoot_->children_.push_back(obj);
     templates_[name] = obj.get();

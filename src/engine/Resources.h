@@ -7,12 +7,24 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace eng {
 
 class GameObject;
+
+// A data file that cannot be read or built, named by its path under the
+// assets folder: "Prefabs/Foo/Bar.json: parse error at line 1, ...".
+class AssetError : public std::runtime_error {
+public:
+    AssetError(const std::string& file, const std::string& message);
+    const std::string& file() const { return file_; }
+
+private:
+    std::string file_;
+};
 
 // An RGBA image made by the game (generated art) or read from a file.
 struct PixelImage {
@@ -29,7 +41,9 @@ public:
     void setAssetsDir(std::filesystem::path dir) { assetsDir_ = std::move(dir); }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
 
-    // "Prefabs/Folder/Name" (the file Prefabs/Folder/Name.json); nullptr when absent.
+    // "Prefabs/Folder/Name" (the file Prefabs/Folder/Name.json); nullptr when
+    // absent. A file that does not build throws AssetError naming it (the
+    // innermost one when a template uses another).
     GameObject* loadTemplate(const std::string& name);
     // Every template of a folder, ordered by file name.
     std::vector<GameObject*> loadAllTemplates(const std::string& folder);
@@ -40,8 +54,9 @@ public:
     // A copy placed in the running scene under parent (nullptr: a root).
     GameObject* instantiate(GameObject& original, GameObject* parent);
 
-    // Text assets: "Folder/Name" (the file Folder/Name.txt or .json).
-    std::optional<std::string> loadText(const std::string& name) const;
+    // Text assets: "Folder/Name" (the file Folder/Name.txt or .json). file, when
+    // given, gets the path found under the assets folder ("Folder/Name.json").
+    std::optional<std::string> loadText(const std::string& name, std::string* file = nullptr) const;
     // Every text asset of a folder as (name without extension, text), ordered by name.
     std::vector<std::pair<std::string, std::string>> loadAllTexts(const std::string& folder) const;
 

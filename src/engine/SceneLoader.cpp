@@ -134,10 +134,17 @@ void SceneLoader::loadScene(Scene& scene, const Json& data) {
 }
 
 void SceneLoader::loadSceneFile(Scene& scene, const std::string& assetName) {
-    auto text = res_.loadText(assetName);
+    std::string file;
+    auto text = res_.loadText(assetName, &file);
     if (!text) throw std::runtime_error("scene \"" + assetName + "\" not found under " +
                                         res_.assetsDir().string());
-    loadScene(scene, Json::parse(*text));
+    Json data;
+    try {
+        data = Json::parse(*text);
+    } catch (const std::exception& e) {
+        throw AssetError(file, e.what());
+    }
+    loadScene(scene, data);
 }
 
 std::shared_ptr<GameObject> SceneLoader::buildDetached(const Json& data) {

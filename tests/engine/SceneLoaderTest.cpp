@@ -1,6 +1,8 @@
 // Building scenes and templates from data.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -141,6 +143,44 @@ TEST_F(SceneLoaderTest, ErrorsNameWhatIsWrong) {
             ADD_FAILURE() << "no error for " << c.json;
         } catch (const std::exception& e) {
             EXPECT_NE(std::string(e.what()).find(c.mustMention), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A broken template is reported by its own file, not by the scene that uses it;
+// one used by another template names the inner file, where the fault is.
+TEST_F(SceneLoaderTest, ABrokenTemplateIsNamedByItsFile) {
+    std::filesystem::create_directories(dir / "Prefabs/Foo");
+    std::filesystem::create_directories(dir / "Scenes");
+    write("Prefabs/Foo/Bar.json", "{\"name\": ");
+    write("Prefabs/Foo/Outer.json", R"({"name": "Outer", "children": [{"template": "Prefabs/Foo/Bar"}]})");
+    write("Prefabs/Foo/Odd.json", R"({"name": "Odd", "components": [{"type": "NoSuchType"}]})");
+    write("Scenes/Main.json", R"({"objects": [{"template": "Prefabs/Foo/Outer"}]})");
+    write("Scenes/Broken.json", "{\"objects\": [");
+    struct Case {
+        const char* what;
+        std::function<void(eng::Runtime&)> load;
+        const char* startsWith;
+    } cases[] = {
+        {"a scene using it", [](eng::Runtime& r) { eng::SceneLoader(r.resources()).loadSceneFile(r.scene(), "Scenes/Main"); },
+         "Prefabs/Foo/Bar.json: parse error at line 1"},
+        {"the template itself", [](eng::Runtime& r) { r.resources().loadTemplate("Prefabs/Foo/Bar"); },
+         "Prefabs/Foo/Bar.json: parse error at line 1"},
+        {"its folder", [](eng::Runtime& r) { r.resources().loadAllTemplates("Prefabs/Foo"); },
+         "Prefabs/Foo/Bar.json: parse error at line 1"},
+        {"a template that builds wrong", [](eng::Runtime& r) { r.resources().loadTemplate("Prefabs/Foo/Odd"); },
+         "Prefabs/Foo/Odd.json: unknown component type \"NoSuchType\""},
+        {"a broken scene", [](eng::Runtime& r) { eng::SceneLoader(r.resources()).loadSceneFile(r.scene(), "Scenes/Broken"); },
+         "Scenes/Broken.json: parse error at line 1"},
+    };
+    for (const Case& c : cases) {
+        eng::Runtime local{clock, nullptr, 1};
+        local.resources().setAssetsDir(dir);
+        try {
+            c.load(local);
+            ADD_FAILURE() << "no error for " << c.what;
+        } catch (const std::exception& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.startsWith, 0), 0u) << c.what << ": " << e.what();
         }
     }
 }

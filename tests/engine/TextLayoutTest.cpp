@@ -131,6 +131,9 @@ TEST(TextLayout, AgreesWithMeasuringEveryLineWholeWithTheGameFont) {
             TTF_SizeUTF8(f, buf.c_str(), &w, &h);
             return w;
         };
+        // Amounts carry a no-break space before their unit: the font draws it, as wide as a space.
+        EXPECT_TRUE(TTF_GlyphIsProvided32(f, 0xA0));
+        EXPECT_EQ(measure("1.5\xC2\xA0rb"), measure("1.5 rb"));
         for (int round = 0; round < 200; ++round) {
             std::string para;
             const int n = 3 + static_cast<int>(rng() % 30);

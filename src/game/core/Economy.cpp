@@ -304,10 +304,12 @@ std::string DatabaseScript::formatNumber(std::int64_t _numberInt) const {
         {1e18, "satuanNol18"}, {1e15, "satuanNol15"}, {1e12, "satuanNol12"},
         {1e9, "satuanNol9"},   {1e6, "satuanNol6"},   {1e3, "satuanNol3"},
     };
+    // A no-break space (U+00A0): a wrapped text never leaves the unit without its number.
+    static constexpr const char* kNumberUnitSpace = "\xC2\xA0";
     std::string text;
     for (const Row& r : kRows) {
         if (x >= r.threshold) {
-            text = formatOneDecimal(x / r.threshold) + " " + LEManager::text(r.unit);
+            text = formatOneDecimal(x / r.threshold) + kNumberUnitSpace + LEManager::text(r.unit);
             break;
         }
     }

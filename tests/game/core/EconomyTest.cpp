@@ -14,6 +14,9 @@ using game::formatOneDecimal;
 
 class Economy : public CoreFixture {};
 
+// Between an amount and its unit: a no-break space (U+00A0), so wrapping keeps them together.
+#define NBSP "\xC2\xA0"
+
 struct AmountCase {
     std::int64_t n;
     const char* id;  // Indonesian units
@@ -25,18 +28,18 @@ TEST_F(Economy, FormatNumberWritesUnitsWithOneDecimal) {
         {0, "0", "0"},
         {999, "999", "999"},
         {-999, "-999", "-999"},
-        {1000, "1 rb", "1 K"},
-        {1250, "1.3 rb", "1.3 K"},         // 1.25 rounds up
-        {1150, "1.2 rb", "1.2 K"},         // decided on the 15-digit form, not the binary 1.1499...
-        {999950, "1000 rb", "1000 K"},     // rounds up to 1000 in the thousands row
-        {-2500, "-2.5 rb", "-2.5 K"},
-        {1500000, "1.5 jt", "1.5 M"},
-        {1000000000, "1 M", "1 B"},
-        {1000000000000, "1 T", "1 T"},
-        {1000000000000000, "1 Kd", "1 Qa"},
-        {1000000000000000000, "1 Kt", "1 Qi"},
-        {std::numeric_limits<std::int64_t>::max(), "9.2 Kt", "9.2 Qi"},
-        {std::numeric_limits<std::int64_t>::min(), "-9.2 Kt", "-9.2 Qi"},
+        {1000, "1" NBSP "rb", "1" NBSP "K"},
+        {1250, "1.3" NBSP "rb", "1.3" NBSP "K"},         // 1.25 rounds up
+        {1150, "1.2" NBSP "rb", "1.2" NBSP "K"},         // decided on the 15-digit form, not the binary 1.1499...
+        {999950, "1000" NBSP "rb", "1000" NBSP "K"},     // rounds up to 1000 in the thousands row
+        {-2500, "-2.5" NBSP "rb", "-2.5" NBSP "K"},
+        {1500000, "1.5" NBSP "jt", "1.5" NBSP "M"},
+        {1000000000, "1" NBSP "M", "1" NBSP "B"},
+        {1000000000000, "1" NBSP "T", "1" NBSP "T"},
+        {1000000000000000, "1" NBSP "Kd", "1" NBSP "Qa"},
+        {1000000000000000000, "1" NBSP "Kt", "1" NBSP "Qi"},
+        {std::numeric_limits<std::int64_t>::max(), "9.2" NBSP "Kt", "9.2" NBSP "Qi"},
+        {std::numeric_limits<std::int64_t>::min(), "-9.2" NBSP "Kt", "-9.2" NBSP "Qi"},
     };
     for (const auto& c : cases) EXPECT_EQ(db->formatNumber(c.n), c.id) << c.n;
     prefs->setInt("LintParLangID", 1);
