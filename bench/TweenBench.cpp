@@ -144,6 +144,22 @@ void BM_TweenStep10kNested(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenStep10kNested)->Unit(benchmark::kMicrosecond);
 
+// The same, with the parent itself moving and turning every frame (one tween
+// more, stepped first): each frame the children see a new parent matrix once.
+void BM_TweenStep10kNestedMovingParent(benchmark::State& state) {
+    Rig rig(kTweens, true);
+    auto& tw = rig.rt.tweens();
+    GameObject* parent = rig.objs[0]->parent();
+    tw.moveLocal(parent, {5, 2, 0}, 0.7f).ease(Ease::InOutSine).pingPong(-1);
+    startMixed(rig);
+    runFrames(state, [&] {
+        parent->setLocalEuler({0, 0, parent->localPosition().x});
+        tw.step(kFrame);
+    });
+    if (tw.activeCount() != kTweens + 1) state.SkipWithError("tweens ended during the run");
+}
+BENCHMARK(BM_TweenStep10kNestedMovingParent)->Unit(benchmark::kMicrosecond);
+
 void BM_TweenStepScale10k(benchmark::State& state) {
     Rig rig(kTweens);
     startScales(rig);
