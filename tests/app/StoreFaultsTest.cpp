@@ -122,6 +122,22 @@ protected:
         const int n = ++runs_;
         return finish(launch(args, n), n);
     }
+    // As run(), but a game still running after the time is stopped (exit code 128+SIGKILL).
+    RunResult runAtMost(const std::vector<std::string>& args, std::chrono::seconds limit) {
+        const int n = ++runs_;
+        const pid_t pid = launch(args, n);
+        const auto giveUp = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > giveUp) ::kill(pid, SIGKILL);
+            std::this_thread::sleep_for(10ms);
+        }
+        RunResult r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = readFile(dir / ("out-" + std::to_string(n) + ".txt"));
+        r.err = readFile(dir / ("err-" + std::to_string(n) + ".txt"));
+        return r;
+    }
 
     // The real game in this process, on the data folder.
     app::HeadlessDriver startInProcess() {
@@ -144,7 +160,7 @@ TEST_F(StoreFaults, ASecondCopyOnTheSameDataFolderIsRefused) {
     // Headless and in a window (the dummy video driver): refused before anything starts.
     std::vector<std::string> windowed = {LP_GAME_BINARY, "--data-dir", data.string()};
     for (const auto& args : {gameArgs("frames 1\nprint frame\n"), windowed}) {
-        const RunResult second = run(args);
+        const RunResult second = runAtMost(args, 30s);
         EXPECT_EQ(second.exitCode, 3);
         EXPECT_NE(second.err.find("Another copy of Lintar Paruvel is already running on the data folder " +
                                   fs::weakly_canonical(data).string() + " (process " + std::to_string(first) +
