@@ -243,7 +243,7 @@ const std::vector<Opening>& openings() {
              return u.UIBalloonText;
          }},
         {"notice", [](game::UIManager& u) {
-             u.showNotifGeneric(LEManager::text("popupThanksShare") + "987.6 T", 5);
+             u.showNotifGeneric(LEManager::text("popupThanksShare") + "987.6\xC2\xA0T", 5);  // an amount as formatNumber writes it
              return u.UINotif->gameObject();
          }},
     };
