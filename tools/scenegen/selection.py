@@ -52,7 +52,7 @@ def portrait_path(i):
 
 def portrait(i, size, y=0, camera=False, on_floor=False):
     """Performer i's portrait: the picture its camera takes of the figure itself (Performers/Char<i>).
-    on_floor: standing on the bottom edge of its card (which may be taller than wide), else centred."""
+    on_floor: standing y above the bottom edge of its card (which may be taller than wide), else centred."""
     comps = [image("portrait/perf%d" % i, "#ffffff", preserveAspect=True)]
     if camera:
         cam = {"type": "PictureCamera", "image": "portrait/perf%d" % i, "subject": "Performers/Char%d" % i}
@@ -115,7 +115,7 @@ def page(i, is_char):
     key = ("selectionChar%d" if is_char else "selectionStage%d") % i
     card = PERFORMERS[i] if is_char else STAGES[i][0]
     if is_char:
-        picture = portrait(i, 300, camera=True, on_floor=True)
+        picture = portrait(i, 300, y=12, camera=True, on_floor=True)
     else:
         picture = ui("Picture", rect(pos=(0, 24), size=(10, 10)), [], venue(i, 0.9))
     return ui("Page%d" % i, stretch(), [{"type": "SelectionPageLayout"}], [
