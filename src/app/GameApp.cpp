@@ -46,8 +46,7 @@ GameApp::GameApp(GameConfig config, eng::Clock clock, BackendSetup backends)
 
 GameApp::~GameApp() {
     if (running()) quit();
-    auto& probes = eng::Probes::instance();
-    for (const char* n : {"frame", "time", "clock"}) probes.remove(n, this);
+    eng::Probes::instance().removeOwner(this);
 }
 
 bool GameApp::start() {

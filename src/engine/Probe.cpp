@@ -20,6 +20,11 @@ void Probes::remove(const std::string& name, const void* owner) {
     entries_.erase(it);
 }
 
+void Probes::removeOwner(const void* owner) {
+    if (!owner) return;
+    std::erase_if(entries_, [owner](const auto& e) { return e.second.owner == owner; });
+}
+
 std::optional<std::string> Probes::value(const std::string& name) const {
     auto it = entries_.find(name);
     if (it == entries_.end() || !it->second.getter) return std::nullopt;

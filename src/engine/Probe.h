@@ -1,7 +1,8 @@
 #pragma once
 // Named state values that scripts can print and check ("taps", "frame", ...).
-// The game registers a getter per name, usually in awake, and removes it in
-// onDestroy; the headless driver reads them. Main thread only.
+// The game registers a getter per name with itself as owner, usually in awake,
+// and removes all of its getters in onDestroy; the headless driver reads them.
+// Main thread only.
 #include <functional>
 #include <map>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     // (an old component must not remove the getter of its replacement).
     void remove(const std::string& name, const void* owner = nullptr);
     void add(const std::string& name, const void* owner, Getter getter);
+    // Removes every getter that `owner` registered and still holds.
+    void removeOwner(const void* owner);
 
     bool has(const std::string& name) const { return entries_.count(name) != 0; }
     // The current value; nullopt for an unknown name.

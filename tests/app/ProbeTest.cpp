@@ -22,6 +22,23 @@ TEST(Probes, OwnerRemovesOnlyItsOwnGetter) {
     EXPECT_FALSE(p.has("taps"));
 }
 
+TEST(Probes, AnOwnerRemovesAllItsGettersAndNoOtherOnes) {
+    eng::Probes p;
+    int shaker = 0, hud = 0, replacement = 0;
+    p.add("shakeCount", &shaker, [] { return std::string("1"); });
+    p.add("comboShake", &shaker, [] { return std::string("2"); });
+    p.add("gold", &hud, [] { return std::string("3"); });
+    p.add("comboShake", &replacement, [] { return std::string("new"); });
+    p.removeOwner(&shaker);
+    EXPECT_EQ(p.names(), (std::vector<std::string>{"comboShake", "gold"}));
+    EXPECT_EQ(p.value("comboShake"), "new") << "the replacement's getter stays";
+    p.removeOwner(nullptr);  // no owner: nothing is removed
+    EXPECT_EQ(p.names().size(), 2u);
+    p.removeOwner(&hud);
+    p.removeOwner(&replacement);
+    EXPECT_EQ(p.namesText(), "(none)");
+}
+
 TEST(Probes, NamesAreListedSortedForErrorMessages) {
     eng::Probes p;
     EXPECT_EQ(p.namesText(), "(none)");

@@ -41,13 +41,6 @@ void setPrefText(const char* key, const std::string& value) {
 
 std::string dayOfMonthText() { return std::to_string(eng::Runtime::get().clock().nowLocal().day); }
 
-const char* const kProbeNames[] = {
-    "gold", "stars", "penumpangMax", "characterBonusMultiplier", "feverMode", "feverTimer", "feverTimerMax",
-    "feverTimerDivider", "seated", "satisfaction", "timerArisan", "timerWaitTukangKendang",
-    "timerActiveTukangKendang", "hasilKendangan", "lastPerformance", "stageID", "characterID", "goldWhileClosed",
-    "timerWaitMasKendangAd",
-};
-
 }  // namespace
 
 // --- scene data
@@ -158,8 +151,7 @@ void MainScript::onApplicationQuit() {
 
 void MainScript::onDestroy() {
     if (instance == this) instance = nullptr;
-    auto& probes = eng::Probes::instance();
-    for (const char* name : kProbeNames) probes.remove(name, this);
+    eng::Probes::instance().removeOwner(this);
 }
 
 // --- start-up, first frame

@@ -54,8 +54,7 @@ void ShakeControler::awake() {
 }
 
 void ShakeControler::onDestroy() {
-    eng::Probes::instance().remove("shakeCount", this);
-    eng::Probes::instance().remove("comboShake", this);
+    eng::Probes::instance().removeOwner(this);
 }
 
 void ShakeControler::update() {

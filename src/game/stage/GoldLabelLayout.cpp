@@ -24,8 +24,6 @@ constexpr float kGlyphAdvance = 0.64f;
 // How far a label may stand beside its seat's point and still be over it, in pixels.
 constexpr float kOverSeatSlack = 2.0f;
 
-constexpr const char* kProbeNames[] = {"labelsOverSeats", "labelOverlaps", "labelPositions", "labelRows"};
-
 std::size_t glyphCount(const std::string& s) {
     std::size_t n = 0;
     for (unsigned char c : s)
@@ -49,8 +47,7 @@ void GoldLabelLayout::awake() {
 }
 
 void GoldLabelLayout::onDestroy() {
-    auto& probes = eng::Probes::instance();
-    for (const char* name : kProbeNames) probes.remove(name, this);
+    eng::Probes::instance().removeOwner(this);
 }
 
 std::vector<PenontonScript*> GoldLabelLayout::members() const {

@@ -78,9 +78,7 @@ void UIManager::start() {
 }
 
 void UIManager::onDestroy() {
-    auto& probes = eng::Probes::instance();
-    probes.remove("ui.clockStopped", this);
-    probes.remove("ui.ticking", this);
+    eng::Probes::instance().removeOwner(this);
     if (eng::Runtime::exists()) eng::Runtime::get().tweens().cancel(IDUpdatePerSec);
 }
 
