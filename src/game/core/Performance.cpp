@@ -41,10 +41,7 @@ void MainScript::fungsiShaking(float _multiplier) {
     const std::vector<eng::GameObject*> seated = arrayPenonton;
     for (eng::GameObject* o : seated) {
         auto* p = o ? o->getComponent<PenontonScript>() : nullptr;
-        if (!p) continue;
-        p->kepuasanBonusTemp += v;
-        p->updateGoldGetUI();
-        p->showMultiplierGoldGetUI(v);
+        if (p) p->addKepuasan(v);
     }
 
     CharacterScript* cs = performer(*this);
