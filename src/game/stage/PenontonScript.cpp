@@ -232,14 +232,18 @@ void PenontonScript::clearSeat() {
         if (auto* seat = currentSeat->getComponent<SeatScript>()) seat->isTaken = false;
 }
 
+void PenontonScript::payRide(bool labelToCounter) {
+    if (mainScript) mainScript->addGold(goldValueDefault);
+    if (labelToCounter) removeGoldGetUI();
+    kepuasanBonus = eng::num::floorToInt32Sat(kepuasanBonusTemp);
+    if (mainScript) mainScript->addGold(kepuasanBonus);
+}
+
 void PenontonScript::fungsiSelesai() {
     if (!gameObject()->activeSelf()) return;
     clearSeat();
     if (mainScript) removeFrom(mainScript->arrayPenonton, gameObject());
-    if (mainScript) mainScript->addGold(goldValueDefault);
-    removeGoldGetUI();
-    kepuasanBonus = eng::num::floorToInt32Sat(kepuasanBonusTemp);
-    if (mainScript) mainScript->addGold(kepuasanBonus);
+    payRide(true);
 
     auto& rt = eng::Runtime::get();
     if (mainScript) {
@@ -255,9 +259,7 @@ void PenontonScript::fungsiSelesaiForceRemove(bool removeFromArray) {
     if (!gameObject()->activeSelf()) return;
     clearSeat();
     if (removeFromArray && mainScript) removeFrom(mainScript->arrayPenonton, gameObject());
-    if (mainScript) mainScript->addGold(goldValueDefault);
-    kepuasanBonus = eng::num::floorToInt32Sat(kepuasanBonusTemp);
-    if (mainScript) mainScript->addGold(kepuasanBonus);
+    payRide(false);
 
     auto& rt = eng::Runtime::get();
     if (textUI) rt.scene().destroy(textUI);

@@ -70,6 +70,9 @@ private:
     void danceLikeMyKind();
     void chooseLook();
     void clearSeat();
+    // Credits the fare, then the floor of the satisfaction; a label sent to
+    // the counter flies off between the two credits.
+    void payRide(bool labelToCounter);
 };
 
 }  // namespace game
