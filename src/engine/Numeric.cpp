@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <system_error>
 
@@ -121,6 +123,46 @@ std::string formatDouble(double v, int significantDigits) {
     char buf[96];
     auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, digits - 1);
     return plainFromScientific(std::string_view(buf, static_cast<std::size_t>(res.ptr - buf)));
+}
+
+std::string formatOneDecimal(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
+    // The 15-significant-digit decimal form, then one decimal half away from zero on it.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+    std::string digits;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9') digits += *p;
+    const int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
+    // Value = 0.d1d2...d15 x 10^(exp10 + 1); intDigits = digits before the point.
+    const int intDigits = exp10 + 1;
+    std::string intPart, frac;
+    if (intDigits <= 0) {
+        frac = std::string(static_cast<std::size_t>(-intDigits), '0') + digits;
+    } else if (intDigits >= static_cast<int>(digits.size())) {
+        intPart = digits + std::string(static_cast<std::size_t>(intDigits) - digits.size(), '0');
+    } else {
+        intPart = digits.substr(0, static_cast<std::size_t>(intDigits));
+        frac = digits.substr(static_cast<std::size_t>(intDigits));
+    }
+    // Keep intPart + first decimal as one digit string and round on the second decimal.
+    std::string kept = intPart + (frac.empty() ? '0' : frac[0]);
+    if (frac.size() > 1 && frac[1] >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
+        if (i < 0) kept.insert(kept.begin(), '1');
+        else ++kept[static_cast<std::size_t>(i)];
+    }
+    std::string whole = kept.substr(0, kept.size() - 1);
+    const char decimal = kept.back();
+    std::size_t nz = whole.find_first_not_of('0');
+    whole = nz == std::string::npos ? std::string() : whole.substr(nz);  // "#" shows no leading zero
+    std::string out = whole;
+    if (decimal != '0') out += std::string(".") + decimal;
+    if (!out.empty() && x < 0) out.insert(out.begin(), '-');
+    return out;
 }
 
 std::string_view trim(std::string_view text) {

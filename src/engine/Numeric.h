@@ -40,6 +40,10 @@ std::string formatFloat(float v);
 // comes out exactly ("1.5"). 15 keeps a clock in minutes to well under a millisecond;
 // 17 always reads back as the same double.
 std::string formatDouble(double v, int significantDigits = 15);
+// The amount pattern "##.#": at most one decimal, halves away from zero on the
+// 15-significant-digit decimal form, no trailing ".0" and no leading zero
+// (1.25 -> "1.3", 2.0 -> "2", 0.5 -> ".5", 0.04 -> "").
+std::string formatOneDecimal(double x);
 
 // Lenient readers of number texts: leading and trailing white space is ignored, one
 // leading "+" is accepted; empty text, junk, overflow and (for floats) NaN or infinity

@@ -119,6 +119,19 @@ TEST(Numeric, FormatDoubleKeepsFifteenDigits) {
     EXPECT_NEAR(*parseDouble(formatDouble(clock)), clock, 1e-5);
 }
 
+TEST(Numeric, FormatOneDecimalFollowsTheHashPattern) {
+    const struct {
+        double x;
+        const char* text;
+    } cases[] = {
+        {1.25, "1.3"}, {1.15, "1.2"}, {1.05, "1.1"},   {1.04, "1"},     {2.0, "2"},   {12.34, "12.3"},
+        {999.95, "1000"}, {9.96, "10"}, {-2.5, "-2.5"}, {123456.78, "123456.8"},
+        {0.5, ".5"},  // "#" writes no leading zero
+        {0.04, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(formatOneDecimal(c.x), c.text) << c.x;
+}
+
 TEST(Numeric, ParseIntegersLeniently) {
     struct Case { const char* in; std::optional<std::int64_t> out; };
     const Case cases[] = {

@@ -96,10 +96,6 @@ private:
     std::string savedDocument_;
 };
 
-// The "##.#" pattern: at most one decimal, half away from zero on the
-// 15-significant-digit decimal form, no trailing ".0".
-std::string formatOneDecimal(double x);
-
 // a + b held at the ends of the type instead of wrapping: gold and stars credits.
 std::int64_t addSaturating(std::int64_t a, std::int64_t b);
 std::int32_t addSaturating(std::int32_t a, std::int32_t b);

@@ -1,8 +1,6 @@
 // Gold and stars, the affordability checks, popularity, audience size, the
 // fare totals and the amount texts.
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <string>
@@ -73,13 +71,6 @@ void MainScript::addGold(std::int64_t _value) {
     Database->saveDataGold();
     if (timerActiveTukangKendang > 0) hasilKendangan = addSaturating(hasilKendangan, _value);
     Database->checkGoldAchievements();
-}
-
-// A direct addition with a HUD refresh: no save, no drummer haul, no achievements.
-void MainScript::addGoldRaw(std::int64_t _value) {
-    if (!Database || creditsStopped(*this)) return;
-    Database->gold = addSaturating(Database->gold, _value);
-    if (theUI) theUI->updateUI();
 }
 
 void MainScript::addStars(std::int32_t _value) {
@@ -254,46 +245,6 @@ void DatabaseScript::refreshPenontonDataArray() {
 
 // --- amount texts
 
-std::string formatOneDecimal(double x) {
-    if (std::isnan(x)) return "NaN";
-    if (std::isinf(x)) return x > 0 ? "Infinity" : "-Infinity";
-    // The 15-significant-digit decimal form, then one decimal half away from zero on it.
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
-    std::string digits;
-    const char* p = buf;
-    for (; *p && *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9') digits += *p;
-    const int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
-    // Value = 0.d1d2...d15 x 10^(exp10 + 1); intDigits = digits before the point.
-    const int intDigits = exp10 + 1;
-    std::string intPart, frac;
-    if (intDigits <= 0) {
-        frac = std::string(static_cast<std::size_t>(-intDigits), '0') + digits;
-    } else if (intDigits >= static_cast<int>(digits.size())) {
-        intPart = digits + std::string(static_cast<std::size_t>(intDigits) - digits.size(), '0');
-    } else {
-        intPart = digits.substr(0, static_cast<std::size_t>(intDigits));
-        frac = digits.substr(static_cast<std::size_t>(intDigits));
-    }
-    // Keep intPart + first decimal as one digit string and round on the second decimal.
-    std::string kept = intPart + (frac.empty() ? '0' : frac[0]);
-    if (frac.size() > 1 && frac[1] >= '5') {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[static_cast<std::size_t>(i)] == '9') kept[static_cast<std::size_t>(i--)] = '0';
-        if (i < 0) kept.insert(kept.begin(), '1');
-        else ++kept[static_cast<std::size_t>(i)];
-    }
-    std::string whole = kept.substr(0, kept.size() - 1);
-    const char decimal = kept.back();
-    std::size_t nz = whole.find_first_not_of('0');
-    whole = nz == std::string::npos ? std::string() : whole.substr(nz);  // "#" shows no leading zero
-    std::string out = whole;
-    if (decimal != '0') out += std::string(".") + decimal;
-    if (!out.empty() && x < 0) out.insert(out.begin(), '-');
-    return out;
-}
-
 std::string DatabaseScript::formatNumber(std::int64_t _numberInt) const {
     const double x = std::fabs(static_cast<double>(_numberInt));
     struct Row {
@@ -309,7 +260,7 @@ std::string DatabaseScript::formatNumber(std::int64_t _numberInt) const {
     std::string text;
     for (const Row& r : kRows) {
         if (x >= r.threshold) {
-            text = formatOneDecimal(x / r.threshold) + kNumberUnitSpace + LEManager::text(r.unit);
+            text = eng::num::formatOneDecimal(x / r.threshold) + kNumberUnitSpace + LEManager::text(r.unit);
             break;
         }
     }

@@ -94,7 +94,6 @@ public:
 
     // --- economy (core/Economy.cpp)
     void addGold(std::int64_t _value);
-    void addGoldRaw(std::int64_t _value);
     void addStars(std::int32_t _value);
 
     // --- performance and fever (core/Performance.cpp)

@@ -10,8 +10,6 @@
 namespace coretest {
 namespace {
 
-using game::formatOneDecimal;
-
 class Economy : public CoreFixture {};
 
 // Between an amount and its unit: a no-break space (U+00A0), so wrapping keeps them together.
@@ -44,19 +42,6 @@ TEST_F(Economy, FormatNumberWritesUnitsWithOneDecimal) {
     for (const auto& c : cases) EXPECT_EQ(db->formatNumber(c.n), c.id) << c.n;
     prefs->setInt("LintParLangID", 1);
     for (const auto& c : cases) EXPECT_EQ(db->formatNumber(c.n), c.en) << c.n;
-}
-
-TEST(FormatOneDecimal, FollowsTheHashPattern) {
-    const struct {
-        double x;
-        const char* text;
-    } cases[] = {
-        {1.25, "1.3"}, {1.15, "1.2"}, {1.05, "1.1"},   {1.04, "1"},     {2.0, "2"},   {12.34, "12.3"},
-        {999.95, "1000"}, {9.96, "10"}, {-2.5, "-2.5"}, {123456.78, "123456.8"},
-        {0.5, ".5"},  // "#" writes no leading zero
-        {0.04, ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(formatOneDecimal(c.x), c.text) << c.x;
 }
 
 // Stage item: value 2 at steps 3 -> 4 per passenger. Route items: steps 2 of
@@ -181,7 +166,10 @@ TEST_F(Economy, OnlyCreditsWhileTheDrummerPlaysEnterHisHaul) {
     ms->timerActiveTukangKendang = 10;
     ms->addGold(25);
     ms->addGold(-5);
-    ms->addGoldRaw(1000);  // a direct addition: no haul, no save
+    auto* token = rt->scene().createObject("LikeForMoney")->addComponent<game::ClickAndGetMoney>();
+    token->mainScript = ms;
+    token->moneyGet = 1000;
+    token->getMoney();  // a direct addition: no haul, no save
     EXPECT_EQ(ms->hasilKendangan, 20);
     EXPECT_EQ(db->gold, 1060);
     EXPECT_EQ(prefs->getString("LintParDataGold"), "60");
@@ -205,8 +193,8 @@ TEST_F(Economy, CreditsSaturateAtTheEndsOfTheirTypes) {
         std::int64_t start, credit, want;
     } golds[] = {
         {"addGold", gMax - 10, 35, gMax},     {"addGold", gMin + 5, -10, gMin},
-        {"addGold", gMax, gMin, -1},          {"addGoldRaw", gMax - 1, 2, gMax},
-        {"addGoldRaw", gMin, -1, gMin},       {"like token", gMax - 1, 100, gMax},
+        {"addGold", gMax, gMin, -1},          {"like token", gMax - 1, 100, gMax},
+        {"like token", gMin, -1, gMin},
     };
     for (const auto& c : golds) {
         SCOPED_TRACE(c.how + std::string(" ") + std::to_string(c.start) + " + " + std::to_string(c.credit));
@@ -214,7 +202,6 @@ TEST_F(Economy, CreditsSaturateAtTheEndsOfTheirTypes) {
         ms->timerActiveTukangKendang = 10;
         ms->hasilKendangan = gMax - 1;
         if (std::string(c.how) == "addGold") ms->addGold(c.credit);
-        else if (std::string(c.how) == "addGoldRaw") ms->addGoldRaw(c.credit);
         else {
             token->moneyGet = c.credit;
             token->getMoney();

@@ -115,7 +115,6 @@ TEST_F(GameClockTest, AfterTheStopNothingPlaysAndAKillLaterLosesNothing) {
 
     EXPECT_FALSE(shake->enabled()) << "no strokes behind the popup";
     ms->addGold(10);
-    ms->addGoldRaw(10);
     ms->addStars(1);
     EXPECT_EQ(db->gold, 70);
     EXPECT_EQ(db->stars, 0);
