@@ -41,10 +41,37 @@ void progressMission(const MainScript* ms, int id) {
 
 }  // namespace
 
+bool StrokeDetector::strongStroke() {
+    auto& rt = eng::Runtime::get();
+    const eng::Vec3 a = rt.input().acceleration();
+    const float t = std::clamp(avrgTime * rt.time().deltaTime, 0.0f, 1.0f);
+    avrgAcc = avrgAcc + (a - avrgAcc) * t;
+    const eng::Vec3 dev = a - avrgAcc;
+    const int p = dev.x * dev.x + dev.y * dev.y + dev.z * dev.z > peakLevel2 ? 1 : 0;
+    if (p == lastPeak) return false;
+    lastPeak = p;
+    return p == 1;
+}
+
+int StrokeDetector::lightStrokes() const {
+    int n = 0;
+    bool overUiKnown = false, overUi = false;
+    for (const eng::Touch& touch : eng::Runtime::get().input().touches()) {
+        if (touch.phase != eng::TouchPhase::Began) continue;
+        // One hit test at the primary pointer serves every touch of the frame.
+        if (!overUiKnown) {
+            overUi = eng::ui::isPointerOverUI();
+            overUiKnown = true;
+        }
+        if (!overUi) ++n;
+    }
+    return n;
+}
+
 void ShakeControler::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     loader.ref(d, "UIText2", UIText2);
-    eng::read(d, "peakLevel2", peakLevel2);
-    eng::read(d, "avrgTime", avrgTime);
+    eng::read(d, "peakLevel2", strokes.peakLevel2);
+    eng::read(d, "avrgTime", strokes.avrgTime);
 }
 
 void ShakeControler::awake() {
@@ -66,34 +93,13 @@ void ShakeControler::update() {
 }
 
 void ShakeControler::detectShake() {
-    auto& rt = eng::Runtime::get();
-    const eng::Vec3 a = rt.input().acceleration();
-    const float t = std::clamp(avrgTime * rt.time().deltaTime, 0.0f, 1.0f);
-    avrgAcc = avrgAcc + (a - avrgAcc) * t;
-    const eng::Vec3 dev = a - avrgAcc;
-    const float d = dev.x * dev.x + dev.y * dev.y + dev.z * dev.z;
-    const int p = d > peakLevel2 ? 1 : 0;
-    if (p == lastPeak) return;
-    lastPeak = p;
-    if (p == 1) {
-        strongStroke();
-        progressMission(mainScript, 10);
-    }
+    if (!strokes.strongStroke()) return;
+    strongStroke();
+    progressMission(mainScript, 10);
 }
 
 void ShakeControler::detectTap() {
-    isTapping = false;
-    const auto& touches = eng::Runtime::get().input().touches();
-    bool overUiKnown = false, overUi = false;
-    for (const eng::Touch& touch : touches) {
-        if (touch.phase != eng::TouchPhase::Began) continue;
-        // One hit test at the primary pointer serves every touch of the frame.
-        if (!overUiKnown) {
-            overUi = eng::ui::isPointerOverUI();
-            overUiKnown = true;
-        }
-        if (!overUi) isTapping = true;
-    }
+    isTapping = strokes.lightStrokes() > 0;
     if (isTapping) {
         lightStroke();
         progressMission(mainScript, 9);

@@ -12,6 +12,21 @@ namespace game {
 
 class MainScript;
 
+// The strokes of one frame, for both controllers: a strong stroke is the
+// device's jerk rising past the peak, a light one a touch begun away from the
+// interface.
+struct StrokeDetector {
+    float peakLevel2 = 0.7f;  // squared deviation from the running mean that is a jerk
+    float avrgTime = 0.2f;    // rate of the running mean of the acceleration, per second
+    eng::Vec3 avrgAcc{0, 0, 0};
+    std::int32_t lastPeak = 0;
+
+    // Follows the acceleration; true on the frame the jerk rises past the peak.
+    bool strongStroke();
+    // The touches begun this frame away from the interface (one hit test at most).
+    int lightStrokes() const;
+};
+
 class ShakeControler : public eng::ComponentT<ShakeControler> {
 public:
     static constexpr const char* kTypeName = "ShakeControler";
@@ -21,10 +36,7 @@ public:
     MainScript* mainScript = nullptr;
     std::int32_t shakeCount = 0;
     std::int32_t counterShaking = 1;
-    std::int32_t lastPeak = 0;
-    float peakLevel2 = 0.7f;
-    float avrgTime = 0.2f;
-    eng::Vec3 avrgAcc{0, 0, 0};
+    StrokeDetector strokes;
     bool isTapping = false;
 
     void strongStroke();
@@ -54,10 +66,7 @@ public:
     std::int32_t shakeCount = 0;
     bool isShaking = false;
     bool isTapping = false;
-    std::int32_t lastPeak = 0;
-    float peakLevel2 = 0.7f;
-    float avrgTime = 0.2f;
-    eng::Vec3 avrgAcc{0, 0, 0};
+    StrokeDetector strokes;
 
     void awake() override;
     void update() override;
