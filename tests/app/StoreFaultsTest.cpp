@@ -226,6 +226,27 @@ TEST_F(StoreFaults, AFullDiskShowsTheNoticeAndProgressIsSavedOnceSpaceReturns) {
     EXPECT_GE(std::stoll(eng::PrefStore::open(game->storePath())->getString("LintParDataGold")), earned);
 }
 
+// A data folder that cannot be written: the saved game is played, and the player is told it is not saved.
+TEST_F(StoreFaults, AReadOnlyDataFolderPlaysTheSavedGameAndSaysItCannotBeSaved) {
+    lptest::TmpfsMount disk(data, 1024 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << "no folder to make read-only: " << disk.whyNot();
+    {
+        auto s = eng::PrefStore::open(data / "preferences.sqlite");
+        s->setString("LintParDataGold", "5000");
+        s->setString("LintParDataOpening", "1");
+        ASSERT_TRUE(s->flush());
+    }
+    ASSERT_TRUE(disk.remount(true));
+    auto driver = startInProcess();
+    driver.waitSeconds(2);
+    EXPECT_GE(std::stoll(driver.query("gold")), 5000);  // the saved gold, not a fresh game
+    EXPECT_EQ(driver.query(kNoticeShown), "true");
+    EXPECT_EQ(driver.query(kNotice), "Folder data hanya bisa dibaca: progres tidak bisa disimpan.");
+    game->quit();
+    EXPECT_TRUE(disk.remount(false));
+    EXPECT_EQ(eng::PrefStore::open(data / "preferences.sqlite")->getString("LintParDataGold"), "5000");
+}
+
 TEST_F(StoreFaults, BackupsAreMadeAtEveryStartAndEveryTenMinutesOfPlay) {
     const RunResult r = run(gameArgs("wait 25m\nrestart\nframes 1\n"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
