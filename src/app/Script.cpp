@@ -5,15 +5,13 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/Numeric.h"
+
 namespace app {
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+using eng::num::trim;
 
 std::vector<std::string> splitWords(std::string_view s) {
     std::vector<std::string> out;
@@ -27,26 +25,14 @@ std::vector<std::string> splitWords(std::string_view s) {
     return out;
 }
 
-// A finite decimal number that uses the whole text.
-std::optional<double> parseNumber(std::string_view s) {
-    if (s.empty()) return std::nullopt;
-    std::string str(s);
-    char* end = nullptr;
-    double v = std::strtod(str.c_str(), &end);
-    if (end != str.c_str() + str.size() || !std::isfinite(v)) return std::nullopt;
-    // strtod also reads hex, "inf" and "nan"; the script only knows decimals.
-    for (char c : str)
-        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' ||
-              c == 'E'))
-            return std::nullopt;
-    return v;
-}
+// A finite decimal number, read as stored number texts are.
+std::optional<double> parseNumber(std::string_view s) { return eng::num::parseDouble(s); }
 
+// A whole number of zero or more.
 std::optional<long long> parseCount(std::string_view s) {
-    long long v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || p != s.data() + s.size() || v < 0) return std::nullopt;
-    return v;
+    auto v = eng::num::parseInt64(s);
+    if (!v || *v < 0) return std::nullopt;
+    return *v;
 }
 
 const std::vector<std::pair<std::string_view, CompareOp>> kOps = {

@@ -16,16 +16,15 @@ double roundHalfEven(double x);
 
 // One decimal, halves to even, decided on the exact value of the float: 0.25f -> 0.2f,
 // 0.75f -> 0.8f, and 0.35f -> 0.3f because 0.35f is really 0.3499999940395355.
-// This is what Math.Round((double)x, 1) gives on .NET and Mono (scale by 10 in double,
-// which is exact for every float, round half even, divide back).
+// The float is scaled by 10 in double (exact for every float), rounded half to even and
+// divided back.
 float roundToOneDecimalHalfEven(float x);
 
 // floor(x) clamped to the int32 range; NaN gives 0.
 std::int32_t floorToInt32Sat(float x);
 // The single-precision product a * b, floored and saturated like floorToInt32Sat.
 std::int32_t mulFloorSat(float a, float b);
-// The float cut towards zero and clamped to the int32 / int64 range (a C# cast of a
-// float that fits); NaN gives 0.
+// The float cut towards zero and clamped to the int32 / int64 range; NaN gives 0.
 std::int32_t truncToInt32Sat(float x);
 std::int64_t truncToInt64Sat(float x);
 

@@ -1,8 +1,7 @@
 #pragma once
 // The platform's analytics event log as the game sees it. The desktop build
 // has no analytics service: each event is a log line, and the last ones are
-// kept so that tests can see what was logged. The real client comes with the
-// online services.
+// kept so that tests can see what was logged; nothing is sent anywhere.
 #include <cstdint>
 #include <string>
 #include <vector>

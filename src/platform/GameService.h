@@ -1,8 +1,7 @@
 #pragma once
 // The platform's game service as the game sees it: achievement progress and
-// leaderboard scores. The desktop service for now logs each report and keeps
-// it, so that tests can see what was reported; the real client comes with the
-// online services.
+// leaderboard scores. The desktop service logs each report and keeps it, so
+// that tests can see what was reported; it talks to no server.
 #include <cstdint>
 #include <functional>
 #include <string>

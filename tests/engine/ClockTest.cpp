@@ -20,7 +20,7 @@ bool sameDate(const DateTime& a, const DateTime& b) {
 }
 
 TEST(Clock, TicksOfKnownDates) {
-    // Reference values from an independent calendar (Python's datetime; .NET's DateTime.Ticks agree).
+    // Reference values from an independent calendar (Python's datetime).
     struct Case { DateTime date; std::int64_t ticks; };
     const Case cases[] = {
         {{1, 1, 1, 0, 0, 0, 0}, 0},

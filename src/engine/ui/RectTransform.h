@@ -38,7 +38,7 @@ public:
     // becomes active lays itself out then.
     void layoutActiveSubtree();
     void onEnable() override { applyLayout(); }
-    // Offsets of the rectangle's edges from the anchors (Unity's offsetMin/offsetMax).
+    // Offsets of the rectangle's lower-left and upper-right edges from their anchors.
     Vec2 offsetMin() const;
     Vec2 offsetMax() const;
     // Anchors at both corners of the parent, edges inset by the given offsets.

@@ -58,7 +58,7 @@ void MainScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     loader.ref(d, "kucingKeberuntunganEvent", kucingKeberuntunganEvent);
     loader.ref(d, "GOVfx", GOVfx);
     loader.ref(d, "tutorialScript", tutorialScript);
-    // kecoaManager: its component comes with the side clickables.
+    // kecoaManager stays null: the scene has no such component.
     eng::read(d, "feverTimerMax", feverTimerMax);
     eng::read(d, "feverModeMultiplier", feverModeMultiplier);
     eng::read(d, "tukangKendangMultiplier", tukangKendangMultiplier);
@@ -202,7 +202,7 @@ void MainScript::functionAfterLoaded() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     const std::int32_t collected = prefs ? prefs->getInt("LintParDataDailyLongRewardCollected", 0) : 0;
     if (prefText("LintParDataDailyLongReward") == "0" && collected <= 30) {
-        // Today's calendar prize is picked by the calendar popup, which comes with the daily rewards.
+        // Today's calendar prize is picked by the calendar popup; here only the badge lights.
         showBadge(1);
         if (theUI) theUI->updateUI();
     }

@@ -123,7 +123,7 @@ public:
     void waitNextTukangKendang();
     void resetTimerArisan();
 
-    // --- online (later): version check
+    // --- online: version check
     void checkVersionTerbaru();
 
     void awake() override;

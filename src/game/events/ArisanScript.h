@@ -1,5 +1,5 @@
 #pragma once
-// The arisan shake lottery; for now it only counts the shakes it is given.
+// The arisan shake lottery: counts the shakes it is given.
 #include <cstdint>
 
 #include "engine/Component.h"

@@ -68,7 +68,6 @@ void MainScript::setupTukangKendang(float duration, bool /*fromAds*/) {
             label->setEulerAngles(drummer->eulerAngles());
             label->setLocalScale({5, 5, 5});
             label->setActive(true);
-            // The "he is playing" notice comes with the drummer's popups.
         });
     }
     if (theUI) theUI->hideUpgradeUI();

@@ -1,6 +1,6 @@
 #pragma once
-// The mini-game scheduler; the games themselves come later. For now it only
-// says whether a mini-game runs and counts its two cool-downs.
+// The mini-game scheduler: says whether a mini-game runs and counts its two
+// cool-downs; it starts no game itself.
 #include "engine/Component.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 #pragma once
-// Missions; for now it keeps the progress counts reported by the game.
+// Missions: the progress counts reported by the game.
 #include <array>
 #include <cstdint>
 

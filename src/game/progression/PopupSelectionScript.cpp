@@ -266,7 +266,7 @@ void PopupSelectionScript::updateUI() {
         showButton(btn_buy, false);
         showButton(btn_dailyreward, true);
         if (btn_dailyreward) {
-            // The login calendar hands these out; until it exists the button says where to look.
+            // The login calendar hands these out: the button says where to look.
             btn_dailyreward->removeAllListeners();
             btn_dailyreward->addListener([this] {
                 if (mainScript && mainScript->theUI)

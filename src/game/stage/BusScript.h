@@ -1,5 +1,5 @@
 #pragma once
-// One stage (the bus and the later venues): where the performer, driver,
+// One stage (the bus, the warung, the park, the concert hall): where the performer, driver,
 // cats, drummer and arisan box stand, the decoration that follows the levels
 // of the stage's items, the white flash on a part just upgraded, and the
 // fever look with its 0.3 s texture cycles.

@@ -1,6 +1,6 @@
 #pragma once
-// The first-run tutorial; its object is active exactly while it runs. The
-// steps come later; the performance reads and advances the step number.
+// The first-run tutorial: its object is active exactly while it runs, and it
+// holds the step number that the performance reads and advances.
 #include <cstdint>
 
 #include "engine/Component.h"

@@ -226,7 +226,6 @@ void UIManager::handleBackKey() {
         SoundEffectsHelper::instance->MakeSound(SoundEffectsHelper::instance->ButtonSound);
     // The popup of a clock set back only leads to quitting, through its button.
     if (clockStopped_ && UIPopupYesForce && UIPopupYesForce->activeInHierarchy()) return;
-    // The music file browser would close first; it does not exist yet.
 
     currentActivePopup = nullptr;
     if (PopupUI)

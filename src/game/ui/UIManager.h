@@ -76,7 +76,7 @@ public:
     std::vector<eng::GameObject*> tabButtons;
     eng::GameObject* lastBtnTab = nullptr;
 
-    // --- popups (each may be absent until its screen exists)
+    // --- popups (each may be absent: a missing one is skipped)
     eng::GameObject* PopupUI = nullptr;
     eng::GameObject* UIPopupLoadGame = nullptr;
     eng::GameObject* UIPopupArisan = nullptr;
@@ -152,7 +152,7 @@ public:
     void showPopupCharSelect();
     void showPopupStageSelect();
 
-    // --- screens of later subsystems reached from here (least behaviour for now)
+    // --- the shared popups, the balloon and the small screens reached from here
     void hidePopupUIPlaylistMusic();
     void showPopupQuit();
     void hidePopupQuit();

@@ -1,5 +1,5 @@
-// The shared popups and the speech balloon, and the entries into screens that
-// come with later subsystems (upgrade panel, playlist, drummer and arisan offers).
+// The shared popups and the speech balloon, and the entries into the small
+// screens (upgrade panel, playlist, drummer and arisan offers).
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
