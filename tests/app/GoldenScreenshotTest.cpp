@@ -56,7 +56,7 @@ Difference compare(SDL_Surface* a, SDL_Surface* b, int threshold) {
     return d;
 }
 
-int runGame(const fs::path& dir, const std::string& script) {
+int runGame(const fs::path& dir, const std::string& script, const std::string& size) {
     std::ofstream(dir / "golden.lps") << script;
     pid_t pid = fork();
     if (pid == 0) {
@@ -64,7 +64,7 @@ int runGame(const fs::path& dir, const std::string& script) {
         if (!freopen((dir / "stdout.txt").c_str(), "w", stdout) || !freopen((dir / "stderr.txt").c_str(), "w", stderr))
             _exit(126);
         std::vector<std::string> args = {LP_GAME_BINARY, "--seed", "7", "--clock", "2026-03-05T10:00:00",
-                                         "--size", "960x540", "--data-dir", (dir / "data").string(),
+                                         "--size", size, "--data-dir", (dir / "data").string(),
                                          "--script", (dir / "golden.lps").string()};
         std::vector<char*> argv;
         for (auto& s : args) argv.push_back(s.data());
@@ -80,6 +80,7 @@ int runGame(const fs::path& dir, const std::string& script) {
 struct GoldenCase {
     const char* name;    // tests/golden/NAME.png
     const char* script;  // ends with "screenshot shot.png"
+    const char* size = "960x540";  // the window: wide unless the case is about another shape
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
@@ -91,7 +92,7 @@ TEST_P(GoldenScreenshot, MatchesTheStoredPicture) {
     fs::path dir = fs::temp_directory_path() / ("lp-golden-" + std::to_string(getpid()) + "-" + c.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    ASSERT_EQ(runGame(dir, c.script), 0) << "the game run failed; see " << dir / "stderr.txt";
+    ASSERT_EQ(runGame(dir, c.script, c.size), 0) << "the game run failed; see " << dir / "stderr.txt";
 
     fs::path golden = fs::path(LP_TESTS_DIR) / "golden" / (std::string(c.name) + ".png");
     if (const char* update = std::getenv("LP_UPDATE_GOLDEN"); update && std::string(update) == "1") {
@@ -125,6 +126,17 @@ TEST(GoldenCompare, ChangedBlockIsOverTheLimit) {
     EXPECT_GT(d.differentShare, 0.015);
 }
 
+// Every stage item of the bus at its top and the first five stops at level 2: six passengers paying thousands.
+#define FULL_BUS                                                                                                   \
+    "store UpgGOManager20 \"1000; 5; 5\"\nstore UpgGOManager21 \"1000; 5; 5\"\nstore UpgGOManager22 \"1000; 5; 5\"\n" \
+    "store UpgGOManager23 \"1000; 5; 5\"\nstore UpgGOManager24 \"1000; 5; 5\"\nstore UpgGOManager25 \"1000; 5; 5\"\n" \
+    "store UpgGOManager26 \"1000; 5; 5\"\nstore UpgGOManager30 \"1000; 2; 5\"\nstore UpgGOManager31 \"1000; 2; 5\"\n" \
+    "store UpgGOManager32 \"1000; 2; 5\"\nstore UpgGOManager33 \"1000; 2; 5\"\nstore UpgGOManager34 \"1000; 2; 5\"\n"
+// The same for the warung (its records carry the stage's number).
+#define FULL_WARUNG                                                                                                \
+    "store UpgGOManager301 \"1000; 2; 5\"\nstore UpgGOManager311 \"1000; 2; 5\"\nstore UpgGOManager321 \"1000; 2; 5\"\n" \
+    "store UpgGOManager331 \"1000; 2; 5\"\nstore UpgGOManager341 \"1000; 2; 5\"\n"
+
 // A running bus: passengers seated, labels popping after a few shakes and taps.
 // Then a message popup over it: the device clock set back while playing.
 const GoldenCase kCases[] = {
@@ -150,6 +162,20 @@ const GoldenCase kCases[] = {
                      "frames 2\nscreenshot shot.png\n"},
     // The stage page of the concert hall: its title, line and tab name the venue.
     {"stage_page_venue", "store LintParDataStageID 3\nkill\nwait 1.5\npress MainUI/btn_tabBus\nwait 1\nscreenshot shot.png\n"},
+    // A full bus paying about two thousand a ride: neighbouring labels climb alternate rows, the comment
+    // balloon stays under the counters.
+    {"bus_full_labels", FULL_BUS "kill\nwait 3\nshake 3\nframes 2\nscreenshot shot.png\n"},
+    // The warung's close view with a full audience: the performer under the fever gauge and every guest in the
+    // part of the screen the counters, the columns and the panel leave free.
+    {"warung_close_view", "store LintParDataStageID 1\n" FULL_WARUNG "kill\nwait 3\npress MainUI/btn_tabUpgrade\n"
+                          "wait 1\nscreenshot shot.png\n"},
+    // The panel's notice after a purchase, over the panel's title bar rather than its list.
+    {"upgrade_notice", "store LintParDataGold \"500\"\nkill\nwait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\npress "
+                       "MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageCharUpgrade/panelUICharUpgrade/UIContentUpgrade/"
+                       "btn_upgrade\nwait 0.5\nscreenshot shot.png\n"},
+    // A tall window: the HUD along the edges, the whole bus across the middle, then the close view.
+    {"portrait_bus", "wait 1.5\nshake 4\nframes 3\nscreenshot shot.png\n", "720x1280"},
+    {"portrait_close_view", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n", "720x1280"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, GoldenScreenshot, ::testing::ValuesIn(kCases),

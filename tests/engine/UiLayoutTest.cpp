@@ -172,6 +172,52 @@ INSTANTIATE_TEST_SUITE_P(Screens, UiCanvasTest,
                                            std::tuple{800, 600, true}, std::tuple{1280, 720, false},
                                            std::tuple{800, 600, false}));
 
+// Expand keeps the whole 1280x720 reference inside the window: the shorter side, relative to
+// the reference, sets the scale and the other side gains room.
+TEST(UiCanvasExpand, TheShorterSideSetsTheScaleAndTheOtherGainsRoom) {
+    struct Case {
+        int w, h;
+        bool withCamera;
+        float scale, width, height;
+    };
+    const Case cases[] = {{720, 1280, true, 0.5625f, 1280, 2275.556f}, {1920, 1080, true, 1.5f, 1280, 720},
+                          {960, 720, true, 0.75f, 1280, 960},          {2560, 1080, false, 1.5f, 1706.667f, 720},
+                          {720, 1280, false, 0.5625f, 1280, 2275.556f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        eng::Clock clock = eng::Clock::simulated(0);
+        eng::Runtime rt(clock, nullptr, 1);
+        rt.setScreenSize(c.w, c.h);
+        if (c.withCamera) {
+            GameObject* camObj = rt.scene().createObject("Main Camera");
+            camObj->setTag("MainCamera");
+            camObj->setPosition({3, 2, -10});
+            camObj->addComponent<eng::Camera>()->fieldOfView = 40;
+        }
+        GameObject* canvasObj = rt.scene().createObject("HUD");
+        canvasObj->addComponent<RectTransform>();
+        auto* canvas = canvasObj->addComponent<eng::Canvas>();
+        canvas->scaleMode = eng::CanvasScaleMode::Expand;
+        GameObject* corner = rt.scene().createObject("Corner", canvasObj);
+        auto* cornerRect = corner->addComponent<RectTransform>();
+        cornerRect->anchorMin = cornerRect->anchorMax = cornerRect->pivot = {0, 1};
+        cornerRect->sizeDelta = {100, 100};
+        auto* cornerImg = corner->addComponent<eng::Image>();
+        canvas->layout();
+
+        EXPECT_FLOAT_EQ(canvas->scaleFactor(), c.scale);
+        EXPECT_NEAR(canvas->canvasWidth(), c.width, 1e-2f);
+        EXPECT_NEAR(canvas->canvasHeight(), c.height, 1e-2f);
+        Vec2 q[4];
+        ASSERT_TRUE(eng::ui::screenQuad(*cornerImg, q));
+        const float tol = 0.05f;
+        EXPECT_NEAR(q[1].x, 0, tol);  // upper-left corner of the screen
+        EXPECT_NEAR(q[1].y, 0, tol);
+        EXPECT_NEAR(q[3].x, 100 * c.scale, tol);
+        EXPECT_NEAR(q[3].y, 100 * c.scale, tol);
+    }
+}
+
 // The canvas's pass skips closed panels; a panel lays itself out when it opens, so a
 // window resized while it was closed does not leave it in the old place.
 TEST(UiCanvasClosedPanels, APanelOpenedAfterAResizeSitsInTheNewCorner) {

@@ -55,6 +55,10 @@ def upgrade_page(kind):
 # The close view keeps clear of the left column (left), the right column (right) and the
 # counters and the fever gauge (top).
 ZOOM_CLEAR = (126, 100, 90)
+# The HUD canvas keeps its whole width on a tall window and draws smaller there: the balloon and
+# the notice keep at least these many pixels per canvas unit, so that their texts stay readable
+# (the wide notice as large as the screen's width allows).
+READABLE_BALLOON, READABLE_NOTICE = 1.0, 0.75
 # The fever gauge's middle, right of the screen's middle: the counters have the top left.
 FEVER_GAUGE_X = 60
 
@@ -328,7 +332,7 @@ def notice_line(panel_top):
     over_panel = [97, panel_top - 32]
     return ui("UINotif", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 192), size=(820, 64)),
               [image(None, "#1c1433d9", cornerRadius=32), text("", 28, "#ffffff", outline="#1c1433"),
-               fit(820, 64, grow=0.15, margin=16),
+               dict(fit(820, 64, grow=0.15, margin=16), minPixelsPerUnit=READABLE_NOTICE),
                {"type": "NoticePlacement", "panel": "MainUI/UpgradeUI", "overPanelPosition": over_panel}],
               active=False)
 
@@ -336,7 +340,7 @@ def notice_line(panel_top):
 def balloon():
     # Its middle keeps to the middle 60 % of the screen, so on a tall screen it narrows to 40 % of
     # the width and never reaches past an edge.
-    fitting = dict(fit(300, 120, grow=0.9, margin=0), maxShare=0.4)
+    fitting = dict(fit(300, 120, grow=0.9, margin=0), maxShare=0.4, minPixelsPerUnit=READABLE_BALLOON)
     return ui("UIBalloonText", rect((0.5, 0.5), pivot=(0.5, 0), pos=(0, 150), size=(300, 120)), [fitting], [
         ui("bg", stretch(), [image("art/balloon")]),
         ui("txt_content", stretch((22, 34, 22, 14)), [text("", 24, INK, bold=True)]),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -76,10 +77,12 @@ bool CameraControler::framedPosition(eng::Vec3& out) const {
     const float top = 1 - 2 * std::min(q[1].y, q[2].y) / h, bottom = 1 - 2 * std::max(q[0].y, q[3].y) / h;
     if (right - left <= 0.05f || top - bottom <= 0.05f) return false;
 
-    // What must show: the performer from the feet to the hat, and every seat of the stage.
+    // What must show: the performer from the feet to the hat, every seat of the stage and the driver.
     const eng::Vec3 feet = ms->mainChar->position();
     float x0 = feet.x - 0.5f, x1 = feet.x + 0.5f;
-    for (const eng::GameObject* s : ms->arraySeat) {
+    std::vector<const eng::GameObject*> around(ms->arraySeat.begin(), ms->arraySeat.end());
+    if (ms->pakSupir && ms->pakSupir->activeInHierarchy()) around.push_back(ms->pakSupir);
+    for (const eng::GameObject* s : around) {
         if (!s) continue;
         x0 = std::min(x0, s->position().x - kSeatMargin);
         x1 = std::max(x1, s->position().x + kSeatMargin);

@@ -20,7 +20,7 @@ public:
     static constexpr float kTurnSeconds = 0.6f;
     // Height of a performer from the feet to the top of a hat or crown, world units.
     static constexpr float kPerformerHeight = 2.6f;
-    // Room kept beside the outer seats and above the head in the close view, world units.
+    // Room kept beside the outer seats (and the driver) and above the head in the close view, world units.
     static constexpr float kSeatMargin = 0.7f;
     static constexpr float kHeadMargin = 0.15f;
 

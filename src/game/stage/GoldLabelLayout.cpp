@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Numeric.h"
 #include "engine/Probe.h"
+#include "engine/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -31,12 +32,25 @@ std::size_t glyphCount(const std::string& s) {
     return n;
 }
 
-eng::Vec2 toScreen(const eng::Camera& cam, eng::Vec3 world) {
-    const eng::Vec3 s = cam.worldToScreen(world);
-    return {s.x, s.y};
+}  // namespace
+
+GoldLabelLayout::View::View(const eng::Camera& cam)
+    : viewToWorld(eng::Mat4::trs(cam.gameObject()->position(), cam.gameObject()->eulerAngles(), eng::Vec3::one())),
+      focal(cam.focalPixels()),
+      cx(0.5f * static_cast<float>(eng::Runtime::get().screenWidth())),
+      cy(0.5f * static_cast<float>(eng::Runtime::get().screenHeight())) {
+    worldToView = viewToWorld.inverse();
 }
 
-}  // namespace
+eng::Vec3 GoldLabelLayout::View::toScreen(eng::Vec3 world) const {
+    const eng::Vec3 v = worldToView.transformPoint(world);
+    const float z = std::fabs(v.z) < 1e-6f ? 1e-6f : v.z;
+    return {cx + v.x * focal / z, cy - v.y * focal / z, v.z};
+}
+
+eng::Vec3 GoldLabelLayout::View::toWorld(eng::Vec2 screen, float depth) const {
+    return viewToWorld.transformPoint({(screen.x - cx) * depth / focal, (cy - screen.y) * depth / focal, depth});
+}
 
 void GoldLabelLayout::awake() {
     auto& probes = eng::Probes::instance();
@@ -60,7 +74,7 @@ std::vector<PenontonScript*> GoldLabelLayout::members() const {
     return out;
 }
 
-GoldLabelLayout::ScreenBox GoldLabelLayout::screenBox(const eng::GameObject& label, const eng::Camera& cam) {
+GoldLabelLayout::ScreenBox GoldLabelLayout::screenBox(const eng::GameObject& label, const View& view) {
     // In the label's own units: from the coin's left edge to the end of the number.
     float left = 0, right = 0, bottom = 0, top = 0;
     bool coin = false;
@@ -86,72 +100,62 @@ GoldLabelLayout::ScreenBox GoldLabelLayout::screenBox(const eng::GameObject& lab
         top = std::max(top, txt->localPosition().y + (tr.y + tr.h) * kTextRestScale);
     }
     const eng::Mat4 m = label.worldMatrix();
-    const eng::Vec2 a = toScreen(cam, m.transformPoint({left, bottom, 0}));
-    const eng::Vec2 b = toScreen(cam, m.transformPoint({right, top, 0}));
+    const eng::Vec3 a = view.toScreen(m.transformPoint({left, bottom, 0}));
+    const eng::Vec3 b = view.toScreen(m.transformPoint({right, top, 0}));
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 void GoldLabelLayout::layout() {
     placed_.clear();
     const eng::Camera* cam = eng::Camera::main();
-    std::vector<PenontonScript*> list = members();
-    if (!cam || list.empty()) return;
-
-    struct Item {
-        PenontonScript* member;
-        eng::Vec3 anchor;   // the seat's point, in the camera's view
-        ScreenBox box;      // at row 0
-    };
-    std::vector<Item> items;
-    items.reserve(list.size());
-    for (PenontonScript* p : list) {
-        p->textUI->setPosition(p->labelPoint());
-        items.push_back({p, cam->worldToScreen(p->labelPoint()), screenBox(*p->textUI, *cam)});
+    if (!cam || !MainScript::instance) return;
+    items_.clear();
+    for (eng::GameObject* o : MainScript::instance->arrayPenonton) {
+        auto* p = o ? o->getComponent<PenontonScript>() : nullptr;
+        if (p && p->textUI && p->currentSeat && !p->textUI->isDestroyed())
+            items_.push_back({p, {}, {}, items_.size(), 0});
+    }
+    if (items_.empty()) return;
+    const View view(*cam);
+    for (Item& it : items_) {
+        const eng::Vec3 point = it.member->labelPoint();
+        it.member->textUI->setPosition(point);
+        it.anchor = view.toScreen(point);
+        it.box = screenBox(*it.member->textUI, view);
     }
     // Left to right, so that a full row climbs in steps rather than at random.
-    std::vector<std::size_t> order(items.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return items[a].box.left < items[b].box.left; });
+    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.box.left < b.box.left; });
 
-    std::vector<ScreenBox> taken;
-    std::vector<int> rows(items.size(), 0);
-    for (std::size_t i : order) {
-        const Item& it = items[i];
+    taken_.clear();
+    for (Item& it : items_) {
         const float rowPixels = it.box.bottom - it.box.top + kGapPixels;
-        int best = 0;
+        ScreenBox b = it.box;
         for (int row = 0; row < kMaxRows; ++row) {
-            ScreenBox b = it.box;
+            b = it.box;
             b.top -= row * rowPixels;
             b.bottom -= row * rowPixels;
-            const bool clear = std::none_of(taken.begin(), taken.end(),
-                                            [&](const ScreenBox& o) { return b.overlaps(o, kGapPixels); });
-            if (clear) {
-                best = row;
+            it.row = row;  // all rows taken: the highest
+            if (std::none_of(taken_.begin(), taken_.end(), [&](const ScreenBox& o) { return b.overlaps(o, kGapPixels); }))
                 break;
-            }
-            best = row;  // all rows taken: the highest
         }
-        ScreenBox b = it.box;
-        b.top -= best * rowPixels;
-        b.bottom -= best * rowPixels;
-        taken.push_back(b);
-        rows[i] = best;
-        if (best > 0) {
-            const eng::Vec2 lifted{it.anchor.x, it.anchor.y - best * rowPixels};
-            it.member->textUI->setPosition(cam->screenToWorld(lifted, it.anchor.z));
+        taken_.push_back(b);
+        if (it.row > 0) {
+            const eng::Vec2 lifted{it.anchor.x, it.anchor.y - it.row * rowPixels};
+            it.member->textUI->setPosition(view.toWorld(lifted, it.anchor.z));
         }
     }
-    for (std::size_t i = 0; i < items.size(); ++i) placed_.push_back({items[i].member, rows[i]});
+    placed_.assign(items_.size(), {});
+    for (const Item& it : items_) placed_[it.seated] = {it.member, it.row};
 }
 
 bool GoldLabelLayout::labelsOverSeats() const {
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return true;
+    const View view(*cam);
     for (PenontonScript* p : members()) {
-        const eng::Vec3 seat = cam->worldToScreen(p->labelPoint());
-        const eng::Vec3 at = cam->worldToScreen(p->textUI->position());
-        const ScreenBox box = screenBox(*p->textUI, *cam);
+        const eng::Vec3 seat = view.toScreen(p->labelPoint());
+        const eng::Vec3 at = view.toScreen(p->textUI->position());
+        const ScreenBox box = screenBox(*p->textUI, view);
         const float climb = (kMaxRows - 1) * (box.bottom - box.top + kGapPixels);
         if (std::fabs(at.x - seat.x) > kOverSeatSlack) return false;
         if (at.y > seat.y + kOverSeatSlack || at.y < seat.y - climb - kOverSeatSlack) return false;
@@ -162,8 +166,9 @@ bool GoldLabelLayout::labelsOverSeats() const {
 int GoldLabelLayout::overlappingPairs() const {
     const eng::Camera* cam = eng::Camera::main();
     if (!cam) return 0;
+    const View view(*cam);
     std::vector<ScreenBox> boxes;
-    for (PenontonScript* p : members()) boxes.push_back(screenBox(*p->textUI, *cam));
+    for (PenontonScript* p : members()) boxes.push_back(screenBox(*p->textUI, view));
     int pairs = 0;
     for (std::size_t i = 0; i < boxes.size(); ++i)
         for (std::size_t j = i + 1; j < boxes.size(); ++j)
@@ -175,8 +180,9 @@ std::string GoldLabelLayout::positionsText() const {
     const eng::Camera* cam = eng::Camera::main();
     std::string out;
     if (!cam) return out;
+    const View view(*cam);
     for (PenontonScript* p : members()) {
-        const eng::Vec3 s = cam->worldToScreen(p->textUI->position());
+        const eng::Vec3 s = view.toScreen(p->textUI->position());
         if (!out.empty()) out += ",";
         out += eng::num::formatInt(std::lround(s.x)) + ":" + eng::num::formatInt(std::lround(s.y));
     }

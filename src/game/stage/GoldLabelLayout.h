@@ -39,10 +39,21 @@ public:
         }
     };
 
+    // The main camera's projection, worked out once per pass.
+    struct View {
+        explicit View(const eng::Camera& cam);
+        // World point to screen pixels (top-left origin); z the distance along the view axis.
+        eng::Vec3 toScreen(eng::Vec3 world) const;
+        // The world point at a screen pixel and a distance along the view axis.
+        eng::Vec3 toWorld(eng::Vec2 screen, float depth) const;
+        eng::Mat4 worldToView, viewToWorld;
+        float focal, cx, cy;
+    };
+
     // Places every seated passenger's label; runs in every interface pass.
     void layout();
     // The box a label's coin and number cover on screen where it stands now.
-    static ScreenBox screenBox(const eng::GameObject& label, const eng::Camera& cam);
+    static ScreenBox screenBox(const eng::GameObject& label, const View& view);
     // 1 when every label stands over its seat's point (at most kMaxRows rows above it).
     bool labelsOverSeats() const;
     // Pairs of labels whose boxes overlap on screen.
@@ -58,11 +69,21 @@ public:
 
 private:
     struct Placed {
+        PenontonScript* member = nullptr;
+        int row = 0;
+    };
+    struct Item {
         PenontonScript* member;
+        eng::Vec3 anchor;  // the seat's point on screen
+        ScreenBox box;     // at row 0
+        std::size_t seated;  // place in the seating order
         int row;
     };
     std::vector<PenontonScript*> members() const;
-    std::vector<Placed> placed_;
+    std::vector<Placed> placed_;  // seating order
+    // Reused by every pass.
+    std::vector<Item> items_;
+    std::vector<ScreenBox> taken_;
 };
 
 }  // namespace game

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/Runtime.h"
 #include "engine/SceneData.h"
+#include "engine/Tween.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -30,6 +32,17 @@ void PopupFit::fit() {
     // Never taller than the canvas, with room for a title ribbon over the top edge.
     if (canvas) h = std::min(h, std::max(1.0f, canvas->canvasHeight() - 2.0f * margin - kTitleRoom));
     rt->sizeDelta = {w, h};
+    // A running bounce owns the scale; the next frame sets it again.
+    if (canvas && minPixelsPerUnit > 0 && !eng::Runtime::get().tweens().isTweening(gameObject())) {
+        // As large as on a canvas of the reference height, up to minPixelsPerUnit.
+        const float k = canvas->scaleFactor();
+        const float byHeight = canvas->referenceHeight > 0
+                                   ? static_cast<float>(eng::Runtime::get().screenHeight()) / canvas->referenceHeight
+                                   : k;
+        const float want = std::min(byHeight, minPixelsPerUnit);
+        const float s = k > 0 && k < want ? want / k : 1.0f;
+        if (gameObject()->localScale().x != s) gameObject()->setLocalScale({s, s, 1});
+    }
 }
 
 void PopupFit::load(const nlohmann::json& d, eng::SceneLoader&) {
@@ -38,6 +51,7 @@ void PopupFit::load(const nlohmann::json& d, eng::SceneLoader&) {
     eng::read(d, "margin", margin);
     eng::read(d, "grow", grow);
     eng::read(d, "maxShare", maxShare);
+    eng::read(d, "minPixelsPerUnit", minPixelsPerUnit);
 }
 
 }  // namespace game

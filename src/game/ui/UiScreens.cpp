@@ -50,9 +50,10 @@ float balloonClearOfCounters(const eng::RectTransform& balloon, eng::Vec2 anchor
                              std::initializer_list<const eng::Text*> counters) {
     const eng::Canvas* canvas = eng::ui::canvasOf(balloon.gameObject());
     if (!canvas) return 0;
-    // The balloon as laid out, without its bounce: pixels, top-left origin.
+    // The balloon as laid out (a bounce may be running): pixels, top-left origin.
     const float k = canvas->scaleFactor();
-    const eng::Vec2 size = balloon.size();
+    const eng::Vec3 scale = balloon.gameObject()->localScale();
+    const eng::Vec2 size{balloon.size().x * scale.x, balloon.size().y * scale.y};
     const float ax = anchor.x * w, ay = (1.0f - anchor.y) * h;
     const float left = ax + (balloon.anchoredPosition.x - balloon.pivot.x * size.x) * k;
     const float bottom = ay - (balloon.anchoredPosition.y - balloon.pivot.y * size.y) * k;
