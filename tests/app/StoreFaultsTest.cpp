@@ -289,6 +289,52 @@ TEST_F(StoreFaults, ADamagedStoreIsRestoredFromTheNewestGoodBackupAndThePlayerIs
     EXPECT_EQ(setAside, 1);
 }
 
+// Damages one table the game does not use, so SQLite's check fails while the
+// rows of the store itself still read.
+void damageBesideThePrefs(const fs::path& store) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA wal_checkpoint(TRUNCATE); PRAGMA journal_mode=DELETE; CREATE TABLE junk(b);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40) "
+                           "INSERT INTO junk SELECT randomblob(3000) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                     "WHERE name = 'junk'",
+                                 -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const long long root = sqlite3_column_int64(st, 0), pageSize = sqlite3_column_int64(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::fstream f(store, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((root - 1) * pageSize);
+    const std::string garbage(static_cast<std::size_t>(pageSize), '\xff');
+    f.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+}
+
+TEST_F(StoreFaults, ADamagedStoreWhoseSaveDocumentStillReadsKeepsItsProgress) {
+    ASSERT_EQ(run(gameArgs("wait 1\nshake 10\nwait 5\n")).exitCode, 0);
+    const fs::path store = data / "preferences.sqlite";
+    const std::string gold = eng::StoreBackups::readText(store, "LintParDataGold").value_or("");
+    ASSERT_GT(std::stoll(gold), 0);
+    ASSERT_LT(std::stoll(gold), 1000) << "shown in plain digits";
+    ASSERT_FALSE(eng::StoreBackups(data / "backups").list().empty()) << "the start's backup, older than the gold";
+    damageBesideThePrefs(store);
+    std::string problem;
+    ASSERT_FALSE(eng::StoreBackups::check(store, problem)) << "the fixture must be damaged";
+    ASSERT_EQ(eng::StoreBackups::readText(store, "LintParDataGold").value_or(""), gold);
+
+    const RunResult r = run(gameArgs("frames 2\nprint text:PopupUI/UIPopupYes/txt_content\nprint store:LintParDataGold\n",
+                                     "2026-03-05T10:00:10"));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // Not the start's backup with its 0 gold: the document of the damaged file is newer.
+    EXPECT_NE(r.out.find("berhasil diselamatkan: " + gold + " koin"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("store:LintParDataGold=" + gold + "\n"), std::string::npos) << r.out;
+}
+
 TEST_F(StoreFaults, BackupsAreListedAndRestoredWhenTheGameCannotStart) {
     const fs::path store = data / "preferences.sqlite";
     const eng::StoreBackups backups(data / "backups");

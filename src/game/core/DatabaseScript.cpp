@@ -36,6 +36,7 @@ void DatabaseScript::awake() {
     if (!mainScript) spdlog::warn("DatabaseScript: no MainScript found");
 
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
+    if (prefs) documentRecovered = recoverDocumentOfDamagedStore(*prefs);
     if (prefs && prefs->hasKey("LintParSaveDataJson")) {
         nlohmann::json doc = nlohmann::json::parse(prefs->getString("LintParSaveDataJson"), nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {

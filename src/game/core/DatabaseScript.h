@@ -13,6 +13,7 @@
 
 namespace eng {
 class GameObject;
+class PrefStore;
 }
 
 namespace game {
@@ -80,6 +81,11 @@ public:
     // The stored clock's unit: local time in minutes since 0001-01-01 (100-ns ticks / 600,000,000).
     static double nowInMinutes();
     void saveAllData();
+    // A store set aside as damaged may still hold a readable save document, newer than
+    // any backup: its values go into the store before anything reads them. True when
+    // it did (documentRecovered then says so to the start-up message).
+    bool recoverDocumentOfDamagedStore(eng::PrefStore& prefs);
+    bool documentRecovered = false;
 
     void awake() override;
     void start() override;

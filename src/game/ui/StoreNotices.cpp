@@ -64,9 +64,13 @@ void UIManager::noteSaveResult(const eng::PrefStore& prefs) {
 void UIManager::tellStoreRestored() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
-    if (!prefs->restoredFrom().empty()) {
+    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    if (db && db->documentRecovered) {
+        const auto gold = eng::num::parseInt64(prefs->getString("LintParDataGold", "0"));
+        showPopupGeneric(replaceAll(LEManager::text("storeDiselamatkan"), "{1}", db->formatNumber(gold.value_or(0))),
+                         "Manteb!");
+    } else if (!prefs->restoredFrom().empty()) {
         // Gold is read from the restored store itself: the game loads it later in start-up.
-        DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
         const std::string stored = prefs->getString("LintParDataGold", "0");
         const auto gold = eng::num::parseInt64(stored);
         const std::string amount = db && gold ? db->formatNumber(*gold) : stored;
