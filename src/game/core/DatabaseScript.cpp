@@ -61,7 +61,10 @@ void DatabaseScript::start() {
     if (auto* cs = performer ? performer->getComponent<CharacterScript>() : nullptr)
         characterBonusMultiplier = characterBonusMultiplierDefault = cs->popularitasDefault;
     updateCharacterStats();
-    if (mainScript && mainScript->theUI) mainScript->theUI->updateUI();
+    if (mainScript && mainScript->theUI) {
+        getGoldTotalTarif();
+        mainScript->theUI->updateUI();
+    }
 }
 
 }  // namespace game

@@ -47,7 +47,11 @@ public:
     bool checkStarsCukup(std::int32_t _value);
     void updateCharacterStats();
     void updatePenumpangMax();
+    // Recomputes the audience size and the stage's fare total, keeps the total for
+    // the view and stores it under the stage's key; called where fares change.
     std::int32_t getGoldTotalTarif();
+    // The fare total as last computed (what the upgrade panel shows).
+    std::int32_t goldTotalTarif() const { return goldTotalTarif_; }
     std::int32_t getGoldPerMinute();
     std::int32_t getGoldTotalAllTarif();
     std::int32_t getGoldPerMinuteAll();
@@ -94,6 +98,7 @@ public:
 private:
     // The stage and route sums of the fare total, with the current penumpangMax.
     std::int32_t fareSum() const;
+    std::int32_t goldTotalTarif_ = 1;  // nothing bought: the base fare
     std::vector<UpgradeGOManager*> loadItems(const std::string& folder);
 
     // What the last gold save stored.

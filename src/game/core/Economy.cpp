@@ -171,6 +171,7 @@ std::int32_t DatabaseScript::fareSum() const {
 std::int32_t DatabaseScript::getGoldTotalTarif() {
     updatePenumpangMax();
     const std::int32_t t = fareSum();
+    goldTotalTarif_ = t;
     if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setInt("LintParTotalTarif" + std::to_string(stageID), t);
     return t;
 }

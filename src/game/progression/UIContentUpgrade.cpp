@@ -326,6 +326,7 @@ void UIContentUpgrade::fungsiUpgrade() {
     } else if (it->upgradeTab == 3) {
         if (missions) missions->progressMissionID(kMissionRouteUpgrade);
     }
+    db->getGoldTotalTarif();
     if (ui) ui->updateUI();
     it->saveToDatabase();
 }

@@ -46,7 +46,7 @@ void MainScript::refreshCurrentStage() {
     if (Database) {
         Database->refreshStageDataArray();
         Database->refreshPenontonDataArray();
-        Database->updatePenumpangMax();
+        Database->getGoldTotalTarif();
     }
 
     mainBus = mainStageArray[id];
@@ -105,6 +105,7 @@ void MainScript::refreshCurrentStage() {
         if (Database) {
             resetToFresh(Database->arrayGOUpgStage);
             resetToFresh(Database->arrayGOUpgRoute);
+            Database->getGoldTotalTarif();
         }
         if (mainBus)
             if (auto* b = mainBus->getComponent<BusScript>()) b->updateTextureLevel();

@@ -63,6 +63,7 @@ void UIManager::resetAllData() {
     resetToFresh(db->arrayGOUpgRoute);
     db->gold = 0;
     db->updateCharacterStats();
+    db->getGoldTotalTarif();
     updateUI();
     db->saveDataGold();
 }

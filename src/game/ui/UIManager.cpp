@@ -109,7 +109,7 @@ void UIManager::updateUI() {
             if (auto* t = textAt(box, "ui_PlayerMultiplier/txt_value"))
                 t->text = eng::num::formatFloat(db->characterBonusMultiplier);
             if (auto* t = textAt(box, "ui_TotalTarif/txt_value"))
-                t->text = eng::num::formatInt(db->getGoldTotalTarif());
+                t->text = eng::num::formatInt(db->goldTotalTarif());
         }
     }
     if (UpgradeUI && UpgradeUI->activeInHierarchy()) {

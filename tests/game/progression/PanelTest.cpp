@@ -19,6 +19,8 @@
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
+#include "engine/Numeric.h"
+#include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/audio/Audio.h"
@@ -382,6 +384,36 @@ TEST_F(PanelScene, OpeningARouteSeatsItsNewPassengerAtOnce) {
     auto* newest = ms->arrayPenonton.back()->getComponent<game::PenontonScript>();
     ASSERT_NE(newest, nullptr);
     EXPECT_EQ(newest->myID, db->penumpangMax - 2);
+}
+
+// The fare total is kept where fares change: a purchase and a stage switch
+// store it at once, before any refresh of the view, and the panel shows it.
+TEST_F(PanelScene, TheFareTotalIsKeptWhereFaresChange) {
+    auto& prefs = game->runtime().prefs();
+    auto shownTotal = [this] { return textOf(ui->UpgradeUI->child(0)->find("BGOpt"), "ui_TotalTarif/txt_value"); };
+    openTab(3);
+    UpgradeGOManager& u = *db->arrayGOUpgRoute[2];
+    clearRouteRequirement(u);
+    u.level = 0, u.gratisan = true;
+    const std::int32_t before = db->goldTotalTarif();
+    UIContentUpgrade* e = entry(3, 2);
+    ASSERT_NE(e, nullptr);
+    e->updateMyUI();
+    e->btn_upgrade->press();
+    const std::int32_t bought = db->goldTotalTarif();
+    EXPECT_GT(bought, before) << "the new stop's fare counts";
+    EXPECT_EQ(prefs.getInt("LintParTotalTarif0"), bought);
+    EXPECT_EQ(shownTotal(), eng::num::formatInt(bought));
+    EXPECT_EQ(bought, db->getGoldTotalTarif()) << "the kept total is the current one";
+
+    db->stageID = 1;
+    ms->refreshCurrentStage();
+    const std::int32_t warung = db->goldTotalTarif();
+    EXPECT_EQ(prefs.getInt("LintParTotalTarif1"), warung) << "stored before the view refreshes";
+    EXPECT_EQ(prefs.getInt("LintParTotalTarif0"), bought) << "the bus keeps its own";
+    EXPECT_EQ(warung, db->getGoldTotalTarif());
+    seconds(0.2f);
+    EXPECT_EQ(shownTotal(), eng::num::formatInt(warung));
 }
 
 // The achievements follow the item's key, so an English game earns them too.
