@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include "engine/Scene.h"
 #include "engine/ui/RectTransform.h"
@@ -10,7 +11,12 @@ namespace eng {
 
 namespace {
 std::atomic<unsigned long long> nextObjectId{1};
+
+std::mutex& worldLock() {
+    static std::mutex m;
+    return m;
 }
+}  // namespace
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), id_(nextObjectId++) {}
 
@@ -139,7 +145,7 @@ std::string GameObject::path() const {
 }
 
 void GameObject::setLocalPosition(Vec3 p) {
-    if (!worldDirty_ && !(p == localPosition_)) markWorldDirty();
+    if (!worldStale() && !(p == localPosition_)) markWorldDirty();
     localPosition_ = p;
     if (rect_) rect_->syncFromLocalPosition();
 }
@@ -151,23 +157,33 @@ struct GameObject::WorldCache {
 };
 
 void GameObject::markWorldDirty() {
-    worldDirty_ = true;
+    worldDirty_.store(true, std::memory_order_relaxed);
     for (auto& ch : children_)
-        if (!ch->worldDirty_) ch->markWorldDirty();
+        if (!ch->worldStale()) ch->markWorldDirty();
 }
 
 const Mat4& GameObject::cachedWorld() const {
-    if (worldDirty_) {
-        if (!worldCache_) worldCache_ = std::make_unique<WorldCache>();
-        // The scene root never moves: its children's world is their local matrix.
-        if (parent_ && !parent_->sceneRoot_)
-            worldCache_->world = parent_->cachedWorld() * localMatrix();
-        else
-            worldCache_->world = localMatrix();
-        worldCache_->inverseDirty = true;
-        worldDirty_ = false;
+    // The first thread to find the matrix stale computes it; a clean one is
+    // only read until the main thread changes something again.
+    if (worldDirty_.load(std::memory_order_acquire)) {
+        std::lock_guard<std::mutex> lock(worldLock());
+        computeWorld();
     }
     return worldCache_->world;
+}
+
+void GameObject::computeWorld() const {
+    if (!worldStale()) return;
+    if (!worldCache_) worldCache_ = std::make_unique<WorldCache>();
+    // The scene root never moves: its children's world is their local matrix.
+    if (parent_ && !parent_->sceneRoot_) {
+        parent_->computeWorld();
+        worldCache_->world = parent_->worldCache_->world * localMatrix();
+    } else {
+        worldCache_->world = localMatrix();
+    }
+    worldCache_->inverseDirty = true;
+    worldDirty_.store(false, std::memory_order_release);
 }
 
 const Mat4& GameObject::cachedWorldInverse() const {

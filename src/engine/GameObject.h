@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, parent and ordered children,
 // a transform and components. Objects are owned by their parent; the scene
 // owns the roots. Destruction is deferred to a safe point of the frame.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -69,12 +70,12 @@ public:
     void setLocalPosition(Vec3 p);
     Vec3 localEuler() const { return localEuler_; }
     void setLocalEuler(Vec3 e) {
-        if (!worldDirty_ && !(e == localEuler_)) markWorldDirty();
+        if (!worldStale() && !(e == localEuler_)) markWorldDirty();
         localEuler_ = e;
     }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) {
-        if (!worldDirty_ && !(s == localScale_)) markWorldDirty();
+        if (!worldStale() && !(s == localScale_)) markWorldDirty();
         localScale_ = s;
     }
     Mat4 localMatrix() const { return Mat4::trs(localPosition_, localEuler_, localScale_); }
@@ -136,19 +137,23 @@ private:
     void propagateActive(bool wasActive);
     // Call after writing a local transform field or the parent link.
     void transformChanged() {
-        if (!worldDirty_) markWorldDirty();  // a dirty object's subtree is dirty already
+        if (!worldStale()) markWorldDirty();  // a dirty object's subtree is dirty already
     }
     // Marks the world matrices of this object and its subtree stale.
     void markWorldDirty();
     // The layout's placement: x and y of the local position, without the rect's sync;
     // an unchanged place keeps the world matrices (the canvas lays out every frame).
     void placeLayout(float x, float y) {
-        if (!worldDirty_ && !(localPosition_.x == x && localPosition_.y == y)) markWorldDirty();
+        if (!worldStale() && !(localPosition_.x == x && localPosition_.y == y)) markWorldDirty();
         localPosition_.x = x;
         localPosition_.y = y;
     }
+    // Drawing reads world matrices from several threads at once; changes and
+    // the inverse (for setPosition) belong to the main thread.
     const Mat4& cachedWorld() const;
+    void computeWorld() const;  // under the world lock
     const Mat4& cachedWorldInverse() const;
+    bool worldStale() const { return worldDirty_.load(std::memory_order_relaxed); }
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -168,7 +173,7 @@ private:
     Vec3 localScale_ = Vec3::one();
     // Clean only while every parent is clean: computing a world matrix cleans
     // the chain above it, and a change dirties the whole subtree below.
-    mutable bool worldDirty_ = true;
+    mutable std::atomic<bool> worldDirty_{true};
     // Made when the world matrix is first asked for, so objects that are only
     // moved (thousands under tweens) stay small.
     struct WorldCache;

@@ -2,9 +2,11 @@
 // must reach the cached matrices of the object and of everything below it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -144,6 +146,37 @@ TEST_F(TransformCacheTest, AdoptedObjectTakesItsNewParentIntoAccount) {
     (void)inner->position();
     a->setLocalEuler({0, 90, 0});
     expectSameMatrix(inner->worldMatrix(), chainMatrix(inner), "inner after the root turned");
+}
+
+// The renderer's threads read the world matrices of shapes that share stale
+// parents, all at once: each gets the right matrix, and nothing is computed twice
+// over another thread's work (ASan sees a lost or freed cache).
+TEST_F(TransformCacheTest, WorldMatricesMayBeReadFromSeveralThreadsAtOnce) {
+    constexpr int kChildren = 400, kThreads = 4, kRounds = 10;
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < kChildren; ++i) {
+        GameObject* k = rt.scene().createObject("K", i % 2 ? b : c);
+        k->setLocalPosition({float(i), 0, 0});
+        kids.push_back(k);
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        a->setLocalPosition({float(round), 1, 0});
+        std::vector<Mat4> want;
+        for (GameObject* k : kids) want.push_back(chainMatrix(k));
+        std::vector<int> wrong(kThreads, 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t)
+            threads.emplace_back([&, t] {
+                for (int i = 0; i < kChildren; ++i) {
+                    const int at = (i + t * kChildren / kThreads) % kChildren;
+                    const Mat4 got = kids[std::size_t(at)]->worldMatrix();
+                    for (int e = 0; e < 16; ++e)
+                        if (std::fabs(got.m[e] - want[std::size_t(at)].m[e]) > 1e-3f) ++wrong[std::size_t(t)];
+                }
+            });
+        for (auto& th : threads) th.join();
+        for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[std::size_t(t)], 0) << "round " << round << " thread " << t;
+    }
 }
 
 }  // namespace
