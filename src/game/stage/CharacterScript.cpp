@@ -19,13 +19,12 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
+#include "game/stage/LevelRows.h"
 
 namespace game {
 
-namespace {
-
 // How an item dresses the performer (one row of the dress-up table).
-enum class Row {
+enum class DressEffect {
     Vocal,            // vocal particles: count by sublevel, look by level 1 and 2
     Salon,            // salon particles: count by sublevel
     Open,             // three-way part: child 0, 1, 2 for levels 1, 2, 3 and up
@@ -45,17 +44,15 @@ enum class Row {
     Prop1,            // shared look 1, levels 1..3
 };
 
-using Part = eng::GameObject* CharacterScript::*;
+namespace {
 
-struct DressRow {
-    Row effect;
-    Part part = nullptr;
-};
+using Row = DressEffect;
+using DressRow = LevelRow<CharacterScript, Row>;
 
 // The rows of each performer, in the order of its item list.
-const std::vector<DressRow>& rowsOf(int character) {
+const LevelTable<CharacterScript, Row>& rowsOf(int character) {
     using C = CharacterScript;
-    static const std::vector<DressRow> rows[5] = {
+    static const LevelTable<CharacterScript, Row> rows[5] = {
         {{Row::Vocal}, {Row::Open, &C::GOMic}, {Row::Dance}, {Row::Accessories5, &C::GOAksesoris}, {Row::Salon},
          {Row::Glasses5, &C::GOKacamata}, {Row::Open, &C::GOSpeaker}, {Row::Costume5}},
         {{Row::Vocal}, {Row::Salon}, {Row::Closed, &C::GOAksesoris}, {Row::Dance}, {Row::Kostum3},
@@ -67,28 +64,14 @@ const std::vector<DressRow>& rowsOf(int character) {
         {{Row::Vocal}, {Row::Salon}, {Row::Closed, &C::GOAksesoris}, {Row::DanceLevel},
          {Row::Closed, &C::GOSpeaker}, {Row::Props23}, {Row::Prop1}},
     };
-    static const std::vector<DressRow> none;
+    static const LevelTable<CharacterScript, Row> none;
     return character >= 0 && character < 5 ? rows[character] : none;
 }
 
-// Shows exactly the children whose bit is set in `mask`; the part itself on.
-void showChildren(eng::GameObject* part, unsigned mask) {
-    if (!part) return;
-    part->setActive(true);
-    for (std::size_t i = 0; i < part->childCount(); ++i) part->child(i)->setActive(i < 32 && ((mask >> i) & 1u));
-}
+using levelrows::showChildren;
+using levelrows::textureAt;
 
-void hide(eng::GameObject* part) {
-    if (part) part->setActive(false);
-}
-
-// The texture of level L from a list of levels 1..range; empty outside it.
-template <std::size_t N>
-const std::string* textureAt(const std::array<std::string, N>& list, int level, int range) {
-    if (level < 1 || level > range || level > static_cast<int>(N)) return nullptr;
-    const std::string& t = list[static_cast<std::size_t>(level - 1)];
-    return t.empty() ? nullptr : &t;
-}
+void hide(eng::GameObject* part) { levelrows::show(part, false); }
 
 void retexture(eng::GameObject* part, const std::string* texture) {
     if (texture) CharacterScript::changeTexture(part, *texture);
@@ -152,15 +135,11 @@ void CharacterScript::changeTexture(eng::GameObject* what, const std::string& te
     if (auto* r = what->getComponentInChildren<eng::MeshRenderer>(true)) r->material.mainTexture = texture;
 }
 
-void CharacterScript::dressRow(int character, int item, int L, int S) {
-    const std::vector<DressRow>& rows = rowsOf(character);
-    if (item < 0 || item >= static_cast<int>(rows.size())) return;
-    const DressRow& row = rows[static_cast<std::size_t>(item)];
-    eng::GameObject* part = row.part ? this->*row.part : nullptr;
+void CharacterScript::dress(DressEffect effect, eng::GameObject* part, int L, int S) {
     // An item never bought keeps its sublevel at the top of level 0; its
     // particles stay off until the first purchase rather than showing in full.
     const int particles = L > 0 ? S : 0;
-    switch (row.effect) {
+    switch (effect) {
         case Row::Vocal:
             if (!myVocalParticleSystem) break;
             myVocalParticleSystem->maxParticles = particles;
@@ -247,9 +226,10 @@ void CharacterScript::refreshUpgradeVisuals() {
     if (db) {
         const int character = db->characterID;
         if (character < 0 || character > 4) spdlog::warn("No dress-up rows for performer number {}", character);
-        for (std::size_t i = 0; i < db->arrayGOUpgChar.size(); ++i)
-            if (const UpgradeGOManager* u = db->arrayGOUpgChar[i])
-                dressRow(character, static_cast<int>(i), u->level, u->sublevel);
+        applyLevelRows(*this, rowsOf(character), db->arrayGOUpgChar,
+                       [this](const DressRow& row, const RowParts& parts, const UpgradeGOManager& u) {
+                           dress(row.effect, parts[0], u.level, u.sublevel);
+                       });
     }
     randomizeDanceMove();
     if (db)

@@ -20,6 +20,7 @@ class ParticleSystem;
 namespace game {
 
 class MainScript;
+enum class DressEffect;  // the kinds of dress-up rows (CharacterScript.cpp)
 
 class CharacterScript : public eng::ComponentT<CharacterScript> {
 public:
@@ -72,7 +73,8 @@ public:
     void visitRefs(eng::RefVisitor& v) override;
 
 private:
-    void dressRow(int character, int item, int level, int sublevel);
+    // One dress-up row (an effect of the performer's table) at an item's level and sublevel.
+    void dress(DressEffect effect, eng::GameObject* part, int level, int sublevel);
     eng::AudioSource* voice_ = nullptr;
 };
 
