@@ -16,8 +16,29 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
+#include "game/stage/LevelRows.h"
 
 namespace game {
+
+// What an item's level does to a stage (one row of a stage's table).
+enum class StageDecor {
+    Seats5,              // seat texture, levels 1..5
+    Curtains,            // first curtain textured at 1..3, the second instead from 4 on
+    Floors5,             // both floor textures, levels 1..5
+    Floors3,             // both floor textures, levels 1..3
+    Interior5,           // wall, roof, window and door textures, levels 1..5
+    ChildPerLevel,       // child L-1 shown alone
+    ShownChildPerLevel,  // as ChildPerLevel, the part hidden at level 0
+    ShownPileUp,         // children 0..L-1 shown, the part hidden at level 0
+    Roof3,               // roof texture, levels 1..3
+    WallAndDoorAsWall3,  // wall and door wear the wall's textures, levels 1..3
+    WallAndDoor3,        // wall and door textures, levels 1..3
+    FloorAndGround3,     // floor and ground textures, levels 1..3
+    CurtainAndWindow3,   // curtain and window textures, levels 1..3
+    FloorB3,             // second floor texture, levels 1..3
+    Bushes3,             // child L-1 shown alone, with the bush texture of levels 1..3
+    GardenDecor,         // child L-1 shown alone; decorations C and D share the level texture, D hidden at 3
+};
 
 namespace {
 
@@ -42,27 +63,50 @@ MeshRenderer* firstRenderer(GameObject* what) {
     return first;
 }
 
-void show(GameObject* o, bool on) {
-    if (o) o->setActive(on);
-}
+using levelrows::show;
+using DecorRow = LevelRow<BusScript, StageDecor>;
 
-// Child k shown exactly at level k + 1 (all hidden at level 0).
-void childPerLevel(GameObject* part, int level) {
-    if (!part) return;
-    for (std::size_t k = 0; k < part->childCount(); ++k)
-        part->child(k)->setActive(static_cast<int>(k) + 1 == level);
-}
-
-// Children 0..level-1 shown: the decorations pile up.
-void childrenUpToLevel(GameObject* part, int level) {
-    if (!part) return;
-    for (std::size_t k = 0; k < part->childCount(); ++k) part->child(k)->setActive(static_cast<int>(k) < level);
-}
-
-template <std::size_t N>
-void textureOfLevel(GameObject* part, const std::array<std::string, N>& family, int level, int maxLevel) {
-    if (level >= 1 && level <= maxLevel && level <= static_cast<int>(N))
-        BusScript::changeTexture(part, family[static_cast<std::size_t>(level - 1)]);
+// The rows of each stage, in the order of its item list.
+const LevelTable<BusScript, StageDecor>& rowsOf(int stage) {
+    using B = BusScript;
+    using D = StageDecor;
+    static const LevelTable<BusScript, StageDecor> rows[4] = {
+        {{D::Seats5, {&B::GOKursi}},
+         {D::Curtains, {&B::GOKorden, &B::GOKorden2}},
+         {D::Floors5, {&B::GOLantaiA, &B::GOLantaiB}},
+         {D::Interior5, {&B::GOIntAWall, &B::GOIntBRoof, &B::GOIntCWindow, &B::GOIntDDoorStair}},
+         {D::ShownChildPerLevel, {&B::GOPendingin}},
+         {D::ShownChildPerLevel, {&B::GOLampu}},
+         {D::ShownChildPerLevel, {&B::GODekor}}},
+        {{D::ChildPerLevel, {&B::GOKursi}},
+         {D::ChildPerLevel, {&B::GOMeja}},
+         {D::ChildPerLevel, {&B::GODekorB}},
+         {D::Roof3, {&B::GOIntBRoof}},
+         {D::ShownChildPerLevel, {&B::GOKorden2}},
+         {D::ShownPileUp, {&B::GODekor}},
+         {D::WallAndDoorAsWall3, {&B::GOIntAWall, &B::GOIntDDoorStair}},
+         {D::ChildPerLevel, {&B::GOLampu}},
+         {D::Floors3, {&B::GOLantaiA, &B::GOLantaiB}}},
+        {{D::FloorAndGround3, {&B::GOLantaiA, &B::GOTanah}},
+         {D::CurtainAndWindow3, {&B::GOKorden, &B::GOIntCWindow}},
+         {D::ChildPerLevel, {&B::GOKursi}},
+         {D::ChildPerLevel, {&B::GOLampu}},
+         {D::FloorB3, {&B::GOLantaiB}},
+         {D::Bushes3, {&B::GOKorden2}},
+         {D::GardenDecor, {&B::GODekor, &B::GODekorC, &B::GODekorD}},
+         {D::WallAndDoor3, {&B::GOIntAWall, &B::GOIntDDoorStair}},
+         {D::Roof3, {&B::GOIntBRoof}}},
+        {{D::ShownChildPerLevel, {&B::GOIntBRoof}},
+         {D::ShownChildPerLevel, {&B::GOLantaiA}},
+         {D::ShownChildPerLevel, {&B::GODekorB}},
+         {D::ShownChildPerLevel, {&B::GOLampu}},
+         {D::ShownChildPerLevel, {&B::GOKursi}},
+         {D::ShownChildPerLevel, {&B::GODekor}},
+         {D::ShownChildPerLevel, {&B::GOMeja}},
+         {D::ShownChildPerLevel, {&B::GOIntAWall}}},
+    };
+    static const LevelTable<BusScript, StageDecor> none;
+    return stage >= 0 && stage < 4 ? rows[stage] : none;
 }
 
 // Position 0, 1 or 2 of a three-step cycle.
@@ -93,26 +137,6 @@ MainScript* BusScript::controller() const { return mainScript ? mainScript : Mai
 bool BusScript::feverOn() const {
     const MainScript* ms = controller();
     return ms && ms->feverMode;
-}
-
-int BusScript::itemLevel(std::size_t i) const {
-    const MainScript* ms = controller();
-    if (!ms || !ms->Database) return -1;
-    const auto& items = ms->Database->arrayGOUpgStage;
-    return i < items.size() && items[i] ? items[i]->level : -1;
-}
-
-bool BusScript::justUpgraded(std::size_t i) const {
-    const MainScript* ms = controller();
-    if (!ms || !ms->Database) return false;
-    const auto& items = ms->Database->arrayGOUpgStage;
-    return i < items.size() && items[i] && items[i]->justUpgraded;
-}
-
-void BusScript::flashIf(std::size_t item, std::initializer_list<GameObject*> parts) {
-    if (!justUpgraded(item)) return;
-    for (GameObject* p : parts)
-        if (p) fadeWhiteTexture(p);
 }
 
 void BusScript::awake() {
@@ -170,157 +194,113 @@ void BusScript::updateTextureLevel() {
 }
 
 void BusScript::applyLevelRows() {
-    auto L = [this](std::size_t i) { return itemLevel(i); };
+    // What every level look of the stage starts from.
     switch (myID) {
-    case 0: {
+    case 0:
         show(frontWindow, true);
-        if (int l = L(0); l >= 0) {
-            textureOfLevel(GOKursi, TKursiLv, l, 5);
-            flashIf(0, {GOKursi});
-        }
-        if (int l = L(1); l >= 0) {
-            if (l < 1) {
-                show(GOKorden, false);
-                show(GOKorden2, false);
-            } else if (l <= 3) {
-                show(GOKorden, true);
-                textureOfLevel(GOKorden, TKordenLv, l, 3);
-                show(GOKorden2, false);
-            } else {
-                show(GOKorden, false);
-                show(GOKorden2, true);
-                textureOfLevel(GOKorden2, TKordenLv, l, 5);
-            }
-            flashIf(1, {GOKorden, GOKorden2});
-        }
-        if (int l = L(2); l >= 0) {
-            textureOfLevel(GOLantaiA, TLantaiALv, l, 5);
-            textureOfLevel(GOLantaiB, TLantaiBLv, l, 5);
-            flashIf(2, {GOLantaiA, GOLantaiB});
-        }
-        if (int l = L(3); l >= 0) {
-            textureOfLevel(GOIntAWall, TIntAWallLv, l, 5);
-            textureOfLevel(GOIntBRoof, TIntBRoofLv, l, 5);
-            textureOfLevel(GOIntCWindow, TIntCWindowLv, l, 5);
-            textureOfLevel(GOIntDDoorStair, TIntDDoorStairLv, l, 5);
-            flashIf(3, {GOIntAWall, GOIntBRoof, GOIntCWindow, GOIntDDoorStair});
-        }
-        std::size_t i = 4;
-        for (GameObject* part : {GOPendingin, GOLampu, GODekor}) {
-            if (int l = L(i); l >= 0) {
-                show(part, l >= 1);
-                childPerLevel(part, l);
-                flashIf(i, {part});
-            }
-            ++i;
-        }
         break;
-    }
-    case 1: {
+    case 1:
         show(frontWindow, false);
-        std::size_t i = 0;
-        for (GameObject* part : {GOKursi, GOMeja, GODekorB}) {
-            if (int l = L(i); l >= 0) {
-                childPerLevel(part, l);
-                flashIf(i, {part});
-            }
-            ++i;
-        }
-        if (int l = L(3); l >= 0) {
-            textureOfLevel(GOIntBRoof, TIntBRoofLv, l, 3);
-            flashIf(3, {GOIntBRoof});
-        }
-        if (int l = L(4); l >= 0) {
-            show(GOKorden2, l >= 1);
-            childPerLevel(GOKorden2, l);
-            flashIf(4, {GOKorden2});
-        }
-        if (int l = L(5); l >= 0) {
-            show(GODekor, l >= 1);
-            childrenUpToLevel(GODekor, l);
-            flashIf(5, {GODekor});
-        }
-        if (int l = L(6); l >= 0) {
-            textureOfLevel(GOIntAWall, TIntAWallLv, l, 3);
-            textureOfLevel(GOIntDDoorStair, TIntAWallLv, l, 3);
-            flashIf(6, {GOIntAWall, GOIntDDoorStair});
-        }
-        if (int l = L(7); l >= 0) {
-            childPerLevel(GOLampu, l);
-            flashIf(7, {GOLampu});
-        }
-        if (int l = L(8); l >= 0) {
-            textureOfLevel(GOLantaiA, TLantaiALv, l, 3);
-            textureOfLevel(GOLantaiB, TLantaiBLv, l, 3);
-            flashIf(8, {GOLantaiA, GOLantaiB});
-        }
         break;
-    }
-    case 2: {
-        if (int l = L(0); l >= 0) {
-            textureOfLevel(GOLantaiA, TLantaiALv, l, 3);
-            textureOfLevel(GOTanah, TTanahLv, l, 3);
-            flashIf(0, {GOLantaiA, GOTanah});
-        }
-        if (int l = L(1); l >= 0) {
-            textureOfLevel(GOKorden, TKordenLv, l, 3);
-            textureOfLevel(GOIntCWindow, TIntCWindowLv, l, 3);
-            flashIf(1, {GOKorden, GOIntCWindow});
-        }
-        if (int l = L(2); l >= 0) {
-            childPerLevel(GOKursi, l);
-            flashIf(2, {GOKursi});
-        }
-        if (int l = L(3); l >= 0) {
-            childPerLevel(GOLampu, l);
-            flashIf(3, {GOLampu});
-        }
-        if (int l = L(4); l >= 0) {
-            textureOfLevel(GOLantaiB, TLantaiBLv, l, 3);
-            flashIf(4, {GOLantaiB});
-        }
-        if (int l = L(5); l >= 0) {
-            childPerLevel(GOKorden2, l);
-            textureOfLevel(GOKorden2, TDekorDLv, l, 3);
-            flashIf(5, {GOKorden2});
-        }
-        if (int l = L(6); l >= 0) {
-            childPerLevel(GODekor, l);
-            show(GODekorD, true);
-            if (l == 3) {
-                changeTexture(GODekorC, TDekorLv[2]);
-                show(GODekorD, false);
-            } else if (l == 2 || l == 1) {
-                changeTexture(GODekorC, TDekorLv[static_cast<std::size_t>(l - 1)]);
-                changeTexture(GODekorD, TDekorLv[static_cast<std::size_t>(l - 1)]);
-            }
-            flashIf(6, {GODekor, GODekorC, GODekorD});
-        }
-        if (int l = L(7); l >= 0) {
-            textureOfLevel(GOIntAWall, TIntAWallLv, l, 3);
-            textureOfLevel(GOIntDDoorStair, TIntDDoorStairLv, l, 3);
-            flashIf(7, {GOIntAWall, GOIntDDoorStair});
-        }
-        if (int l = L(8); l >= 0) {
-            textureOfLevel(GOIntBRoof, TIntBRoofLv, l, 3);
-            flashIf(8, {GOIntBRoof});
-        }
-        break;
-    }
-    case 3: {
+    case 3:
         show(GODekorD, false);
-        std::size_t i = 0;
-        for (GameObject* part : {GOIntBRoof, GOLantaiA, GODekorB, GOLampu, GOKursi, GODekor, GOMeja, GOIntAWall}) {
-            if (int l = L(i); l >= 0) {
-                show(part, l >= 1);
-                childPerLevel(part, l);
-                flashIf(i, {part});
-            }
-            ++i;
-        }
+        break;
+    default:
         break;
     }
-    default:
+    const MainScript* ms = controller();
+    if (!ms || !ms->Database) return;
+    game::applyLevelRows(*this, rowsOf(myID), ms->Database->arrayGOUpgStage,
+                         [this](const DecorRow& row, const RowParts& parts, const UpgradeGOManager& item) {
+                             decorate(row.effect, parts, item.level);
+                             if (item.justUpgraded)
+                                 for (GameObject* p : parts)
+                                     if (p) fadeWhiteTexture(p);
+                         });
+}
+
+void BusScript::decorate(StageDecor effect, const RowParts& p, int l) {
+    auto tex = [](GameObject* part, const auto& family, int level, int range) {
+        if (const std::string* t = levelrows::textureAt(family, level, range)) changeTexture(part, *t);
+    };
+    switch (effect) {
+    case StageDecor::Seats5:
+        tex(p[0], TKursiLv, l, 5);
+        break;
+    case StageDecor::Curtains:
+        if (l < 1) {
+            show(p[0], false);
+            show(p[1], false);
+        } else if (l <= 3) {
+            show(p[0], true);
+            tex(p[0], TKordenLv, l, 3);
+            show(p[1], false);
+        } else {
+            show(p[0], false);
+            show(p[1], true);
+            tex(p[1], TKordenLv, l, 5);
+        }
+        break;
+    case StageDecor::Floors5:
+    case StageDecor::Floors3: {
+        const int range = effect == StageDecor::Floors5 ? 5 : 3;
+        tex(p[0], TLantaiALv, l, range);
+        tex(p[1], TLantaiBLv, l, range);
+        break;
+    }
+    case StageDecor::Interior5:
+        tex(p[0], TIntAWallLv, l, 5);
+        tex(p[1], TIntBRoofLv, l, 5);
+        tex(p[2], TIntCWindowLv, l, 5);
+        tex(p[3], TIntDDoorStairLv, l, 5);
+        break;
+    case StageDecor::ChildPerLevel:
+        levelrows::childPerLevel(p[0], l);
+        break;
+    case StageDecor::ShownChildPerLevel:
+        show(p[0], l >= 1);
+        levelrows::childPerLevel(p[0], l);
+        break;
+    case StageDecor::ShownPileUp:
+        show(p[0], l >= 1);
+        levelrows::childrenUpToLevel(p[0], l);
+        break;
+    case StageDecor::Roof3:
+        tex(p[0], TIntBRoofLv, l, 3);
+        break;
+    case StageDecor::WallAndDoorAsWall3:
+        tex(p[0], TIntAWallLv, l, 3);
+        tex(p[1], TIntAWallLv, l, 3);
+        break;
+    case StageDecor::WallAndDoor3:
+        tex(p[0], TIntAWallLv, l, 3);
+        tex(p[1], TIntDDoorStairLv, l, 3);
+        break;
+    case StageDecor::FloorAndGround3:
+        tex(p[0], TLantaiALv, l, 3);
+        tex(p[1], TTanahLv, l, 3);
+        break;
+    case StageDecor::CurtainAndWindow3:
+        tex(p[0], TKordenLv, l, 3);
+        tex(p[1], TIntCWindowLv, l, 3);
+        break;
+    case StageDecor::FloorB3:
+        tex(p[0], TLantaiBLv, l, 3);
+        break;
+    case StageDecor::Bushes3:
+        levelrows::childPerLevel(p[0], l);
+        tex(p[0], TDekorDLv, l, 3);
+        break;
+    case StageDecor::GardenDecor:
+        levelrows::childPerLevel(p[0], l);
+        show(p[2], true);
+        if (l == 3) {
+            changeTexture(p[1], TDekorLv[2]);
+            show(p[2], false);
+        } else if (l == 2 || l == 1) {
+            changeTexture(p[1], TDekorLv[static_cast<std::size_t>(l - 1)]);
+            changeTexture(p[2], TDekorLv[static_cast<std::size_t>(l - 1)]);
+        }
         break;
     }
 }

@@ -22,6 +22,7 @@ struct Material;
 namespace game {
 
 class MainScript;
+enum class StageDecor;  // the kinds of decoration rows (BusScript.cpp)
 
 class BusScript : public eng::ComponentT<BusScript> {
 public:
@@ -100,10 +101,10 @@ private:
     enum class Cycle { None, Floor, Garden };
     MainScript* controller() const;
     bool feverOn() const;
-    int itemLevel(std::size_t i) const;  // -1: the stage has no such item
-    bool justUpgraded(std::size_t i) const;
-    void flashIf(std::size_t item, std::initializer_list<eng::GameObject*> parts);
+    // The stage's rows at the levels of its items; a part just upgraded flashes.
     void applyLevelRows();
+    // One row (an effect of the stage tables) on its parts at an item's level.
+    void decorate(StageDecor effect, const std::array<eng::GameObject*, 4>& parts, int level);
     void restoreBaseTextures();
     static void setWholeTexture(eng::GameObject* what, const std::string& texture);
     void stepFadeOut(float dt);
