@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "../engine/TmpfsMount.h"
+#include "../engine/LogCapture.h"
 #include "../game/MainSceneGame.h"
 #include "app/GameApp.h"
 #include "app/HeadlessDriver.h"
@@ -51,22 +51,7 @@ std::size_t count(const std::string& text, const std::string& what) {
     return n;
 }
 
-// Routes the default logger into a string for the life of the object.
-class LogCapture {
-public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(out_));
-        logger->set_pattern("%l: %v");
-        logger->set_level(spdlog::level::info);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::string text() const { return out_.str(); }
-
-private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
+using lptest::LogCapture;
 
 struct RunResult {
     int exitCode = -1;

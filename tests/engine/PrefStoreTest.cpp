@@ -1,7 +1,6 @@
 #include "engine/PrefStore.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -18,27 +17,13 @@
 #include "engine/Clock.h"
 #include "engine/StoreBackup.h"
 #include "TmpfsMount.h"
+#include "LogCapture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Routes the default logger into a string for the life of the object.
-class LogCapture {
-public:
-    LogCapture() : previous_(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_st>(out_));
-        logger->set_pattern("%l: %v");
-        logger->set_level(spdlog::level::info);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    std::string text() const { return out_.str(); }
-
-private:
-    std::ostringstream out_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
+using lptest::LogCapture;
 
 class PrefStoreTest : public ::testing::Test {
 protected:
