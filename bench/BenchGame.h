@@ -16,6 +16,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
+#include "game/persistence/StoreKeys.h"
 
 namespace bench {
 
@@ -51,7 +52,7 @@ public:
             eng::Runtime& rt = game_->runtime();
             auto routes = rt.resources().loadAllTemplates("Prefabs/03UpgradeRoute");
             for (std::size_t i = 0; i < routes.size(); ++i)
-                rt.prefs().setString("UpgGOManager3" + std::to_string(i), "100; 1; 1");
+                rt.prefs().setString(game::keys::upgradeItem(3, static_cast<int>(i), 0, 0), "100; 1; 1");
             rt.prefs().flush();
             game_->kill();
             started_ = game_->start();

@@ -8,6 +8,7 @@
 
 #include "BenchGame.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 
 namespace {
@@ -20,12 +21,13 @@ game::MainScript* startWithHundredRecords(bench::BenchGame& game, benchmark::Sta
     }
     auto& rt = game.runtime();
     rt.frame(1.0f / 60.0f);  // start-up runs on the first frame
-    game::MainScript* ms = game::MainScript::instance;
-    if (!ms || !ms->Database) {
-        state.SkipWithError("no controller in the main scene");
+    game::GameScene* scene = game::GameScene::current();
+    if (!scene) {
+        state.SkipWithError("no main scene running");
         return nullptr;
     }
-    auto& doc = ms->Database->JSONSaveFile;
+    game::MainScript* ms = &scene->hub;
+    auto& doc = scene->db.JSONSaveFile;
     for (int i = 0; doc.size() < 100 + 3; ++i) doc["UpgGOManager9" + std::to_string(i) + "_3"] = "1500; 2; 3";
     state.counters["document_bytes"] = static_cast<double>(doc.dump().size());
     return ms;
@@ -36,7 +38,7 @@ void BM_CreditWithHundredRecords(benchmark::State& state) {
     game::MainScript* ms = startWithHundredRecords(game, state);
     if (!ms) return;
     for (auto _ : state) ms->addGold(3);
-    benchmark::DoNotOptimize(ms->Database->gold);
+    benchmark::DoNotOptimize(game::GameScene::get().db.gold);
 }
 BENCHMARK(BM_CreditWithHundredRecords)->Unit(benchmark::kMicrosecond);
 
@@ -45,7 +47,7 @@ void BM_OncePerSecondSave(benchmark::State& state) {
     bench::BenchGame game("savebench-second");
     game::MainScript* ms = startWithHundredRecords(game, state);
     if (!ms) return;
-    game::DatabaseScript* db = ms->Database;
+    game::DatabaseScript* db = &game::GameScene::get().db;
     for (auto _ : state) {
         db->gold += 10;
         db->saveDataGoldIfChanged();

@@ -12,7 +12,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "game/core/DatabaseScript.h"
-#include "game/core/MainScript.h"
+#include "game/core/GameScene.h"
 #include "game/progression/UIContentUpgrade.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/ui/UIManager.h"
@@ -21,26 +21,26 @@ namespace {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-game::MainScript* startGame(bench::BenchGame& game, benchmark::State& state) {
+game::GameScene* startGame(bench::BenchGame& game, benchmark::State& state) {
     if (!game.start(true)) {
         state.SkipWithError(game.error().c_str());
         return nullptr;
     }
     for (int i = 0; i < 60; ++i) game.runtime().frame(kDt);
-    game::MainScript* ms = game::MainScript::instance;
-    if (!ms || !ms->Database || !ms->theUI) {
-        state.SkipWithError("no controller in the main scene");
+    game::GameScene* scene = game::GameScene::current();
+    if (!scene) {
+        state.SkipWithError("no main scene running");
         return nullptr;
     }
-    return ms;
+    return scene;
 }
 
 void BM_UpgradePanelOpenLongestList(benchmark::State& state) {
     bench::BenchGame game("panelbench-open");
-    game::MainScript* ms = startGame(game, state);
-    if (!ms) return;
-    game::UIManager* ui = ms->theUI;
-    game::DatabaseScript* db = ms->Database;
+    game::GameScene* scene = startGame(game, state);
+    if (!scene) return;
+    game::UIManager* ui = &scene->ui;
+    game::DatabaseScript* db = &scene->db;
     auto& rt = game.runtime();
     // The longest of the three lists, and the page that holds it.
     const bool charLongest = db->arrayGOUpgChar.size() >= db->arrayGOUpgStage.size() &&
@@ -69,10 +69,10 @@ BENCHMARK(BM_UpgradePanelOpenLongestList)->Unit(benchmark::kMicrosecond);
 
 void BM_UpgradePanelStageLevelUp(benchmark::State& state) {
     bench::BenchGame game("panelbench-buy");
-    game::MainScript* ms = startGame(game, state);
-    if (!ms) return;
-    game::UIManager* ui = ms->theUI;
-    game::DatabaseScript* db = ms->Database;
+    game::GameScene* scene = startGame(game, state);
+    if (!scene) return;
+    game::UIManager* ui = &scene->ui;
+    game::DatabaseScript* db = &scene->db;
     auto& rt = game.runtime();
     if (db->arrayGOUpgStage.empty() || !ui->panelUIStageUpgrade || !ui->panelUIStageUpgrade->parent()) {
         state.SkipWithError("no stage items or page");

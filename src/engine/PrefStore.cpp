@@ -375,6 +375,13 @@ void PrefStore::setString(const std::string& key, const std::string& value) { se
 
 bool PrefStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
+std::vector<std::string> PrefStore::keys() const {
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_) out.push_back(key);
+    return out;
+}
+
 std::optional<std::string> PrefStore::describe(const std::string& key) const {
     auto it = values_.find(key);
     if (it == values_.end()) return std::nullopt;

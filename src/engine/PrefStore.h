@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,6 +49,8 @@ public:
     void setInt(const std::string& key, std::int32_t value);
     void setString(const std::string& key, const std::string& value);
     bool hasKey(const std::string& key) const;
+    // Every key present, in key order.
+    std::vector<std::string> keys() const;
     // The value of either type as text (an integer in decimal), nullopt when absent.
     std::optional<std::string> describe(const std::string& key) const;
     void deleteKey(const std::string& key);

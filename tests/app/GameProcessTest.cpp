@@ -179,6 +179,20 @@ TEST_F(GameProcess, UnreadableSceneExitsThreeWithAMessage) {
     EXPECT_NE(missing.err.find("not found"), std::string::npos) << missing.err;
 }
 
+// The main scene is checked once when it has loaded: one message names every piece it lacks.
+TEST_F(GameProcess, MainSceneWithoutItsManagersExitsThreeNamingThem) {
+    fs::create_directories(dir / "assets/Scenes");
+    std::ofstream(dir / "assets/Scenes/MainScene.json") << R"({"objects": [
+      {"name": "GameManager", "components": [{"type": "MainScript"}, {"type": "DatabaseScript"}]},
+      {"name": "UI", "components": [{"type": "UIManager"}]}]})";
+    auto r = run("tap\n", {"--assets", (dir / "assets").string()});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(r.err.find("cannot load the scene \"Scenes/MainScene\": the main scene has no MiniGameManager, "
+                         "MissionManager, SoundEffectsHelper, LEManager, ShakeControler"),
+              std::string::npos)
+        << r.err;
+}
+
 TEST_F(GameProcess, QuitButtonEndsTheRunLikeTheApplication) {
     auto r = run("wait 6.5\nback\nframes 20\npress PopupUI/UIPopupQuit/btn_ok\nprint gold\n");
     EXPECT_EQ(r.exitCode, 0) << r.err;

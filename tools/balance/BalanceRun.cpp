@@ -31,6 +31,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/progression/UIContentUpgrade.h"
 #include "game/progression/UpgradeGOManager.h"
@@ -94,18 +95,18 @@ public:
     Player(app::HeadlessDriver& d, const Settings& s) : d_(d), s_(s) {}
 
     int run() {
-        game::MainScript* ms = game::MainScript::instance;
-        if (!ms || !ms->Database) {
-            std::fprintf(stderr, "the scene has no game controller\n");
+        if (!game::GameScene::current()) {
+            std::fprintf(stderr, "the main scene is not running\n");
             return 1;
         }
+        game::MainScript* ms = &game::GameScene::get().hub;
         if (s_.performer != 0) {
             ms->fungsiGantiKarakter(s_.performer);
             d_.frames(12);  // the switch finishes a tenth of a second later
             closePopups();
         }
         if (s_.stage != 0) {
-            ms->Database->stageID = s_.stage;
+            db()->stageID = s_.stage;
             ms->refreshCurrentStage();
             d_.frames(12);
             closePopups();
@@ -144,8 +145,8 @@ public:
 
 private:
     double now() { return d_.runtime().time().time; }
-    game::MainScript* ms() { return game::MainScript::instance; }
-    game::DatabaseScript* db() { return ms()->Database; }
+    game::MainScript* ms() { return &game::GameScene::get().hub; }
+    game::DatabaseScript* db() { return &game::GameScene::get().db; }
     std::int64_t earned() { return db()->gold + spent_; }
 
     void header() {
@@ -201,7 +202,6 @@ private:
         eng::GameObject* o = scene.createObject("entry_" + u->NamaLocalizedID, holder_);
         auto* e = o->addComponent<game::UIContentUpgrade>();
         e->sourceGO = u->gameObject();
-        e->mainScript = ms();
         e->bind();
         entries_[u] = e;
         return e;

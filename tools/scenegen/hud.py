@@ -37,7 +37,7 @@ def tab_button(name, glyph, caption, color, index, count=5, page=None):
     amin, amax = (index / float(count), 0), ((index + 1) / float(count), 0)
     comps = [image("art/button", color, raycast=True),
              button_comp([{"method": "UpgradeTabButton.press"}]),
-             {"type": "UpgradeTabButton", "page": page, "ui": "UI"}]
+             {"type": "UpgradeTabButton", "page": page}]
     return ui(name, rect(amin, amax, pivot=(0.5, 0), pos=(0, 10), size=(-12, 92)), comps, [
         ui("Icon", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -4), size=(150, 52)),
            [text(glyph, 40, "#ffffff", outline=INK)]),

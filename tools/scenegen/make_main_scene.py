@@ -46,8 +46,7 @@ def game_manager():
          "likeForMoneyPrefab": "prefab:Prefabs/UI/LikeForMoney",
          "arrayKomentarID": "Texts/KomentarID", "arrayKomentarEN": "Texts/KomentarEN",
          "feverTimerMax": FEVER_TIMER_MAX, "feverModeMultiplier": FEVER_MULTIPLIER,
-         "tukangKendangMultiplier": KENDANG_MULTIPLIER,
-         "soundManager": "Managers"},
+         "tukangKendangMultiplier": KENDANG_MULTIPLIER},
         {"type": "DatabaseScript"},
     ])
 
@@ -58,7 +57,7 @@ def camera():
     return node("MainCamera", pos=pos, euler=euler, tag="MainCamera",
                 comps=[{"type": "Camera", "fieldOfView": 25.5, "background": "#8fd3f4"},
                        {"type": "CameraControler", "posDefault": list(pos), "rotDefault": list(euler),
-                        "rotZoomPlayer": [3.7, 0, 0], "mainScript": "GameManager",
+                        "rotZoomPlayer": [3.7, 0, 0],
                         "referenceAspect": round(16 / 9.0, 6), "zoomFrame": "MainUI/ZoomFrame"}])
 
 
@@ -82,7 +81,6 @@ def ui_manager():
     M, P = "MainUI/", "PopupUI/"
     return node("UI", comps=[{
         "type": "UIManager",
-        "miniGameManager": "Managers", "missionManager": "Managers", "mainScript": "GameManager",
         "UIDebugger": M + "UIDebugger", "UINotif": M + "UINotif", "MainUI": "MainUI",
         "MainUICaptureButton": M + "btnLeftPanel/MainUICaptureButton", "blackScreen": M + "blackScreen",
         "btnLeftPanel": M + "btnLeftPanel", "btnIconKendang": M + "btnLeftPanel/btnIconKendang",

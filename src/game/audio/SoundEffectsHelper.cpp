@@ -6,12 +6,10 @@
 #include "engine/Runtime.h"
 #include "engine/SceneData.h"
 #include "engine/audio/Audio.h"
-#include "game/core/MainScript.h"
+#include "game/core/GameScene.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
-
-SoundEffectsHelper* SoundEffectsHelper::instance = nullptr;
 
 void SoundEffectsHelper::load(const nlohmann::json& d, eng::SceneLoader&) {
     eng::read(d, "ButtonSound", ButtonSound);
@@ -20,8 +18,7 @@ void SoundEffectsHelper::load(const nlohmann::json& d, eng::SceneLoader&) {
 }
 
 void SoundEffectsHelper::MakeSound(const std::string& clipName) {
-    const MainScript* ms = MainScript::instance;
-    if (ms && ms->theUI && ms->theUI->soundMute == 1) return;
+    if (GameScene::get().ui.soundMute == 1) return;
     if (clipName.empty() || !eng::Runtime::exists()) return;
     auto& audio = eng::Runtime::get().audio();
     // A missing clip is skipped: the sound is a nicety, not a step of the game.

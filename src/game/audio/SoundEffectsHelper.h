@@ -9,7 +9,6 @@ namespace game {
 class SoundEffectsHelper : public eng::ComponentT<SoundEffectsHelper> {
 public:
     static constexpr const char* kTypeName = "SoundEffectsHelper";
-    static SoundEffectsHelper* instance;
 
     std::string ButtonSound = "button";
     std::string CoinSound = "coin";
@@ -17,8 +16,6 @@ public:
 
     void MakeSound(const std::string& clipName);
 
-    void awake() override { instance = this; }
-    void onDestroy() override { if (instance == this) instance = nullptr; }
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
 };
 

@@ -9,7 +9,9 @@
 #include "engine/GameObject.h"
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/stage/CharacterScript.h"
 #include "game/ui/UIManager.h"
 
@@ -31,14 +33,12 @@ std::string localDateTimeText() {
 void DatabaseScript::load(const nlohmann::json&, eng::SceneLoader&) {}
 
 void DatabaseScript::awake() {
-    mainScript = MainScript::instance;
-    if (!mainScript) mainScript = gameObject()->getComponent<MainScript>();
-    if (!mainScript) spdlog::warn("DatabaseScript: no MainScript found");
-
+    // The controller wakes first and has made the context; without one this names what is missing.
+    GameScene& scene = GameScene::openOnce(eng::Runtime::get().scene());
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (prefs) documentRecovered = recoverDocumentOfDamagedStore(*prefs);
-    if (prefs && prefs->hasKey("LintParSaveDataJson")) {
-        nlohmann::json doc = nlohmann::json::parse(prefs->getString("LintParSaveDataJson"), nullptr, false);
+    if (prefs && prefs->hasKey(keys::kSaveDataJson)) {
+        nlohmann::json doc = nlohmann::json::parse(prefs->getString(keys::kSaveDataJson), nullptr, false);
         if (doc.is_discarded() || !doc.is_object()) {
             spdlog::warn("Stored save document does not parse as a JSON object; starting with an empty one");
             doc = nlohmann::json::object();
@@ -46,10 +46,10 @@ void DatabaseScript::awake() {
         JSONSaveFile = std::move(doc);
         JSONSaveFile["SaveTime"] = localDateTimeText();
     }
-    if (prefs && prefs->hasKey("LintParDataCharID")) characterID = prefs->getInt("LintParDataCharID");
+    if (prefs && prefs->hasKey(keys::kPerformerID)) characterID = prefs->getInt(keys::kPerformerID);
 
     refreshCharacterDataArray();
-    if (mainScript) mainScript->fungsiGantiKarakter(characterID);
+    scene.hub.fungsiGantiKarakter(characterID);
     refreshStageDataArray();
     refreshPenontonDataArray();
     updatePenumpangMax();
@@ -57,14 +57,13 @@ void DatabaseScript::awake() {
 }
 
 void DatabaseScript::start() {
-    eng::GameObject* performer = mainScript ? mainScript->mainChar : nullptr;
+    GameScene& scene = GameScene::get();
+    eng::GameObject* performer = scene.hub.mainChar;
     if (auto* cs = performer ? performer->getComponent<CharacterScript>() : nullptr)
         characterBonusMultiplier = characterBonusMultiplierDefault = cs->popularitasDefault;
     updateCharacterStats();
-    if (mainScript && mainScript->theUI) {
-        getGoldTotalTarif();
-        mainScript->theUI->updateUI();
-    }
+    getGoldTotalTarif();
+    scene.ui.updateUI();
 }
 
 }  // namespace game

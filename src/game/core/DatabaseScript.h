@@ -18,7 +18,6 @@ class PrefStore;
 
 namespace game {
 
-class MainScript;
 class UpgradeGOManager;
 class PenontonScript;
 
@@ -36,7 +35,6 @@ public:
     std::int64_t gold = 0;
     std::int32_t stars = 0;
     std::int32_t currentDate = 0, currentMonth = 0, currentYear = 0;
-    MainScript* mainScript = nullptr;
     std::vector<UpgradeGOManager*> arrayGOUpgChar, arrayGOUpgStage, arrayGOUpgRoute;
 
     nlohmann::json JSONSaveFile = nlohmann::json::object();  // the save document

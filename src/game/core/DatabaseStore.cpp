@@ -11,9 +11,11 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/core/SaveDocumentText.h"
 #include "game/events/MiniGameManager.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/ui/UIManager.h"
@@ -36,12 +38,12 @@ void DatabaseScript::saveDataGold() {
     if (!JSONSaveFile.is_object()) JSONSaveFile = nlohmann::json::object();
     const std::string g = eng::num::formatInt(gold);
     const std::string s = eng::num::formatInt(stars);
-    prefs->setString("LintParDataGold", g);
+    prefs->setString(keys::kGold, g);
     JSONSaveFile["LintDG"] = g;
-    prefs->setString("LintParDataRes", s);
+    prefs->setString(keys::kStars, s);
     JSONSaveFile["LintDStr"] = s;
     std::string doc = compactDocumentText(JSONSaveFile);
-    prefs->setString("LintParSaveDataJson", doc);
+    prefs->setString(keys::kSaveDataJson, doc);
     savedGold_ = gold;
     savedStars_ = stars;
     savedDocument_ = std::move(doc);
@@ -56,7 +58,7 @@ void DatabaseScript::saveDataGoldIfChanged() {
     if (!JSONSaveFile.is_object()) JSONSaveFile = nlohmann::json::object();
     std::string doc = compactDocumentText(JSONSaveFile);
     if (doc == savedDocument_) return;
-    if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setString("LintParSaveDataJson", doc);
+    if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setString(keys::kSaveDataJson, doc);
     savedDocument_ = std::move(doc);
 }
 
@@ -97,9 +99,9 @@ void DatabaseScript::loadDataGold() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
     const bool goldFromDocument =
-        loadAmount(*prefs, *this, "LintParDataGold", "LintDG", "gold", gold, eng::num::parseInt64);
+        loadAmount(*prefs, *this, keys::kGold, "LintDG", "gold", gold, eng::num::parseInt64);
     const bool starsFromDocument =
-        loadAmount(*prefs, *this, "LintParDataRes", "LintDStr", "stars", stars, eng::num::parseInt32);
+        loadAmount(*prefs, *this, keys::kStars, "LintDStr", "stars", stars, eng::num::parseInt32);
     savedGold_ = gold;
     savedStars_ = stars;
     // The readable copy goes back into the store in place of the unreadable text.
@@ -108,50 +110,52 @@ void DatabaseScript::loadDataGold() {
 
 void DatabaseScript::saveDataOption() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (!prefs || !ui) return;
+    if (!prefs) return;
+    const UIManager& ui = GameScene::get().ui;
     std::string text;
-    for (float v : {ui->musicMute, ui->soundMute, ui->vibrateMute, ui->vfxMute}) {
+    for (float v : {ui.musicMute, ui.soundMute, ui.vibrateMute, ui.vfxMute}) {
         if (!text.empty()) text += "; ";
         text += eng::num::formatFloat(v);
     }
-    prefs->setString("LintParDataOption", text);
+    prefs->setString(keys::kOptions, text);
 }
 
 void DatabaseScript::loadDataOption() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (!prefs || !ui || !prefs->hasKey("LintParDataOption")) return;
-    const std::string text = prefs->getString("LintParDataOption");
+    if (!prefs || !prefs->hasKey(keys::kOptions)) return;
+    UIManager& ui = GameScene::get().ui;
+    const std::string text = prefs->getString(keys::kOptions);
     const auto entries = eng::num::splitEntries(text);
-    float* options[] = {&ui->musicMute, &ui->soundMute, &ui->vibrateMute, &ui->vfxMute};
+    float* options[] = {&ui.musicMute, &ui.soundMute, &ui.vibrateMute, &ui.vfxMute};
     bool bad = entries.size() < 3;
     for (std::size_t i = 0; i < 4 && i < entries.size(); ++i) {
         if (auto v = eng::num::parseInt32(entries[i])) *options[i] = static_cast<float>(*v);
         else bad = true;
     }
     // Texts written before the effects switch existed hold three entries.
-    if (entries.size() < 4) ui->vfxMute = 0;
+    if (entries.size() < 4) ui.vfxMute = 0;
     if (bad) spdlog::warn("Stored options \"{}\" are incomplete; unread switches keep their values", text);
-    ui->refreshSoundsOption();
-    ui->refreshToggleOption();
+    ui.refreshSoundsOption();
+    ui.refreshToggleOption();
 }
 
 void DatabaseScript::saveDataWait() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    if (!prefs || !mainScript) return;
-    prefs->setString("LintParDataWait", eng::num::formatRecord({wholeSeconds(mainScript->timerWaitTukangKendang),
-                                                                wholeSeconds(mainScript->timerWaitMasKendangAd),
-                                                                wholeSeconds(mainScript->timerActiveTukangKendang)}));
+    if (!prefs) return;
+    const MainScript& hub = GameScene::get().hub;
+    prefs->setString(keys::kDrummerTimers,
+                     eng::num::formatRecord({wholeSeconds(hub.timerWaitTukangKendang),
+                                             wholeSeconds(hub.timerWaitMasKendangAd),
+                                             wholeSeconds(hub.timerActiveTukangKendang)}));
 }
 
 void DatabaseScript::loadDataWait() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    if (!prefs || !mainScript || !prefs->hasKey("LintParDataWait")) return;
-    const std::string text = prefs->getString("LintParDataWait");
+    if (!prefs || !prefs->hasKey(keys::kDrummerTimers)) return;
+    MainScript& hub = GameScene::get().hub;
+    const std::string text = prefs->getString(keys::kDrummerTimers);
     const auto entries = eng::num::splitEntries(text);
-    float* timers[] = {&mainScript->timerWaitTukangKendang, &mainScript->timerWaitMasKendangAd,
-                       &mainScript->timerActiveTukangKendang};
+    float* timers[] = {&hub.timerWaitTukangKendang, &hub.timerWaitMasKendangAd, &hub.timerActiveTukangKendang};
     bool bad = entries.size() < 3;
     for (std::size_t i = 0; i < 3 && i < entries.size(); ++i) {
         if (auto v = eng::num::parseInt32(entries[i])) *timers[i] = static_cast<float>(*v);
@@ -163,16 +167,16 @@ void DatabaseScript::loadDataWait() {
 void DatabaseScript::saveDataTime() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
-    prefs->setString("LintParDataTime", eng::num::formatDouble(nowInMinutes(), 15));
+    prefs->setString(keys::kClock, eng::num::formatDouble(nowInMinutes(), 15));
     // A failure is logged once by the store; the interface shows it until a save works again.
     prefs->flush();
-    if (mainScript && mainScript->theUI) mainScript->theUI->noteSaveResult(*prefs);
+    GameScene::get().ui.noteSaveResult(*prefs);
 }
 
 double DatabaseScript::loadDataTime() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    if (prefs && prefs->hasKey("LintParDataTime")) {
-        const std::string text = prefs->getString("LintParDataTime");
+    if (prefs && prefs->hasKey(keys::kClock)) {
+        const std::string text = prefs->getString(keys::kClock);
         if (auto v = eng::num::parseDouble(text)) return *v;
         spdlog::warn("Stored clock \"{}\" is not a number; no time has passed", text);
     }
@@ -215,38 +219,38 @@ void ownAlways(const std::vector<eng::GameObject*>& objects, std::size_t index) 
 
 void DatabaseScript::saveDataIAP() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    if (!prefs || !mainScript) return;
+    if (!prefs) return;
+    const MainScript& hub = GameScene::get().hub;
     if (!JSONSaveFile.is_object()) JSONSaveFile = nlohmann::json::object();
-    if (mainScript->kucingKeberuntungan && mainScript->kucingKeberuntungan->activeSelf()) {
-        prefs->setString("LintParDataKucingKeberuntungan", "1");
+    if (hub.kucingKeberuntungan && hub.kucingKeberuntungan->activeSelf()) {
+        prefs->setString(keys::kLuckyCat, "1");
         JSONSaveFile["LintDKuc"] = "1";
     }
-    const std::string chars = eng::num::formatFlagList(unlockFlags<CharacterScript>(mainScript->mainCharArray));
-    prefs->setString("LintParDataMainCharUnlocked", chars);
+    const std::string chars = eng::num::formatFlagList(unlockFlags<CharacterScript>(hub.mainCharArray));
+    prefs->setString(keys::kPerformersUnlocked, chars);
     JSONSaveFile["LintDCh"] = chars;
-    const std::string stages = eng::num::formatFlagList(unlockFlags<BusScript>(mainScript->mainStageArray));
-    prefs->setString("LintParDataStageUnlocked", stages);
+    const std::string stages = eng::num::formatFlagList(unlockFlags<BusScript>(hub.mainStageArray));
+    prefs->setString(keys::kStagesUnlocked, stages);
     JSONSaveFile["LintDSt"] = stages;
 }
 
 void DatabaseScript::loadDataIAP() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    if (!prefs || !mainScript) return;
-    if (prefs->getString("LintParDataKucingKeberuntungan") == "1" && mainScript->kucingKeberuntungan)
-        mainScript->kucingKeberuntungan->setActive(true);
-    if (prefs->hasKey("LintParDataMainCharUnlocked"))
-        applyUnlockFlags<CharacterScript>("LintParDataMainCharUnlocked", prefs->getString("LintParDataMainCharUnlocked"),
-                                          mainScript->mainCharArray);
-    if (prefs->hasKey("LintParDataStageUnlocked"))
-        applyUnlockFlags<BusScript>("LintParDataStageUnlocked", prefs->getString("LintParDataStageUnlocked"),
-                                    mainScript->mainStageArray);
+    if (!prefs) return;
+    const MainScript& hub = GameScene::get().hub;
+    if (prefs->getString(keys::kLuckyCat) == "1" && hub.kucingKeberuntungan) hub.kucingKeberuntungan->setActive(true);
+    if (prefs->hasKey(keys::kPerformersUnlocked))
+        applyUnlockFlags<CharacterScript>(keys::kPerformersUnlocked, prefs->getString(keys::kPerformersUnlocked),
+                                          hub.mainCharArray);
+    if (prefs->hasKey(keys::kStagesUnlocked))
+        applyUnlockFlags<BusScript>(keys::kStagesUnlocked, prefs->getString(keys::kStagesUnlocked), hub.mainStageArray);
     // Performer 4 and stage 3 belong to every player, whatever a stored list says.
-    ownAlways<CharacterScript>(mainScript->mainCharArray, kAlwaysOwnedPerformer);
-    ownAlways<BusScript>(mainScript->mainStageArray, kAlwaysOwnedStage);
+    ownAlways<CharacterScript>(hub.mainCharArray, kAlwaysOwnedPerformer);
+    ownAlways<BusScript>(hub.mainStageArray, kAlwaysOwnedStage);
 }
 
 void DatabaseScript::saveAllData() {
-    if (MiniGameManager::instance && MiniGameManager::instance->isMiniGameMode) return;
+    if (GameScene::get().miniGames.isMiniGameMode) return;
     saveDataGold();
     saveDataWait();
     saveDataOption();

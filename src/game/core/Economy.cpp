@@ -13,8 +13,10 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/CharacterScript.h"
 #include "game/stage/PenontonScript.h"
@@ -60,24 +62,26 @@ std::int32_t addSaturating(std::int32_t a, std::int32_t b) {
 namespace {
 
 // A set-back clock has stopped the game: what it stored then is final, nothing behind the popup pays.
-bool creditsStopped(const MainScript& ms) { return ms.theUI && ms.theUI->clockStopped(); }
+bool creditsStopped(const GameScene& scene) { return scene.ui.clockStopped(); }
 
 }  // namespace
 
 void MainScript::addGold(std::int64_t _value) {
-    if (!Database || creditsStopped(*this)) return;
-    Database->gold = addSaturating(Database->gold, _value);
-    if (theUI) theUI->updateUI();
-    Database->saveDataGold();
+    GameScene& scene = GameScene::get();
+    if (creditsStopped(scene)) return;
+    scene.db.gold = addSaturating(scene.db.gold, _value);
+    scene.ui.updateUI();
+    scene.db.saveDataGold();
     if (timerActiveTukangKendang > 0) hasilKendangan = addSaturating(hasilKendangan, _value);
-    Database->checkGoldAchievements();
+    scene.db.checkGoldAchievements();
 }
 
 void MainScript::addStars(std::int32_t _value) {
-    if (!Database || creditsStopped(*this)) return;
-    Database->stars = addSaturating(Database->stars, _value);
-    if (theUI) theUI->updateUI();
-    Database->saveDataGold();
+    GameScene& scene = GameScene::get();
+    if (creditsStopped(scene)) return;
+    scene.db.stars = addSaturating(scene.db.stars, _value);
+    scene.ui.updateUI();
+    scene.db.saveDataGold();
 }
 
 void DatabaseScript::checkGoldAchievements() {
@@ -117,8 +121,7 @@ bool DatabaseScript::checkDuitCukup(std::int64_t _value) {
     }
     const float shortfall = beyond ? static_cast<float>(std::numeric_limits<std::int64_t>::max())
                                    : std::fabs(static_cast<float>(r));
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (ui) ui->showPopupDuitKurang(eng::num::truncToInt64Sat(shortfall), false);
+    GameScene::get().ui.showPopupDuitKurang(eng::num::truncToInt64Sat(shortfall), false);
     return false;
 }
 
@@ -129,8 +132,7 @@ bool DatabaseScript::checkStarsCukup(std::int32_t _value) {
         saveDataGold();
         return true;
     }
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (ui) ui->showPopupDuitKurang(-r, true);
+    GameScene::get().ui.showPopupDuitKurang(-r, true);
     return false;
 }
 
@@ -138,7 +140,7 @@ bool DatabaseScript::checkStarsCukup(std::int32_t _value) {
 
 void DatabaseScript::updateCharacterStats() {
     float p = characterBonusMultiplierDefault;
-    eng::GameObject* performer = mainScript ? mainScript->mainChar : nullptr;
+    eng::GameObject* performer = GameScene::get().hub.mainChar;
     if (auto* cs = performer ? performer->getComponent<CharacterScript>() : nullptr) p = cs->popularitasDefault;
     characterBonusMultiplier = characterBonusMultiplierDefault = p;
     for (const UpgradeGOManager* u : arrayGOUpgChar)
@@ -172,7 +174,7 @@ std::int32_t DatabaseScript::getGoldTotalTarif() {
     updatePenumpangMax();
     const std::int32_t t = fareSum();
     goldTotalTarif_ = t;
-    if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setInt("LintParTotalTarif" + std::to_string(stageID), t);
+    if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setInt(keys::fareTotal(stageID), t);
     return t;
 }
 
@@ -182,8 +184,8 @@ std::int32_t DatabaseScript::getGoldTotalAllTarif() {
     std::int64_t t = getGoldTotalTarif();
     if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) {
         // Stages 0 and 1 count each other's stored total; stages 2 and 3 stand alone.
-        const char* other = stageID == 0 ? "LintParTotalTarif1" : stageID == 1 ? "LintParTotalTarif0" : nullptr;
-        if (other && prefs->hasKey(other)) t += prefs->getInt(other);
+        const int other = stageID == 0 ? 1 : stageID == 1 ? 0 : -1;
+        if (other >= 0 && prefs->hasKey(keys::fareTotal(other))) t += prefs->getInt(keys::fareTotal(other));
     }
     return static_cast<std::int32_t>(t);
 }
@@ -207,7 +209,6 @@ std::vector<UpgradeGOManager*> DatabaseScript::loadItems(const std::string& fold
             continue;
         }
         u->myID = static_cast<std::int32_t>(items.size());
-        u->mainScript = mainScript;
         u->init();
         items.push_back(u);
     }

@@ -17,16 +17,15 @@
 #include "engine/SceneLoader.h"
 #include "engine/Tween.h"
 #include "engine/ui/Graphic.h"
-#include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/events/MissionManager.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/stage/PenontonScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
-
-MainScript* MainScript::instance = nullptr;
 
 namespace {
 
@@ -62,8 +61,6 @@ void MainScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "feverTimerMax", feverTimerMax);
     eng::read(d, "feverModeMultiplier", feverModeMultiplier);
     eng::read(d, "tukangKendangMultiplier", tukangKendangMultiplier);
-    loader.ref(d, "soundManager", soundManager);
-    loader.ref(d, "theUI", theUI);
     loader.ref(d, "debuggerGO", debuggerGO);
     loader.ref(d, "effectCharUpgrade", effectCharUpgrade);
     loader.ref(d, "effectAudUpgrade", effectAudUpgrade);
@@ -85,9 +82,6 @@ void MainScript::visitRefs(eng::RefVisitor& v) {
     v(kucingKeberuntunganEvent);
     v(GOVfx);
     v(tutorialScript);
-    v(soundManager);
-    v(Database);
-    v(theUI);
     v(debuggerGO);
     v(effectCharUpgrade);
     v(effectAudUpgrade);
@@ -96,24 +90,24 @@ void MainScript::visitRefs(eng::RefVisitor& v) {
 
 // --- lifecycle
 
+MainScript::~MainScript() { GameScene::close(*this); }
+
 void MainScript::awake() {
-    instance = this;
-    Database = gameObject()->getComponent<DatabaseScript>();
-    if (!Database) spdlog::warn("MainScript: no DatabaseScript on {}", gameObject()->name());
+    // The scene's first awake: every component of it exists, none has woken yet.
+    if (GameScene* s = GameScene::current(); !s || &s->hub != this) GameScene::open(eng::Runtime::get().scene());
     updateArrayKomentarPenonton();
     // The desktop has no runtime permissions; the sharing and music screens ask where they need them.
     spdlog::info("Storage permissions: read and write external storage requested");
 
     auto& probes = eng::Probes::instance();
     auto f = [](float v) { return eng::num::formatFloat(v); };
-    auto db = [this]() -> const DatabaseScript* { return Database; };
-    probes.add("gold", this, [db] { return db() ? eng::num::formatInt(db()->gold) : std::string(); });
-    probes.add("stars", this, [db] { return db() ? eng::num::formatInt(db()->stars) : std::string(); });
-    probes.add("penumpangMax", this, [db] { return db() ? eng::num::formatInt(db()->penumpangMax) : std::string(); });
-    probes.add("characterBonusMultiplier", this,
-               [db, f] { return db() ? f(db()->characterBonusMultiplier) : std::string(); });
-    probes.add("stageID", this, [db] { return db() ? eng::num::formatInt(db()->stageID) : std::string(); });
-    probes.add("characterID", this, [db] { return db() ? eng::num::formatInt(db()->characterID) : std::string(); });
+    const DatabaseScript* db = &GameScene::get().db;
+    probes.add("gold", this, [db] { return eng::num::formatInt(db->gold); });
+    probes.add("stars", this, [db] { return eng::num::formatInt(db->stars); });
+    probes.add("penumpangMax", this, [db] { return eng::num::formatInt(db->penumpangMax); });
+    probes.add("characterBonusMultiplier", this, [db, f] { return f(db->characterBonusMultiplier); });
+    probes.add("stageID", this, [db] { return eng::num::formatInt(db->stageID); });
+    probes.add("characterID", this, [db] { return eng::num::formatInt(db->characterID); });
     probes.add("feverMode", this, [this] { return std::string(feverMode ? "true" : "false"); });
     probes.add("feverTimer", this, [this, f] { return f(feverTimer); });
     probes.add("feverTimerMax", this, [this, f] { return f(feverTimerMax); });
@@ -138,19 +132,13 @@ void MainScript::awake() {
     probes.add("timerWaitMasKendangAd", this, [this, f] { return f(timerWaitMasKendangAd); });
 }
 
-void MainScript::start() {
-    if (!theUI) theUI = eng::Runtime::get().scene().findObjectOfType<UIManager>();
-    init();
-}
+void MainScript::start() { init(); }
 
 void MainScript::update() { feverCountdown(); }
 
-void MainScript::onApplicationQuit() {
-    if (Database) Database->saveAllData();
-}
+void MainScript::onApplicationQuit() { GameScene::get().db.saveAllData(); }
 
 void MainScript::onDestroy() {
-    if (instance == this) instance = nullptr;
     eng::Probes::instance().removeOwner(this);
 }
 
@@ -158,31 +146,28 @@ void MainScript::onDestroy() {
 
 void MainScript::init() {
     functionAfterLoaded();
-    if (theUI) {
-        theUI->init();
-        if (theUI->blackScreen) theUI->blackScreen->setActive(false);
-    } else {
-        spdlog::warn("MainScript: no UIManager; the interface does not start");
-    }
+    UIManager& ui = GameScene::get().ui;
+    ui.init();
+    if (ui.blackScreen) ui.blackScreen->setActive(false);
 
     // The opening has just been passed for the first time: the tutorial runs once per installation.
-    if (prefText("LintParDataOpening") == "1") {
+    if (prefText(keys::kOpening) == "1") {
         if (tutorialScript) tutorialScript->gameObject()->setActive(true);
-        setPrefText("LintParDataOpening", "2");
+        setPrefText(keys::kOpening, "2");
     }
 
     // Daily flags follow the day of the month only.
     const std::string today = dayOfMonthText();
-    if (prefText("LintParDataDateToday") != today) {
-        setPrefText("LintParDataDailyReward", "0");
-        setPrefText("LintParDataDailyLongReward", "0");
-        setPrefText("LintParDataWheelOfFortune", "0");
+    if (prefText(keys::kDateToday) != today) {
+        setPrefText(keys::kDailySharing, "0");
+        setPrefText(keys::kDailyCalendar, "0");
+        setPrefText(keys::kWheelOfFortune, "0");
     }
-    if (prefText("LintParDataDailyReward") == "0") {
+    if (prefText(keys::kDailySharing) == "0") {
         setDailySharingBonus();
         setDailyVideoAdsBonus();
     }
-    setPrefText("LintParDataDateToday", today);
+    setPrefText(keys::kDateToday, today);
 
     SettingThings();
 }
@@ -190,7 +175,8 @@ void MainScript::init() {
 void MainScript::functionAfterLoaded() {
     if (tutorialScript && tutorialScript->running()) return;
 
-    eng::GameObject* badge = theUI && theUI->btnDailyRewards ? theUI->btnDailyRewards->find("icon_new") : nullptr;
+    UIManager& ui = GameScene::get().ui;
+    eng::GameObject* badge = ui.btnDailyRewards ? ui.btnDailyRewards->find("icon_new") : nullptr;
     auto showBadge = [&](std::int32_t count) {
         notifGift = count;
         if (!badge) return;
@@ -200,34 +186,33 @@ void MainScript::functionAfterLoaded() {
     };
 
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    const std::int32_t collected = prefs ? prefs->getInt("LintParDataDailyLongRewardCollected", 0) : 0;
-    if (prefText("LintParDataDailyLongReward") == "0" && collected <= 30) {
+    const std::int32_t collected = prefs ? prefs->getInt(keys::kCalendarCollected, 0) : 0;
+    if (prefText(keys::kDailyCalendar) == "0" && collected <= 30) {
         // Today's calendar prize is picked by the calendar popup; here only the badge lights.
         showBadge(1);
-        if (theUI) theUI->updateUI();
+        ui.updateUI();
     }
-    if (prefText("LintParDataWheelOfFortune") == "0") showBadge(2);
+    if (prefText(keys::kWheelOfFortune) == "0") showBadge(2);
     checkVersionTerbaru();
 }
 
 void MainScript::SettingThings() {
     spdlog::info("Screen sleep time-out: never");
+    GameScene& scene = GameScene::get();
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    if (Database && prefs && prefs->hasKey("LintParDataStageID")) {
-        const std::int32_t id = prefs->getInt("LintParDataStageID");
+    if (prefs && prefs->hasKey(keys::kStageID)) {
+        const std::int32_t id = prefs->getInt(keys::kStageID);
         // A number without a stage (an old or damaged save) would leave an empty bus: stage 0.
         const bool exists = id >= 0 && id < static_cast<std::int32_t>(mainStageArray.size()) && mainStageArray[id];
         if (!exists) spdlog::warn("No stage number {}; using stage 0", id);
-        Database->stageID = exists ? id : 0;
+        scene.db.stageID = exists ? id : 0;
     }
 
     refreshCurrentCharacter();
     refreshCurrentStage();
-    if (Database) Database->updateCharacterStats();
+    scene.db.updateCharacterStats();
 
-    MissionManager* missions = theUI ? theUI->missionManager : nullptr;
-    if (!missions) missions = eng::Runtime::get().scene().findObjectOfType<MissionManager>();
-    if (missions) missions->init();
+    scene.missions.init();
 
     loadData();
 
@@ -244,7 +229,7 @@ void MainScript::SettingThings() {
     if (boxArisan) boxArisan->setActive(false);
 
     spdlog::info("Analytics: ready (events are logged)");
-    if (prefs) prefs->setInt("LintParIsCloudSaving", 0);
+    if (prefs) prefs->setInt(keys::kCloudSaving, 0);
 }
 
 void MainScript::checkVersionTerbaru() { spdlog::info("Latest-version check: not connected to a server yet"); }
@@ -252,12 +237,12 @@ void MainScript::checkVersionTerbaru() { spdlog::info("Latest-version check: not
 // --- daily bonuses
 
 void MainScript::setDailySharingBonus() {
-    eng::GameObject* capture = theUI ? theUI->MainUICaptureButton : nullptr;
+    eng::GameObject* capture = GameScene::get().ui.MainUICaptureButton;
     if (eng::GameObject* badge = capture ? capture->find("icon_new") : nullptr) badge->setActive(true);
 }
 
 void MainScript::setDailyVideoAdsBonus() {
-    if (eng::PrefStore* p = eng::Runtime::currentPrefs()) p->setInt("LintParVideoAdsLimit", 2);
+    if (eng::PrefStore* p = eng::Runtime::currentPrefs()) p->setInt(keys::kVideoAdsLimit, 2);
 }
 
 // --- popup helpers
@@ -281,7 +266,7 @@ void MainScript::hideWithBounceEffect(eng::GameObject* _what) {
 }
 
 void MainScript::showTextDebugger(const std::string& _what) {
-    eng::Text* t = theUI ? theUI->UIDebugger : nullptr;
+    eng::Text* t = GameScene::get().ui.UIDebugger;
     if (t && t->gameObject()->activeInHierarchy()) t->text = _what;
 }
 

@@ -18,16 +18,13 @@ class Material;
 
 namespace game {
 
-class DatabaseScript;
-class UIManager;
 class TutorialScript;
-class SoundEffectsHelper;
 class KecoaManager;
 
 class MainScript : public eng::ComponentT<MainScript> {
 public:
     static constexpr const char* kTypeName = "MainScript";
-    static MainScript* instance;
+    ~MainScript() override;
 
     // --- scene references
     std::vector<eng::GameObject*> mainStageArray;
@@ -59,12 +56,9 @@ public:
     eng::Vec3 posDefaultTukangKendang{-2.7f, 0.5f, -6.6f};  // where the drummer is parked
     eng::Vec3 rotDefaultTukangKendang{15, 350, 328.8f};
 
-    SoundEffectsHelper* soundManager = nullptr;
     std::vector<eng::GameObject*> arraySeat;
     std::vector<eng::GameObject*> arrayPenonton;
     std::vector<eng::GameObject*> arrayLikeForMoney;
-    DatabaseScript* Database = nullptr;
-    UIManager* theUI = nullptr;
     eng::GameObject* debuggerGO = nullptr;
     eng::GameObject* effectCharUpgrade = nullptr;  // template
     eng::GameObject* effectAudUpgrade = nullptr;   // template

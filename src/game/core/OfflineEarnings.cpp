@@ -10,6 +10,7 @@
 #include "engine/Numeric.h"
 #include "engine/Runtime.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/events/MiniGameManager.h"
 #include "game/localisation/LEManager.h"
@@ -28,32 +29,32 @@ float lessBy(float timer, std::int32_t seconds) { return std::max(0.0f, timer - 
 }  // namespace
 
 void MainScript::loadData() {
-    if (!Database) return;
-    Database->loadDataGold();
-    Database->loadDataWait();
-    Database->loadDataOption();
-    Database->loadDataIAP();
+    GameScene& scene = GameScene::get();
+    DatabaseScript& db = scene.db;
+    db.loadDataGold();
+    db.loadDataWait();
+    db.loadDataOption();
+    db.loadDataIAP();
 
-    const double last = Database->loadDataTime();
+    const double last = db.loadDataTime();
     const double now = DatabaseScript::nowInMinutes();
     const double minutes = eng::num::roundHalfEven(now - last);
     const double counted = std::min(minutes, kCapMinutes);
     spdlog::info("Closed since {} min, now {} min: {} minutes count", eng::num::formatDouble(last),
                  eng::num::formatDouble(now), eng::num::formatDouble(counted));
 
-    const float perMinute = static_cast<float>(Database->getGoldPerMinute());
+    const float perMinute = static_cast<float>(db.getGoldPerMinute());
     goldWhileClosed = eng::num::floorToInt32Sat(perMinute * kShareWhileClosed * static_cast<float>(counted));
     if (counted >= 1) {
-        if (theUI) theUI->showPopupLoadGame();
+        scene.ui.showPopupLoadGame();
         addGold(goldWhileClosed);
     } else if (counted < 0) {
         // Set back before the last save: a penalty, without the bookkeeping of a credit.
         goldWhileClosed *= kPenaltyFactor;
-        Database->gold = addSaturating(Database->gold, goldWhileClosed);
+        db.gold = addSaturating(db.gold, goldWhileClosed);
         spdlog::warn("The clock is {} minutes behind the last save; penalty {}", -counted, goldWhileClosed);
-        if (theUI)
-            theUI->showPopupGeneric(
-                LEManager::text("popupCheatClock") + "\n\nPenalty: " + Database->formatNumber(goldWhileClosed), "Ok");
+        scene.ui.showPopupGeneric(
+            LEManager::text("popupCheatClock") + "\n\nPenalty: " + db.formatNumber(goldWhileClosed), "Ok");
     }
 
     // Countdowns move by the whole time closed, uncapped; a clock set back makes them longer.
@@ -64,18 +65,16 @@ void MainScript::loadData() {
     timerActiveTukangKendang = lessBy(timerActiveTukangKendang, std::max(seconds, 0));
     timerWaitMasKendangAd = lessBy(timerWaitMasKendangAd, seconds);
     timerWaitTukangKendang = lessBy(timerWaitTukangKendang, seconds);
-    if (MiniGameManager* mg = MiniGameManager::instance) {
-        mg->timerMiniGame1 -= static_cast<float>(seconds);
-        mg->timerMiniGame2 -= static_cast<float>(seconds);
-    }
+    scene.miniGames.timerMiniGame1 -= static_cast<float>(seconds);
+    scene.miniGames.timerMiniGame2 -= static_cast<float>(seconds);
 
     // The step is stored whole, the clock with it: a game quit or killed in its first
     // second must not pay the same absence again, nor punish a set-back clock twice.
-    Database->saveDataGold();
-    Database->saveDataWait();
-    Database->saveDataTime();
+    db.saveDataGold();
+    db.saveDataWait();
+    db.saveDataTime();
 
-    if (theUI) theUI->updateUI();
+    scene.ui.updateUI();
     spdlog::info("Server date and hour check: no server connection yet");
 }
 

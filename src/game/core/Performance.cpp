@@ -5,6 +5,7 @@
 #include "engine/Numeric.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
@@ -28,7 +29,8 @@ BusScript* stage(const MainScript& ms) { return ms.mainBus ? ms.mainBus->getComp
 }  // namespace
 
 void MainScript::fungsiShaking(float _multiplier) {
-    const float popularity = Database ? Database->characterBonusMultiplier : 1.0f;
+    GameScene& scene = GameScene::get();
+    const float popularity = scene.db.characterBonusMultiplier;
     float m = popularity * _multiplier;
     if (feverMode) m = m * feverModeMultiplier;
     if (timerActiveTukangKendang > 0) m = m * tukangKendangMultiplier;
@@ -51,12 +53,10 @@ void MainScript::fungsiShaking(float _multiplier) {
     const bool tutorial = tutorialScript && tutorialScript->running();
     if (feverTimer < feverTimerMax) {
         feverTimer += 1.5f / feverTimerDivider;
-        if (theUI) theUI->updateUIFeverTimer();
+        scene.ui.updateUIFeverTimer();
         if (tutorial && tutorialScript->tutorialStep == 14 && feverTimer / feverTimerMax > 0.75f) {
-            if (theUI) {
-                for (eng::GameObject* b : {theUI->btnDailyRewards, theUI->btnOptions, theUI->btnExternalMusic})
-                    if (b) b->setActive(false);
-            }
+            for (eng::GameObject* b : {scene.ui.btnDailyRewards, scene.ui.btnOptions, scene.ui.btnExternalMusic})
+                if (b) b->setActive(false);
             tutorialScript->setNextTutorialStep();
         }
     } else {
@@ -64,7 +64,7 @@ void MainScript::fungsiShaking(float _multiplier) {
         feverTimerDivider += 0.5f;
         feverTimer = feverTimerMax;
         feverMode = true;
-        if (theUI) theUI->togglePopupFeverUI();
+        scene.ui.togglePopupFeverUI();
         if (BusScript* bus = stage(*this)) bus->updateTextureFeverMode();
         if (tutorial && tutorialScript->tutorialStep == 15) tutorialScript->setNextTutorialStep();
     }
@@ -74,12 +74,12 @@ void MainScript::feverCountdown() {
     if (!feverMode) return;
     if (feverTimer > 0) {
         feverTimer -= 1;
-        if (theUI) theUI->updateUIFeverTimer();
+        GameScene::get().ui.updateUIFeverTimer();
         return;
     }
     feverTimer = 0;
     feverMode = false;
-    if (theUI) theUI->togglePopupFeverUI();
+    GameScene::get().ui.togglePopupFeverUI();
     if (BusScript* bus = stage(*this)) bus->updateTextureLevel();
     if (CharacterScript* cs = performer(*this)) cs->idleFunction();
 }

@@ -15,6 +15,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiQuery.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/events/ArisanScript.h"
 #include "game/events/MissionManager.h"
@@ -26,18 +27,15 @@ namespace game {
 
 namespace {
 
-CharacterScript* performerOf(const MainScript* ms) {
-    return ms && ms->mainChar ? ms->mainChar->getComponent<CharacterScript>() : nullptr;
+CharacterScript* performerOf(const MainScript& hub) {
+    return hub.mainChar ? hub.mainChar->getComponent<CharacterScript>() : nullptr;
 }
 
-SupirScript* driverOf(const MainScript* ms) {
-    return ms && ms->pakSupir ? ms->pakSupir->getComponent<SupirScript>() : nullptr;
+SupirScript* driverOf(const MainScript& hub) {
+    return hub.pakSupir ? hub.pakSupir->getComponent<SupirScript>() : nullptr;
 }
 
-void progressMission(const MainScript* ms, int id) {
-    MissionManager* m = ms && ms->theUI ? ms->theUI->missionManager : nullptr;
-    if (m) m->progressMissionID(id);
-}
+void progressMission(int id) { GameScene::get().missions.progressMissionID(id); }
 
 }  // namespace
 
@@ -75,7 +73,6 @@ void ShakeControler::load(const nlohmann::json& d, eng::SceneLoader& loader) {
 }
 
 void ShakeControler::awake() {
-    mainScript = MainScript::instance;
     eng::Probes::instance().add("shakeCount", this, [this] { return eng::num::formatInt(shakeCount); });
     eng::Probes::instance().add("comboShake", this, [this] { return eng::num::formatInt(comboShake); });
 }
@@ -85,7 +82,6 @@ void ShakeControler::onDestroy() {
 }
 
 void ShakeControler::update() {
-    if (!mainScript) mainScript = MainScript::instance;
     detectShake();
     detectTap();
     if (!burstFrame()) return;
@@ -95,39 +91,41 @@ void ShakeControler::update() {
 void ShakeControler::detectShake() {
     if (!strokes.strongStroke()) return;
     strongStroke();
-    progressMission(mainScript, 10);
+    progressMission(10);
 }
 
 void ShakeControler::detectTap() {
     isTapping = strokes.lightStrokes() > 0;
     if (isTapping) {
         lightStroke();
-        progressMission(mainScript, 9);
+        progressMission(9);
     }
 }
 
 void ShakeControler::strokeCommon() {
     shakeCount += 1;
     if (shakeCount % 20 == 0)
-        if (SupirScript* driver = driverOf(mainScript)) driver->showTextKomentarUI();
+        if (SupirScript* driver = driverOf(GameScene::get().hub)) driver->showTextKomentarUI();
 }
 
 void ShakeControler::strongStroke() {
     strokeCommon();
-    if (mainScript) mainScript->fungsiShaking(4);
-    if (CharacterScript* cs = performerOf(mainScript)) cs->playSound(1);
+    GameScene& scene = GameScene::get();
+    scene.hub.fungsiShaking(4);
+    if (CharacterScript* cs = performerOf(scene.hub)) cs->playSound(1);
     counterShaking = 20;
     comboShake += 1;
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (ui && ui->UIPopupArisan && ui->UIPopupArisan->activeInHierarchy())
-        if (auto* arisan = ui->UIPopupArisan->getComponent<ArisanScript>()) arisan->countShake();
-    if (!ui || ui->vibrateMute == 0) eng::Runtime::get().haptics().vibrate(50);
+    UIManager& ui = scene.ui;
+    if (ui.UIPopupArisan && ui.UIPopupArisan->activeInHierarchy())
+        if (auto* arisan = ui.UIPopupArisan->getComponent<ArisanScript>()) arisan->countShake();
+    if (ui.vibrateMute == 0) eng::Runtime::get().haptics().vibrate(50);
 }
 
 void ShakeControler::lightStroke() {
     strokeCommon();
-    if (mainScript) mainScript->fungsiShaking(1);
-    if (CharacterScript* cs = performerOf(mainScript)) cs->playSound(0);
+    MainScript& hub = GameScene::get().hub;
+    hub.fungsiShaking(1);
+    if (CharacterScript* cs = performerOf(hub)) cs->playSound(0);
     counterShaking = 20;
     comboShake += 1;
 }
@@ -135,9 +133,10 @@ void ShakeControler::lightStroke() {
 bool ShakeControler::burstFrame() {
     if (counterShaking <= 0) return true;
     counterShaking -= 1;
-    CharacterScript* cs = performerOf(mainScript);
+    const MainScript& hub = GameScene::get().hub;
+    CharacterScript* cs = performerOf(hub);
     if (!cs) return false;
-    const bool fever = mainScript->feverMode;
+    const bool fever = hub.feverMode;
     if (comboShake % 20 == 0) cs->randomizeDanceMove();
     if (fever) cs->dancingHebohFunction();
     else cs->dancingFunction();
@@ -154,14 +153,14 @@ bool ShakeControler::burstFrame() {
 }
 
 void ShakeControler::animateDanceAllPenumpang(bool _isDancing) {
-    if (!mainScript) return;
-    for (eng::GameObject* m : mainScript->arrayPenonton) {
+    const MainScript& hub = GameScene::get().hub;
+    for (eng::GameObject* m : hub.arrayPenonton) {
         auto* anim = m ? m->getComponentInChildren<eng::Animator>(true) : nullptr;
         if (!anim) continue;
         anim->setBool("Dancing", _isDancing);
         anim->setBool("Idle", !_isDancing);
     }
-    SupirScript* driver = driverOf(mainScript);
+    SupirScript* driver = driverOf(hub);
     if (!driver || !driver->myAnimator) return;
     if (_isDancing) {
         driver->myAnimator->setInteger("Dancing", driver->randomNum);

@@ -10,8 +10,6 @@
 
 namespace game {
 
-class MainScript;
-
 // The strokes of one frame, for both controllers: a strong stroke is the
 // device's jerk rising past the peak, a light one a touch begun away from the
 // interface.
@@ -33,7 +31,6 @@ public:
 
     eng::Text* UIText2 = nullptr;  // optional counter display
     std::int32_t comboShake = 0;
-    MainScript* mainScript = nullptr;
     std::int32_t shakeCount = 0;
     std::int32_t counterShaking = 1;
     StrokeDetector strokes;
@@ -61,14 +58,12 @@ class ShakeControlerRaw : public eng::ComponentT<ShakeControlerRaw> {
 public:
     static constexpr const char* kTypeName = "ShakeControlerRaw";
 
-    MainScript* mainScript = nullptr;
     bool countShake = false;
     std::int32_t shakeCount = 0;
     bool isShaking = false;
     bool isTapping = false;
     StrokeDetector strokes;
 
-    void awake() override;
     void update() override;
 };
 

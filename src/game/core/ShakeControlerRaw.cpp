@@ -1,10 +1,7 @@
 // The reduced detector: one-frame flags for the tutorial, counting when asked.
-#include "game/core/MainScript.h"
 #include "game/core/ShakeControler.h"
 
 namespace game {
-
-void ShakeControlerRaw::awake() { mainScript = MainScript::instance; }
 
 void ShakeControlerRaw::update() {
     isShaking = strokes.strongStroke();

@@ -10,14 +10,15 @@
 #include "engine/PrefStore.h"
 #include "engine/StoreBackup.h"
 #include "game/core/DatabaseScript.h"
+#include "game/persistence/StoreKeys.h"
 
 namespace game {
 
 namespace {
 
-// "UpgGOManager" + kind 1-3 + digits: the only record names the document carries.
+// The upgrade records' key (kind 1-3, then digits): the only record names the document carries.
 bool isRecordName(const std::string& name) {
-    const std::string prefix = "UpgGOManager";
+    const std::string prefix = keys::kUpgradeItemPrefix;
     if (name.size() < prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0) return false;
     const char kind = name[prefix.size()];
     if (kind < '1' || kind > '3') return false;
@@ -38,7 +39,7 @@ bool isRecord(const std::string& text) {
 
 bool DatabaseScript::recoverDocumentOfDamagedStore(eng::PrefStore& prefs) {
     if (prefs.movedAsideTo().empty() || !prefs.isPersistent()) return false;
-    const auto text = eng::StoreBackups::readText(prefs.movedAsideTo(), "LintParSaveDataJson");
+    const auto text = eng::StoreBackups::readText(prefs.movedAsideTo(), keys::kSaveDataJson);
     if (!text) return false;
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
     if (!doc.is_object()) return false;
@@ -53,17 +54,17 @@ bool DatabaseScript::recoverDocumentOfDamagedStore(eng::PrefStore& prefs) {
         spdlog::warn("The damaged store's save document holds no readable gold; it is not used");
         return false;
     }
-    prefs.setString("LintParDataGold", *goldText);
-    if (auto stars = field("LintDStr"); stars && eng::num::parseInt32(*stars)) prefs.setString("LintParDataRes", *stars);
+    prefs.setString(keys::kGold, *goldText);
+    if (auto stars = field("LintDStr"); stars && eng::num::parseInt32(*stars)) prefs.setString(keys::kStars, *stars);
     for (const auto& [name, value] : doc.items())
         if (value.is_string() && isRecordName(name) && isRecord(value.get<std::string>()))
             prefs.setString(name, value.get<std::string>());
-    if (field("LintDKuc") == "1") prefs.setString("LintParDataKucingKeberuntungan", "1");
+    if (field("LintDKuc") == "1") prefs.setString(keys::kLuckyCat, "1");
     if (auto chars = field("LintDCh"); chars && eng::num::parseFlagList(*chars))
-        prefs.setString("LintParDataMainCharUnlocked", *chars);
+        prefs.setString(keys::kPerformersUnlocked, *chars);
     if (auto stages = field("LintDSt"); stages && eng::num::parseFlagList(*stages))
-        prefs.setString("LintParDataStageUnlocked", *stages);
-    prefs.setString("LintParSaveDataJson", *text);
+        prefs.setString(keys::kStagesUnlocked, *stages);
+    prefs.setString(keys::kSaveDataJson, *text);
     if (!prefs.flush()) spdlog::warn("The recovered progress could not be written yet; it stays pending");
     spdlog::warn("Progress recovered from the save document of the damaged store {}: {} gold",
                  prefs.movedAsideTo().string(), *goldText);

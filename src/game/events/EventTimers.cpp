@@ -10,6 +10,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/stage/BusScript.h"
 #include "game/ui/UIManager.h"
@@ -37,7 +38,7 @@ void MainScript::startTukangKendang() {
         tukangKendang->setActive(true);
         fire(tukangKendang, "Appear");
     }
-    if (Database) Database->saveDataWait();
+    GameScene::get().db.saveDataWait();
 }
 
 void MainScript::setupTukangKendang(float duration, bool /*fromAds*/) {
@@ -58,9 +59,10 @@ void MainScript::setupTukangKendang(float duration, bool /*fromAds*/) {
     timerActiveTukangKendang = std::min(duration, 60.0f);
     timerWaitTukangKendang = 7200;
 
+    GameScene& scene = GameScene::get();
     eng::GameObject* drummer = tukangKendang;
-    UIManager* ui = theUI;
-    if (drummer && ui && ui->UITimerMain) {
+    UIManager* ui = &scene.ui;
+    if (drummer && ui->UITimerMain) {
         eng::Runtime::get().tweens().delayedCall(drummer, 3.0f, [drummer, ui] {
             eng::GameObject* label = ui->UITimerMain->gameObject();
             const eng::Vec3 at = drummer->position();
@@ -70,9 +72,9 @@ void MainScript::setupTukangKendang(float duration, bool /*fromAds*/) {
             label->setActive(true);
         });
     }
-    if (theUI) theUI->hideUpgradeUI();
+    scene.ui.hideUpgradeUI();
     masKendangFromAds = true;
-    if (Database) Database->saveDataWait();
+    scene.db.saveDataWait();
 }
 
 void MainScript::waitNextTukangKendang() {
@@ -81,8 +83,9 @@ void MainScript::waitNextTukangKendang() {
         tukangKendang->setActive(false);
     }
     timerWaitTukangKendang = 7200;  // the wait counts from the end of the active period
-    if (Database) Database->saveDataWait();
-    if (theUI && theUI->UITimerWaitKendang) theUI->UITimerWaitKendang->gameObject()->setActive(true);
+    GameScene& scene = GameScene::get();
+    scene.db.saveDataWait();
+    if (scene.ui.UITimerWaitKendang) scene.ui.UITimerWaitKendang->gameObject()->setActive(true);
     if (tukangKendang) {
         tukangKendang->setPosition(posDefaultTukangKendang);
         tukangKendang->setEulerAngles(rotDefaultTukangKendang);

@@ -6,8 +6,6 @@
 
 namespace game {
 
-MiniGameManager* MiniGameManager::instance = nullptr;
-
 void MiniGameManager::load(const nlohmann::json& d, eng::SceneLoader&) {
     eng::read(d, "isMiniGameMode", isMiniGameMode);
 }

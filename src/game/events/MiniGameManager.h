@@ -8,7 +8,6 @@ namespace game {
 class MiniGameManager : public eng::ComponentT<MiniGameManager> {
 public:
     static constexpr const char* kTypeName = "MiniGameManager";
-    static MiniGameManager* instance;
 
     bool isMiniGameMode = false;
     float timerMiniGame1 = 0, timerMiniGame2 = 0;
@@ -16,8 +15,6 @@ public:
     void updateTimerMiniGame1() { if (timerMiniGame1 > 0) timerMiniGame1 -= 1; }
     void updateTimerMiniGame2() { if (timerMiniGame2 > 0) timerMiniGame2 -= 1; }
 
-    void awake() override { instance = this; }
-    void onDestroy() override { if (instance == this) instance = nullptr; }
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
 };
 

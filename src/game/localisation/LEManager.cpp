@@ -1,6 +1,7 @@
 // Text lookup: every text asset of Localization/Assets is a JSON object
 // {"key": ["Indonesian", "English"]}; the first file (by name) that has a key wins.
 #include "game/localisation/LEManager.h"
+#include "game/persistence/StoreKeys.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -11,7 +12,7 @@
 
 namespace game {
 
-LEManager* LEManager::instance = nullptr;
+LEManager* LEManager::live_ = nullptr;
 
 namespace {
 
@@ -78,17 +79,17 @@ Listeners& listeners() {
 }  // namespace
 
 void LEManager::awake() {
-    if (instance && instance != this) {
+    if (live_ && live_ != this) {
         spdlog::warn("A second LEManager on {}; it removes its object", gameObject()->name());
         if (eng::Runtime::exists()) eng::Runtime::get().scene().destroy(gameObject());
         return;
     }
-    instance = this;
+    live_ = this;
     loadTexts();
 }
 
 void LEManager::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (live_ == this) live_ = nullptr;
 }
 
 void LEManager::loadTexts() {
@@ -99,10 +100,10 @@ void LEManager::loadTexts() {
 
 int LEManager::storedLanguage() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    return !prefs || prefs->getInt("LintParLangID", 0) == 0 ? kIndonesian : kEnglish;
+    return !prefs || prefs->getInt(keys::kLanguage, 0) == 0 ? kIndonesian : kEnglish;
 }
 
-int LEManager::currentLanguage() { return instance ? instance->language_ : storedLanguage(); }
+int LEManager::currentLanguage() { return live_ ? live_->language_ : storedLanguage(); }
 
 void LEManager::setLanguage(int lang) {
     const int next = lang == kIndonesian ? kIndonesian : kEnglish;
@@ -134,7 +135,7 @@ std::optional<std::string> LEManager::find(const std::string& key) const { retur
 std::string LEManager::GetLocString(const std::string& id) const { return find(id).value_or(std::string()); }
 
 std::optional<std::string> LEManager::lookup(const std::string& key) {
-    if (instance) return instance->find(key);
+    if (live_) return live_->find(key);
     return findIn(fallbackTexts(), key, storedLanguage());
 }
 

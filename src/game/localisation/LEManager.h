@@ -20,8 +20,10 @@ public:
     static constexpr const char* kTypeName = "LEManager";
     static constexpr int kIndonesian = 0;
     static constexpr int kEnglish = 1;
-    // The live instance; a second LEManager removes its own object.
-    static LEManager* instance;
+    // The live manager, the first to wake (a second LEManager removes its own
+    // object); the lookups below read it. Other components reach the scene's
+    // manager through the scene context.
+    static const LEManager* live() { return live_; }
 
     // The text of a key in the current language; "" when the key is unknown or
     // has no text in that language.
@@ -59,6 +61,7 @@ public:
     void onDestroy() override;
 
 private:
+    static LEManager* live_;
     std::map<std::string, std::vector<std::string>> texts_;
     int language_ = kIndonesian;
 };

@@ -13,6 +13,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/localisation/LEManager.h"
+#include "game/persistence/StoreKeys.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ const T* entry(const std::vector<T>& list, int n, const char* what, const eng::G
 
 int storedLanguageNumber() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    return prefs ? prefs->getInt("LintParLangID", 0) : 0;
+    return prefs ? prefs->getInt(keys::kLanguage, 0) : 0;
 }
 
 // --- LocalizeGOChild

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
 #include "game/progression/UIContentSelection.h"
@@ -64,12 +65,10 @@ SelectionOffer offerOf(const Script* s) {
 }
 
 void upgradeSound() {
-    if (SoundEffectsHelper* s = SoundEffectsHelper::instance) s->MakeSound("upgrade");
+    GameScene::get().sounds.MakeSound("upgrade");
 }
 
-void refuseRestrictedPair(MainScript* ms) {
-    if (ms && ms->theUI) ms->theUI->showPopupGeneric(LEManager::text("popupMbaKorvinBus"), "Ok");
-}
+void refuseRestrictedPair() { GameScene::get().ui.showPopupGeneric(LEManager::text("popupMbaKorvinBus"), "Ok"); }
 
 }  // namespace
 
@@ -82,22 +81,20 @@ bool canPerformOn(int character, int stage) {
     return character != kRestrictedCharacter || stage != kRestrictedStage;
 }
 
-SelectionOffer characterOffer(const MainScript* ms, int id) {
-    return ms ? offerOf(scriptAt<CharacterScript>(ms->mainCharArray, id)) : SelectionOffer{};
+SelectionOffer characterOffer(const MainScript& hub, int id) {
+    return offerOf(scriptAt<CharacterScript>(hub.mainCharArray, id));
 }
 
-SelectionOffer stageOffer(const MainScript* ms, int id) {
-    return ms ? offerOf(scriptAt<BusScript>(ms->mainStageArray, id)) : SelectionOffer{};
-}
+SelectionOffer stageOffer(const MainScript& hub, int id) { return offerOf(scriptAt<BusScript>(hub.mainStageArray, id)); }
 
-bool unlockCharacter(MainScript* ms, int id) {
-    CharacterScript* c = ms ? scriptAt<CharacterScript>(ms->mainCharArray, id) : nullptr;
+bool unlockCharacter(MainScript& hub, int id) {
+    CharacterScript* c = scriptAt<CharacterScript>(hub.mainCharArray, id);
     if (c) c->isUnlocked = true;
     return c != nullptr;
 }
 
-bool unlockStage(MainScript* ms, int id) {
-    BusScript* b = ms ? scriptAt<BusScript>(ms->mainStageArray, id) : nullptr;
+bool unlockStage(MainScript& hub, int id) {
+    BusScript* b = scriptAt<BusScript>(hub.mainStageArray, id);
     if (b) b->isUnlocked = true;
     return b != nullptr;
 }
@@ -155,7 +152,6 @@ void PopupSelectionScript::load(const nlohmann::json& d, eng::SceneLoader& loade
 
 void PopupSelectionScript::visitRefs(eng::RefVisitor& v) {
     v(scroller);
-    v(mainScript);
     v(btn_ok);
     v(btn_buy);
     v(btn_dailyreward);
@@ -182,7 +178,6 @@ void PopupSelectionScript::onEnable() {
 }
 
 void PopupSelectionScript::init() {
-    if (!mainScript) mainScript = MainScript::instance;
     eng::GameObject* o = gameObject();
     if (!scroller) scroller = o->getComponentInChildren<eng::PagedScroller>(true);
     if (!btn_ok) btn_ok = buttonNamed(o, "btn_ok");
@@ -207,10 +202,10 @@ void PopupSelectionScript::update() {
 void PopupSelectionScript::close() { gameObject()->setActive(false); }
 
 void PopupSelectionScript::updateUI() {
-    if (!mainScript) mainScript = MainScript::instance;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    const SelectionOffer item = isChar ? characterOffer(mainScript, currentID) : stageOffer(mainScript, currentID);
-    const int current = db ? (isChar ? db->characterID : db->stageID) : -1;
+    GameScene& scene = GameScene::get();
+    DatabaseScript* db = &scene.db;
+    const SelectionOffer item = isChar ? characterOffer(scene.hub, currentID) : stageOffer(scene.hub, currentID);
+    const int current = isChar ? db->characterID : db->stageID;
     isStarPrize = item.isStarsPrize;
     markPage();
 
@@ -221,13 +216,13 @@ void PopupSelectionScript::updateUI() {
         if (promoGO) promoGO->setActive(false);
     };
     // Nothing to offer on a page without an item, or for the item in use (which says so).
-    const bool inUse = db && item.exists && currentID == current;
+    const bool inUse = item.exists && currentID == current;
     if (eng::GameObject* tag = gameObject()->findInDescendants("txt_current")) {
         tag->setActive(inUse);
         if (auto* t = inUse ? tag->getComponentInChildren<eng::Text>(true) : nullptr)
             t->text = LEManager::text(isChar ? "selectionCharActive" : "selectionStageActive");
     }
-    if (!db || !item.exists || inUse) {
+    if (!item.exists || inUse) {
         hideAll();
         return;
     }
@@ -252,10 +247,8 @@ void PopupSelectionScript::updateUI() {
         eng::GameObject* b = btn_buy->gameObject();
         if (eng::GameObject* ic = b->find("icon"))
             if (auto* img = ic->getComponent<eng::Image>()) {
-                UIManager* ui = mainScript->theUI;
-                const std::string coin = ui ? ui->spriteIconCoin : "art/coin";
-                const std::string star = ui ? ui->spriteIconStars : "art/star";
-                img->sprite = item.isStarsPrize ? star : coin;
+                const UIManager& ui = scene.ui;
+                img->sprite = item.isStarsPrize ? ui.spriteIconStars : ui.spriteIconCoin;
             }
         if (eng::GameObject* pt = b->find("txt_price"))
             if (auto* t = pt->getComponentInChildren<eng::Text>(true)) t->text = db->formatNumber(item.price);
@@ -268,9 +261,8 @@ void PopupSelectionScript::updateUI() {
         if (btn_dailyreward) {
             // The login calendar hands these out: the button says where to look.
             btn_dailyreward->removeAllListeners();
-            btn_dailyreward->addListener([this] {
-                if (mainScript && mainScript->theUI)
-                    mainScript->theUI->showNotifGeneric(LEManager::text("selectionPrizeNotice"), kPrizeNoticeSeconds);
+            btn_dailyreward->addListener([] {
+                GameScene::get().ui.showNotifGeneric(LEManager::text("selectionPrizeNotice"), kPrizeNoticeSeconds);
             });
         }
     } else {
@@ -302,11 +294,12 @@ void PopupSelectionScript::markPage() {
 }
 
 void PopupSelectionScript::buyCurrent() {
-    if (!mainScript) mainScript = MainScript::instance;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    const SelectionOffer item = isChar ? characterOffer(mainScript, currentID) : stageOffer(mainScript, currentID);
+    GameScene& scene = GameScene::get();
+    MainScript* hub = &scene.hub;
+    DatabaseScript* db = &scene.db;
+    const SelectionOffer item = isChar ? characterOffer(*hub, currentID) : stageOffer(*hub, currentID);
     // Owned items and calendar prizes are never sold (a stale listener must not charge twice).
-    if (!db || !item.exists || item.isUnlocked || item.isPrize) return;
+    if (!item.exists || item.isUnlocked || item.isPrize) return;
 
     bool paid = false;
     if (item.isStarsPrize) {
@@ -322,17 +315,17 @@ void PopupSelectionScript::buyCurrent() {
     }
     upgradeSound();
     if (isChar) {
-        unlockCharacter(mainScript, currentID);
-        mainScript->isNewChar = true;
+        unlockCharacter(*hub, currentID);
+        hub->isNewChar = true;
         changeCharacter();
         // A refused switch must not leave the flag for a later switch to another
         // performer, which would start that performer's items afresh.
-        if (db->characterID != currentID) mainScript->isNewChar = false;
+        if (db->characterID != currentID) hub->isNewChar = false;
     } else {
-        unlockStage(mainScript, currentID);
-        mainScript->isNewStage = true;
+        unlockStage(*hub, currentID);
+        hub->isNewStage = true;
         changeStage();
-        if (db->stageID != currentID) mainScript->isNewStage = false;
+        if (db->stageID != currentID) hub->isNewStage = false;
     }
     db->saveDataIAP();
     close();
@@ -341,31 +334,27 @@ void PopupSelectionScript::buyCurrent() {
 }
 
 void PopupSelectionScript::changeCharacter() {
-    if (!mainScript) mainScript = MainScript::instance;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (!db) return;
-    if (canPerformOn(currentID, db->stageID)) {
-        mainScript->fungsiGantiKarakter(currentID);
+    GameScene& scene = GameScene::get();
+    if (canPerformOn(currentID, scene.db.stageID)) {
+        scene.hub.fungsiGantiKarakter(currentID);
         upgradeSound();
     } else {
-        refuseRestrictedPair(mainScript);
+        refuseRestrictedPair();
     }
 }
 
 void PopupSelectionScript::changeStage() {
-    if (!mainScript) mainScript = MainScript::instance;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (!db) return;
-    if (canPerformOn(db->characterID, currentID)) {
-        if (currentID < 0 || currentID >= static_cast<int>(mainScript->mainStageArray.size())) {
+    GameScene& scene = GameScene::get();
+    if (canPerformOn(scene.db.characterID, currentID)) {
+        if (currentID < 0 || currentID >= static_cast<int>(scene.hub.mainStageArray.size())) {
             spdlog::warn("No stage number {} to move to", currentID);
             return;
         }
-        db->stageID = currentID;
-        mainScript->refreshCurrentStage();
+        scene.db.stageID = currentID;
+        scene.hub.refreshCurrentStage();
         upgradeSound();
     } else {
-        refuseRestrictedPair(mainScript);
+        refuseRestrictedPair();
     }
 }
 

@@ -28,7 +28,6 @@ public:
     eng::PagedScroller* scroller = nullptr;
     bool isChar = false, isStage = false;
     std::int32_t currentID = 0;
-    MainScript* mainScript = nullptr;
     eng::Button* btn_ok = nullptr;
     eng::Button* btn_buy = nullptr;
     eng::Button* btn_dailyreward = nullptr;
@@ -52,7 +51,7 @@ public:
     // A copy listens to the language on its own.
     PopupSelectionScript(const PopupSelectionScript& o)
         : eng::ComponentT<PopupSelectionScript>(o), scroller(o.scroller), isChar(o.isChar), isStage(o.isStage),
-          currentID(o.currentID), mainScript(o.mainScript), btn_ok(o.btn_ok), btn_buy(o.btn_buy),
+          currentID(o.currentID), btn_ok(o.btn_ok), btn_buy(o.btn_buy),
           btn_dailyreward(o.btn_dailyreward), promoGO(o.promoGO), isStarPrize(o.isStarPrize), lastID(o.lastID) {}
     PopupSelectionScript& operator=(const PopupSelectionScript&) = delete;
 
@@ -99,8 +98,8 @@ struct SelectionOffer {
     bool isUnlocked = false, isStarsPrize = false, isPrize = false, showPromoPrice = false;
     std::int64_t price = 0;
 };
-SelectionOffer characterOffer(const MainScript* ms, int id);
-SelectionOffer stageOffer(const MainScript* ms, int id);
+SelectionOffer characterOffer(const MainScript& hub, int id);
+SelectionOffer stageOffer(const MainScript& hub, int id);
 // The shop's mark of an item not owned: it can be bought (no calendar prize)
 // and its price, in the currency it is paid in, is below the player's purse.
 // The shop page's entries and the shop tab's badge both follow it.
@@ -108,7 +107,7 @@ bool shopEntryLit(const SelectionOffer& item, const DatabaseScript& db);
 // Performer 4 does not perform on stage 0; every other pair can.
 bool canPerformOn(int character, int stage);
 // Marks performer (stage) `id` as owned; false when there is none.
-bool unlockCharacter(MainScript* ms, int id);
-bool unlockStage(MainScript* ms, int id);
+bool unlockCharacter(MainScript& hub, int id);
+bool unlockStage(MainScript& hub, int id);
 
 }  // namespace game

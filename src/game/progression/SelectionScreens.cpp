@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/progression/PopupSelectionScript.h"
 #include "game/ui/UIManager.h"
@@ -13,7 +14,7 @@ namespace game {
 
 namespace {
 
-void openSelection(UIManager& ui, eng::GameObject* popup, const char* event) {
+void openSelection(eng::GameObject* popup, const char* event) {
     if (!popup) {
         spdlog::warn("No selection popup in the scene for {}", event);
         return;
@@ -23,14 +24,14 @@ void openSelection(UIManager& ui, eng::GameObject* popup, const char* event) {
     // A popup opened again while it still bounces starts from full size.
     eng::Runtime::get().tweens().cancelObject(popup);
     popup->setLocalScale(eng::Vec3::one());
-    if (ui.mainScript) ui.mainScript->giveBounceEffect(popup, 1.1f);
+    GameScene::get().hub.giveBounceEffect(popup, 1.1f);
     platform::logAnalyticsEvent(event);
 }
 
 }  // namespace
 
-void UIManager::showPopupCharSelect() { openSelection(*this, UIPopupCharacterSelect, "click_char_selection"); }
+void UIManager::showPopupCharSelect() { openSelection(UIPopupCharacterSelect, "click_char_selection"); }
 
-void UIManager::showPopupStageSelect() { openSelection(*this, UIPopupStageSelect, "click_stage_selection"); }
+void UIManager::showPopupStageSelect() { openSelection(UIPopupStageSelect, "click_stage_selection"); }
 
 }  // namespace game

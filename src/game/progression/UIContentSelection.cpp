@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
 #include "game/progression/PopupSelectionScript.h"
@@ -41,7 +42,8 @@ void setActive(eng::GameObject* o, bool on) {
 }
 
 void sound(bool button) {
-    if (SoundEffectsHelper* s = SoundEffectsHelper::instance) s->MakeSound(button ? s->ButtonSound : "upgrade");
+    SoundEffectsHelper& s = GameScene::get().sounds;
+    s.MakeSound(button ? s.ButtonSound : "upgrade");
 }
 
 }  // namespace
@@ -52,7 +54,6 @@ void UIContentSelection::visitRefs(eng::RefVisitor& v) {
     v(txt_name);
     v(txt_des);
     v(btn_upgrade);
-    v(mainScript);
 }
 
 void UIContentSelection::findWidgets() {
@@ -65,7 +66,6 @@ void UIContentSelection::findWidgets() {
 
 void UIContentSelection::awake() {
     findWidgets();
-    if (!mainScript) mainScript = MainScript::instance;
     // The texts this entry writes follow a language change like the scene's labels.
     languageListener_ = LEManager::addLanguageListener([this](int) {
         if (gameObject()->activeInHierarchy()) refreshContent();
@@ -88,9 +88,8 @@ void UIContentSelection::onEnable() {
 }
 
 void UIContentSelection::refreshContent() {
-    if (!mainScript) mainScript = MainScript::instance;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (!db) return;
+    GameScene& scene = GameScene::get();
+    const DatabaseScript* db = &scene.db;
     const bool isChar = forCharacter();
     eng::GameObject* o = gameObject();
     eng::GameObject* iconNew = o->find("icon_new");
@@ -110,7 +109,7 @@ void UIContentSelection::refreshContent() {
     eng::GameObject* price = b->find("txt_price");
     eng::Text* label = textIn(b, "Text");
 
-    const SelectionOffer item = isChar ? characterOffer(mainScript, myID) : stageOffer(mainScript, myID);
+    const SelectionOffer item = isChar ? characterOffer(scene.hub, myID) : stageOffer(scene.hub, myID);
     // A button without a price carries its label in the middle.
     const bool priced = !item.isUnlocked && !item.isPrize;
     setActive(icon, priced);
@@ -131,8 +130,7 @@ void UIContentSelection::refreshContent() {
     setText(txt_des, LEManager::text(isChar ? "selectionCharBuy" : "selectionStageBuy"));
     setActive(iconNew, shopEntryLit(item, *db));
     if (auto* img = icon ? icon->getComponent<eng::Image>() : nullptr) {
-        UIManager* ui = mainScript->theUI;
-        img->sprite = item.isStarsPrize ? (ui ? ui->spriteIconStars : "art/star") : (ui ? ui->spriteIconCoin : "art/coin");
+        img->sprite = item.isStarsPrize ? scene.ui.spriteIconStars : scene.ui.spriteIconCoin;
     }
     setText(label, LEManager::text("selectionBtnBeli"));
     setText(textIn(b, "txt_price"), db->formatNumber(item.price));
@@ -163,8 +161,7 @@ void UIContentSelection::placeLabel(eng::Text* label, bool overPrice) {
 }
 
 void UIContentSelection::openSelection() {
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (!ui) return;
+    UIManager* ui = &GameScene::get().ui;
     const bool isChar = forCharacter();
     if (isChar)
         ui->showPopupCharSelect();
@@ -176,8 +173,8 @@ void UIContentSelection::openSelection() {
 
 void UIContentSelection::confirmChange() {
     if (refusedHere()) return;
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    eng::GameObject* popup = ui ? ui->UIPopupYesNo : nullptr;
+    GameScene& scene = GameScene::get();
+    eng::GameObject* popup = scene.ui.UIPopupYesNo;
     if (!popup) {
         spdlog::warn("No yes/no popup to confirm the switch to {} {}", forCharacter() ? "performer" : "stage", myID);
         return;
@@ -186,7 +183,7 @@ void UIContentSelection::confirmChange() {
     // A popup still bouncing from an earlier question starts again from full size.
     eng::Runtime::get().tweens().cancelObject(popup);
     popup->setLocalScale(eng::Vec3::one());
-    mainScript->giveBounceEffect(popup, 1.1f);
+    scene.hub.giveBounceEffect(popup, 1.1f);
     setText(textIn(popup, "txt_content"),
             LEManager::text(forCharacter() ? "selectionConfirmChar" : "selectionConfirmStage"));
     // An earlier caller may have relabelled the shared button.
@@ -200,39 +197,33 @@ void UIContentSelection::confirmChange() {
 
 // Performer 4 does not perform on stage 0, whichever of the two is chosen here.
 bool UIContentSelection::refusedHere() {
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (!db) return false;
+    GameScene& scene = GameScene::get();
+    const DatabaseScript* db = &scene.db;
     const bool isChar = forCharacter();
     if (canPerformOn(isChar ? myID : db->characterID, isChar ? db->stageID : myID)) return false;
-    if (mainScript->theUI) mainScript->theUI->showPopupGeneric(LEManager::text("popupMbaKorvinBus"), "Ok");
+    scene.ui.showPopupGeneric(LEManager::text("popupMbaKorvinBus"), "Ok");
     return true;
 }
 
 void UIContentSelection::switchConfirmed() {
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (!db) return;
-    UIManager* shell = mainScript->theUI;
-    if (shell && shell->UIPopupYesNo) shell->UIPopupYesNo->setActive(false);
+    GameScene& scene = GameScene::get();
+    if (scene.ui.UIPopupYesNo) scene.ui.UIPopupYesNo->setActive(false);
     if (refusedHere()) return;  // the pair became one that cannot perform since the question
     sound(true);
     if (forCharacter()) {
-        mainScript->fungsiGantiKarakter(myID);
+        scene.hub.fungsiGantiKarakter(myID);
         sound(false);
     } else {
-        db->stageID = myID;
-        mainScript->refreshCurrentStage();
+        scene.db.stageID = myID;
+        scene.hub.refreshCurrentStage();
     }
     refreshAllActive();
-    UIManager* ui = mainScript->theUI;
-    if (ui) {
-        ui->hideUpgradeUI();
-        if (ui->UIPopupYesNo) ui->UIPopupYesNo->setActive(false);
-    }
+    scene.ui.hideUpgradeUI();
+    if (scene.ui.UIPopupYesNo) scene.ui.UIPopupYesNo->setActive(false);
 }
 
 void UIContentSelection::refreshAllActive() {
-    MainScript* ms = MainScript::instance;
-    eng::Scene* scene = ms ? ms->gameObject()->scene() : nullptr;
+    eng::Scene* scene = GameScene::get().hub.gameObject()->scene();
     if (!scene) return;
     std::vector<UIContentSelection*> entries;
     scene->sceneRoot()->getComponentsInChildren<UIContentSelection>(entries, false);

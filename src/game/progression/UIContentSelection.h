@@ -18,7 +18,6 @@ class Text;
 
 namespace game {
 
-class MainScript;
 
 class UIContentSelection : public eng::Component {
 public:
@@ -26,13 +25,11 @@ public:
     eng::Text* txt_name = nullptr;
     eng::Text* txt_des = nullptr;
     eng::Button* btn_upgrade = nullptr;
-    MainScript* mainScript = nullptr;
 
     UIContentSelection() = default;
     // A copy listens to the language on its own.
     UIContentSelection(const UIContentSelection& o)
-        : eng::Component(o), myID(o.myID), txt_name(o.txt_name), txt_des(o.txt_des), btn_upgrade(o.btn_upgrade),
-          mainScript(o.mainScript) {}
+        : eng::Component(o), myID(o.myID), txt_name(o.txt_name), txt_des(o.txt_des), btn_upgrade(o.btn_upgrade) {}
     UIContentSelection& operator=(const UIContentSelection&) = delete;
 
     void refreshContent();

@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/events/MissionManager.h"
 #include "game/localisation/LEManager.h"
@@ -55,10 +56,7 @@ std::string fmt(float v) { return eng::num::formatDouble(static_cast<double>(v),
 }  // namespace
 
 void unlockAchievementSlot(std::size_t slot, const char* achievementId) {
-    MainScript* ms = MainScript::instance;
-    DatabaseScript* db = ms ? ms->Database : nullptr;
-    if (!db) return;
-    auto& slots = db->arrayAchievementsUnlocked;
+    auto& slots = GameScene::get().db.arrayAchievementsUnlocked;
     if (slots.size() < kAchievementSlots) slots.resize(kAchievementSlots, 0);
     if (slots[slot] != 0) return;
     slots[slot] = 1;
@@ -85,7 +83,6 @@ void UIContentUpgrade::visitRefs(eng::RefVisitor& v) {
     v(icon_new);
     v(icon_baru);
     v(btn_upgrade);
-    v(mainScript);
 }
 
 void UIContentUpgrade::findWidgets() {
@@ -105,7 +102,6 @@ void UIContentUpgrade::findWidgets() {
 
 void UIContentUpgrade::awake() {
     findWidgets();
-    mainScript = MainScript::instance;
 }
 
 void UIContentUpgrade::start() {
@@ -115,7 +111,6 @@ void UIContentUpgrade::start() {
 }
 
 void UIContentUpgrade::bind() {
-    if (!mainScript) mainScript = MainScript::instance;
     if (!btn_upgrade) findWidgets();
     if (bound_) return;
     bound_ = true;
@@ -146,7 +141,7 @@ void UIContentUpgrade::updateMyUI() {
     if (!bound_) bind();  // a panel refresh may come before the entry's first frame
     UpgradeGOManager* it = sourceGOScript;
     if (!it) return;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    const DatabaseScript* db = &GameScene::get().db;
 
     // 1-3: name, description, price with the coin.
     std::string name = it->nama;
@@ -238,8 +233,7 @@ void UIContentUpgrade::updateMyUI() {
 }
 
 void UIContentUpgrade::announce(const std::string& popupText) {
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (!ui) return;
+    UIManager* ui = &GameScene::get().ui;
     ui->hideUpgradeUI();
     ui->refreshToggleTabSprites();
     // Owned by the shell, not the entry: the list may be rebuilt before it shows.
@@ -252,9 +246,11 @@ void UIContentUpgrade::fungsiUpgrade() {
     lastPaid_ = false;
     if (!bound_) bind();
     UpgradeGOManager* it = sourceGOScript;
-    if (!it || !mainScript || !mainScript->Database) return;
-    DatabaseScript* db = mainScript->Database;
-    UIManager* ui = mainScript->theUI;
+    if (!it) return;
+    GameScene& scene = GameScene::get();
+    MainScript* hub = &scene.hub;
+    DatabaseScript* db = &scene.db;
+    UIManager* ui = &scene.ui;
 
     // 1: pay, in stars for a star-paid level-up.
     const bool levelUp = it->sublevel >= it->sublevelMax;
@@ -265,11 +261,11 @@ void UIContentUpgrade::fungsiUpgrade() {
     lastPaid_ = true;
 
     // 2: notice and sound.
-    if (ui) ui->showNotifGeneric(LEManager::text("notifUpgradeSukses"), kNoticeSeconds);
-    if (SoundEffectsHelper* snd = SoundEffectsHelper::instance) snd->MakeSound(snd->upgradeSound);
+    ui->showNotifGeneric(LEManager::text("notifUpgradeSukses"), kNoticeSeconds);
+    scene.sounds.MakeSound(scene.sounds.upgradeSound);
 
     CharacterScript* performer =
-        mainScript->mainChar ? mainScript->mainChar->getComponent<CharacterScript>() : nullptr;
+        hub->mainChar ? hub->mainChar->getComponent<CharacterScript>() : nullptr;
     if (!levelUp) {
         // 3: one more sublevel.
         ++it->sublevel;
@@ -287,14 +283,14 @@ void UIContentUpgrade::fungsiUpgrade() {
             }
             announce(it->nama + " " + LEManager::text("popupNewItemChar"));
         } else if (it->upgradeTab == 2) {
-            if (BusScript* bus = mainScript->mainBus ? mainScript->mainBus->getComponent<BusScript>() : nullptr)
+            if (BusScript* bus = hub->mainBus ? hub->mainBus->getComponent<BusScript>() : nullptr)
                 bus->updateTextureLevel();
             announce(it->nama + " " + venueText("popupNewItemStage", db->stageID));
         } else if (it->upgradeTab == 3) {
             if (it->level == 1) {
                 it->gratisan = false;
                 db->updatePenumpangMax();
-                mainScript->addPenonton(db->penumpangMax - 2);  // the new passenger type takes a seat now
+                hub->addPenonton(db->penumpangMax - 2);  // the new passenger type takes a seat now
                 announce(LEManager::text("popupNewItemPenonton") + " " + it->nama);
                 // By the item's key: the display name differs between languages.
                 if (it->NamaLocalizedID == "upgRutePabrik") {
@@ -308,7 +304,7 @@ void UIContentUpgrade::fungsiUpgrade() {
                 announce(LEManager::text("popupNewItemPenontonBaru") + "\n" +
                          (i < it->fiturUnlock.size() ? it->fiturUnlock[i] : std::string()));
             }
-            for (eng::GameObject* m : mainScript->arrayPenonton) {
+            for (eng::GameObject* m : hub->arrayPenonton) {
                 auto* p = m ? m->getComponent<PenontonScript>() : nullptr;
                 if (p && p->myID == it->myID) p->showUpgradeEffect();
             }
@@ -317,17 +313,17 @@ void UIContentUpgrade::fungsiUpgrade() {
 
     // 5-7: the next price, missions, the HUD and the store.
     it->updateUpgradePrice();
-    MissionManager* missions = ui ? ui->missionManager : nullptr;
+    MissionManager& missions = scene.missions;
     if (it->upgradeTab == 1) {
         db->updateCharacterStats();
-        if (missions) missions->progressMissionID(kMissionCharUpgrade);
+        missions.progressMissionID(kMissionCharUpgrade);
     } else if (it->upgradeTab == 2) {
-        if (missions) missions->progressMissionID(kMissionStageUpgrade);
+        missions.progressMissionID(kMissionStageUpgrade);
     } else if (it->upgradeTab == 3) {
-        if (missions) missions->progressMissionID(kMissionRouteUpgrade);
+        missions.progressMissionID(kMissionRouteUpgrade);
     }
     db->getGoldTotalTarif();
-    if (ui) ui->updateUI();
+    ui->updateUI();
     it->saveToDatabase();
 }
 

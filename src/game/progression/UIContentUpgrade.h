@@ -16,7 +16,6 @@ class Text;
 
 namespace game {
 
-class MainScript;
 class UpgradeGOManager;
 
 class UIContentUpgrade : public eng::ComponentT<UIContentUpgrade> {
@@ -35,7 +34,6 @@ public:
     eng::GameObject* icon_new = nullptr;
     eng::GameObject* icon_baru = nullptr;
     eng::Button* btn_upgrade = nullptr;
-    MainScript* mainScript = nullptr;
 
     // Takes the item of sourceGO (what the first frame does first); callers that
     // buy without a frame (the balance run) may call it themselves.

@@ -14,8 +14,9 @@
 #include "engine/Runtime.h"
 #include "engine/SceneData.h"
 #include "game/core/DatabaseScript.h"
-#include "game/core/MainScript.h"
+#include "game/core/GameScene.h"
 #include "game/localisation/LEManager.h"
+#include "game/persistence/StoreKeys.h"
 
 namespace game {
 
@@ -44,18 +45,11 @@ void UpgradeGOManager::load(const nlohmann::json& d, eng::SceneLoader&) {
 std::int32_t UpgradeGOManager::bonus() const { return eng::num::mulFloorSat(value, static_cast<float>(steps() - 1)); }
 
 std::string UpgradeGOManager::buildSaveKey() const {
-    const DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    const std::int32_t charID = db ? db->characterID : 0;
-    const std::int32_t stageID = db ? db->stageID : 0;
-    std::string key = "UpgGOManager" + std::to_string(upgradeTab) + std::to_string(myID);
-    // Character items always carry the character; stage 0 has no suffix.
-    if (upgradeTab == 1) key += std::to_string(charID);
-    else if (stageID != 0) key += std::to_string(stageID);
-    return key;
+    const DatabaseScript& db = GameScene::get().db;
+    return keys::upgradeItem(upgradeTab, myID, db.characterID, db.stageID);
 }
 
 void UpgradeGOManager::init() {
-    if (!mainScript) mainScript = MainScript::instance;
     saveKey = buildSaveKey();
     loadFromDatabase();
     if (level == 0) {
@@ -96,8 +90,7 @@ void UpgradeGOManager::loadFromDatabase() {
     const bool unreadable = !rec;
     if (unreadable) {
         // The save document mirrors every record: its copy stands in when it reads.
-        const DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-        const std::optional<std::string> copy = db ? db->documentText(saveKey) : std::nullopt;
+        const std::optional<std::string> copy = GameScene::get().db.documentText(saveKey);
         rec = copy ? readRecord(*copy) : std::nullopt;
         if (rec)
             spdlog::warn("Upgrade record {} = \"{}\" cannot be read; the save document's \"{}\" is used", saveKey,
@@ -120,10 +113,9 @@ void UpgradeGOManager::loadFromDatabase() {
 void UpgradeGOManager::saveToDatabase() {
     savedDataText = eng::num::formatRecord({price, level, sublevel});
     if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setString(saveKey, savedDataText);
-    if (DatabaseScript* db = mainScript ? mainScript->Database : nullptr) {
-        if (!db->JSONSaveFile.is_object()) db->JSONSaveFile = nlohmann::json::object();
-        db->JSONSaveFile[saveKey] = savedDataText;
-    }
+    nlohmann::json& doc = GameScene::get().db.JSONSaveFile;
+    if (!doc.is_object()) doc = nlohmann::json::object();
+    doc[saveKey] = savedDataText;
 }
 
 void UpgradeGOManager::resetMyData(bool save) {

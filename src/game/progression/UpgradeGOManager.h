@@ -11,7 +11,6 @@
 
 namespace game {
 
-class MainScript;
 
 class UpgradeGOManager : public eng::ComponentT<UpgradeGOManager> {
 public:
@@ -41,7 +40,6 @@ public:
     std::vector<std::string> fiturUnlock;
     std::vector<std::string> fiturUnlockLocalizeID;
     std::string savedDataText;
-    MainScript* mainScript = nullptr;
     std::string saveKey;
 
     // The progress every formula uses: (level - 1) * sublevelMax + sublevel below

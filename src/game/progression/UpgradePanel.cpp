@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
 #include "game/progression/UIContentUpgrade.h"
@@ -30,8 +31,9 @@ void setTextBelow(eng::GameObject* o, const std::string& s) {
 }
 
 // The drummer waiting to be called must not be tapped through the panel.
-void setDrummerTappable(MainScript* ms, bool on) {
-    if (!ms || !ms->tukangKendang || !ms->tukangKendang->activeInHierarchy()) return;
+void setDrummerTappable(bool on) {
+    const MainScript* ms = &GameScene::get().hub;
+    if (!ms->tukangKendang || !ms->tukangKendang->activeInHierarchy()) return;
     if (ms->timerActiveTukangKendang > 0) return;
     if (ms->tukangKendang->childCount() > 0) ms->tukangKendang->child(0)->setActive(on);
     if (auto* c = ms->tukangKendang->getComponent<eng::BoxCollider>()) c->setEnabled(on);
@@ -48,7 +50,8 @@ void setTabPivot(eng::GameObject* mainUI, float y) {
 CameraControler* cameraOf(eng::GameObject* cam) { return cam ? cam->getComponent<CameraControler>() : nullptr; }
 
 void playButtonSound() {
-    if (SoundEffectsHelper* s = SoundEffectsHelper::instance) s->MakeSound(s->ButtonSound);
+    SoundEffectsHelper& s = GameScene::get().sounds;
+    s.MakeSound(s.ButtonSound);
 }
 
 // Every item of the list as an entry of the container, in order.
@@ -83,7 +86,7 @@ void UIManager::showUpgradeUI() {
     showUpgradeUILastSibling();
     updateUI();
     if (CameraControler* cam = cameraOf(mainCamera)) cam->zoomToPlayer();
-    setDrummerTappable(mainScript, false);
+    setDrummerTappable(false);
     setTabPivot(MainUI, 0.5f);
     hidePopupUIPlaylistMusic();
 }
@@ -92,7 +95,7 @@ void UIManager::hideUpgradeUI() {
     refreshToggleTabSprites();
     if (UpgradeUI) UpgradeUI->setActive(false);
     if (CameraControler* cam = cameraOf(mainCamera)) cam->zoomToDefault();
-    setDrummerTappable(mainScript, true);
+    setDrummerTappable(true);
     setTabPivot(MainUI, 1.0f);
     lastBtnTab = nullptr;
 }
@@ -137,7 +140,7 @@ void UIManager::showUpgradeUILastSibling() {
         if (gantiKarakter) gantiKarakter->setActive(true);
     } else if (has("Stage")) {
         // The page is the stage's in use: it names the venue.
-        const int stage = mainScript && mainScript->Database ? mainScript->Database->stageID : 0;
+        const int stage = GameScene::get().db.stageID;
         title = venueKey("labelStage", stage), des = venueKey("labelStageDes", stage);
         if (gantiStage) gantiStage->setActive(true);
     } else if (has("Route")) {
@@ -174,14 +177,12 @@ void UIManager::checkToggleCurrentTab(eng::GameObject* tabBtn) {
 }
 
 void UIManager::reloadUpgradeUICharacter() {
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (!db || !panelUICharUpgrade) return;
-    rebuildList(panelUICharUpgrade, PrefabUpgContent, db->arrayGOUpgChar);
+    if (!panelUICharUpgrade) return;
+    rebuildList(panelUICharUpgrade, PrefabUpgContent, GameScene::get().db.arrayGOUpgChar);
 }
 
 void UIManager::reloadUpgradeUIStage() {
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (!db) return;
+    const DatabaseScript* db = &GameScene::get().db;
     if (panelUIStageUpgrade) rebuildList(panelUIStageUpgrade, PrefabUpgContent, db->arrayGOUpgStage);
     if (panelUIRouteUpgrade) rebuildList(panelUIRouteUpgrade, PrefabUpgContent, db->arrayGOUpgRoute);
 }

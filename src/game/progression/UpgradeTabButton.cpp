@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
-#include "game/core/MainScript.h"
+#include "game/core/GameScene.h"
 #include "game/localisation/LocalizeComponents.h"
 #include "game/progression/VenueTexts.h"
 #include "game/ui/UIManager.h"
@@ -18,18 +18,10 @@ namespace game {
 
 void UpgradeTabButton::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     loader.ref(d, "page", page);
-    loader.ref(d, "ui", ui);
     eng::read(d, "activeLift", activeLift);
 }
 
-void UpgradeTabButton::visitRefs(eng::RefVisitor& v) {
-    v(page);
-    v(ui);
-}
-
-UIManager* UpgradeTabButton::shell() const {
-    return ui ? ui : (MainScript::instance ? MainScript::instance->theUI : nullptr);
-}
+void UpgradeTabButton::visitRefs(eng::RefVisitor& v) { v(page); }
 
 void UpgradeTabButton::awake() {
     if (eng::RectTransform* r = gameObject()->rect()) baseY_ = r->anchoredPosition.y;
@@ -37,9 +29,9 @@ void UpgradeTabButton::awake() {
 }
 
 // The stage page's tab names the stage in use, as the page's title does.
-void UpgradeTabButton::nameStage(UIManager& s) {
-    const DatabaseScript* db = s.mainScript ? s.mainScript->Database : nullptr;
-    if (!db || db->stageID == namedStage_) return;
+void UpgradeTabButton::nameStage() {
+    const DatabaseScript* db = &GameScene::get().db;
+    if (db->stageID == namedStage_) return;
     eng::GameObject* label = gameObject()->find("Label");
     auto* loc = label ? label->getComponent<LocalizeText>() : nullptr;
     if (!loc) return;
@@ -49,12 +41,12 @@ void UpgradeTabButton::nameStage(UIManager& s) {
 }
 
 void UpgradeTabButton::update() {
-    UIManager* s = shell();
-    if (s && followsStage_) nameStage(*s);
+    const UIManager& s = GameScene::get().ui;
+    if (followsStage_) nameStage();
     auto* img = gameObject()->getComponent<eng::Image>();
     eng::RectTransform* r = gameObject()->rect();
-    if (!s || !img || !r) return;
-    const bool active = !s->toggleTabActive.empty() && img->sprite == s->toggleTabActive;
+    if (!img || !r) return;
+    const bool active = !s.toggleTabActive.empty() && img->sprite == s.toggleTabActive;
     if (active == lifted_) return;
     lifted_ = active;
     r->anchoredPosition.y = baseY_ + (active ? activeLift : 0.0f);
@@ -62,8 +54,8 @@ void UpgradeTabButton::update() {
 }
 
 void UpgradeTabButton::press() {
-    UIManager* shell = this->shell();
-    if (!shell) return;
+    GameScene& scene = GameScene::get();
+    UIManager* shell = &scene.ui;
     eng::GameObject* me = gameObject();
     // Which tab was marked; the marks are cleared either way.
     shell->refreshToggleTabSprites();
@@ -72,7 +64,7 @@ void UpgradeTabButton::press() {
         shell->checkToggleCurrentTab(me);  // the page shown: close
         return;
     }
-    if (SoundEffectsHelper* s = SoundEffectsHelper::instance) s->MakeSound(s->ButtonSound);
+    scene.sounds.MakeSound(scene.sounds.ButtonSound);
     shell->ShowUpgradeUI(page);
     if (auto* img = me->getComponent<eng::Image>()) img->sprite = shell->toggleTabActive;
 }

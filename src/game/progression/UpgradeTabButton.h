@@ -10,15 +10,11 @@ class GameObject;
 
 namespace game {
 
-class UIManager;
-
 class UpgradeTabButton : public eng::ComponentT<UpgradeTabButton> {
 public:
     static constexpr const char* kTypeName = "UpgradeTabButton";
 
     eng::GameObject* page = nullptr;  // a child of the panel's page parent
-    UIManager* ui = nullptr;          // default: the shell of the controller
-
     float activeLift = 10;            // canvas units the marked tab stands above the others
 
     void press();  // the button's action
@@ -29,8 +25,7 @@ public:
     void visitRefs(eng::RefVisitor& v) override;
 
 private:
-    UIManager* shell() const;
-    void nameStage(UIManager& s);
+    void nameStage();
     bool followsStage_ = false;  // the tab of the stage page: its label is the stage's name
     int namedStage_ = -1;
     float baseY_ = 0;

@@ -13,7 +13,9 @@
 #include "engine/Tween.h"
 #include "engine/anim/Animator.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/stage/PenontonScript.h"
 #include "game/stage/SeatScript.h"
 #include "game/ui/TutorialScript.h"
@@ -33,8 +35,10 @@ bool tutorialRunning(const MainScript& ms) { return ms.tutorialScript && ms.tuto
 }  // namespace
 
 void MainScript::addPenonton(int _ID) {
-    if (!gameObject()->activeInHierarchy() || !Database) return;
-    if (static_cast<std::int64_t>(arrayPenonton.size()) >= Database->penumpangMax) return;
+    if (!gameObject()->activeInHierarchy()) return;
+    GameScene& scene = GameScene::get();
+    const DatabaseScript& db = scene.db;
+    if (static_cast<std::int64_t>(arrayPenonton.size()) >= db.penumpangMax) return;
 
     std::vector<eng::GameObject*> free;
     for (eng::GameObject* s : arraySeat) {
@@ -42,14 +46,14 @@ void MainScript::addPenonton(int _ID) {
         if (seat && !seat->isTaken) free.push_back(s);
     }
     if (free.empty()) return;
-    if (_ID < 0 || _ID >= static_cast<int>(Database->arrayGOPenonton.size()) || !Database->arrayGOPenonton[_ID]) {
+    if (_ID < 0 || _ID >= static_cast<int>(db.arrayGOPenonton.size()) || !db.arrayGOPenonton[_ID]) {
         spdlog::warn("No audience template of type {} on this stage", _ID);
         return;
     }
 
     auto& rt = eng::Runtime::get();
     eng::GameObject* seat = free[static_cast<std::size_t>(rt.random().range(0, static_cast<int>(free.size())))];
-    eng::GameObject* member = rt.resources().instantiate(*Database->arrayGOPenonton[_ID], gameObject());
+    eng::GameObject* member = rt.resources().instantiate(*db.arrayGOPenonton[_ID], gameObject());
     member->setActive(true);
     auto* p = member->getComponent<PenontonScript>();
     if (!p) {
@@ -65,17 +69,17 @@ void MainScript::addPenonton(int _ID) {
     p->init();
     rt.tweens().move(member, at, 0.3f).ease(eng::Ease::OutBack);
 
-    if (!tutorialRunning(*this) && rt.random().value() <= 0.2f && theUI &&
-        !(theUI->UIBalloonText && theUI->UIBalloonText->activeInHierarchy()) && !arrayKomentarPenonton.empty()) {
+    UIManager& ui = scene.ui;
+    if (!tutorialRunning(*this) && rt.random().value() <= 0.2f &&
+        !(ui.UIBalloonText && ui.UIBalloonText->activeInHierarchy()) && !arrayKomentarPenonton.empty()) {
         const int i = rt.random().range(0, static_cast<int>(arrayKomentarPenonton.size()));
-        theUI->showBalloonText(member, arrayKomentarPenonton[static_cast<std::size_t>(i)]);
+        ui.showBalloonText(member, arrayKomentarPenonton[static_cast<std::size_t>(i)]);
     }
     setAnimatorOn(member, penontonAnimations);
 }
 
 void MainScript::fillAudience() {
-    if (!Database) return;
-    const int count = Database->penumpangMax;
+    const int count = GameScene::get().db.penumpangMax;
     for (int i = 0; i < count; ++i) addPenonton(i < 2 ? 0 : i - 1);
 }
 
@@ -83,7 +87,7 @@ void MainScript::updateArrayKomentarPenonton() {
     arrayKomentarPenonton.clear();
     auto& rt = eng::Runtime::get();
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    const int lang = prefs ? prefs->getInt("LintParLangID", 0) : 0;
+    const int lang = prefs ? prefs->getInt(keys::kLanguage, 0) : 0;
 
     std::string text;
     auto pick = [&](const char* key, const std::string& builtIn) {
@@ -100,8 +104,8 @@ void MainScript::updateArrayKomentarPenonton() {
         return false;
     };
     bool found = false;
-    if (lang == 0) found = pick("LintParArrKomID", arrayKomentarID);
-    else if (lang == 1) found = pick("LintParArrKomEN", arrayKomentarEN);
+    if (lang == 0) found = pick(keys::kCommentsID, arrayKomentarID);
+    else if (lang == 1) found = pick(keys::kCommentsEN, arrayKomentarEN);
     if (!found) return;
 
     // Only the line feed splits: a carriage return stays part of its line.

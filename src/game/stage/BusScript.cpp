@@ -1,5 +1,6 @@
 // A stage's decoration: the level rows of its items, the white flash of a
 // part just upgraded, and the fever look with its texture cycles.
+#include "game/persistence/StoreKeys.h"
 #include "game/stage/BusScript.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/LevelRows.h"
@@ -132,12 +134,7 @@ const std::shared_ptr<eng::Material>& BusScript::whiteMaterial() {
     return white;
 }
 
-MainScript* BusScript::controller() const { return mainScript ? mainScript : MainScript::instance; }
-
-bool BusScript::feverOn() const {
-    const MainScript* ms = controller();
-    return ms && ms->feverMode;
-}
+bool BusScript::feverOn() const { return GameScene::get().hub.feverMode; }
 
 void BusScript::awake() {
     palette_.clear();
@@ -169,7 +166,7 @@ void BusScript::setWholeTexture(GameObject* what, const std::string& texture) {
 void BusScript::checkTVAvailable() {
     if (!GOTV) return;
     auto& rt = eng::Runtime::get();
-    GOTV->setActive(rt.hasPrefs() && rt.prefs().getInt("LintParDataTV", 0) > 0);
+    GOTV->setActive(rt.hasPrefs() && rt.prefs().getInt(keys::kTelevision, 0) > 0);
 }
 
 void BusScript::restoreBaseTextures() {
@@ -188,9 +185,8 @@ void BusScript::updateTextureLevel() {
     feverLook_ = false;
     restoreBaseTextures();
     applyLevelRows();
-    if (MainScript* ms = controller(); ms && ms->Database)
-        for (UpgradeGOManager* u : ms->Database->arrayGOUpgStage)
-            if (u) u->justUpgraded = false;
+    for (UpgradeGOManager* u : GameScene::get().db.arrayGOUpgStage)
+        if (u) u->justUpgraded = false;
 }
 
 void BusScript::applyLevelRows() {
@@ -208,9 +204,7 @@ void BusScript::applyLevelRows() {
     default:
         break;
     }
-    const MainScript* ms = controller();
-    if (!ms || !ms->Database) return;
-    game::applyLevelRows(*this, rowsOf(myID), ms->Database->arrayGOUpgStage,
+    game::applyLevelRows(*this, rowsOf(myID), GameScene::get().db.arrayGOUpgStage,
                          [this](const DecorRow& row, const RowParts& parts, const UpgradeGOManager& item) {
                              decorate(row.effect, parts, item.level);
                              if (item.justUpgraded)
@@ -463,7 +457,7 @@ void BusScript::update() {
     }
     if (!feverLook_ || palette_.empty() || feverCycleSeconds <= 0) return;
     // The colour cycle stops by itself once the fever is over.
-    if (!feverOn() && controller()) return;
+    if (!feverOn()) return;
     colorTime_ += dt;
     bool stepped = false;
     while (colorTime_ >= feverCycleSeconds) {
@@ -535,7 +529,6 @@ void BusScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     readFamily(d, "TDekorDFever", TDekorDFever);
     readFamily(d, "TBushFever", TBushFever);
     readFamily(d, "TTanahFever", TTanahFever);
-    loader.ref(d, "mainScript", mainScript);
     loader.refList(d, "feverObjects", feverObjects);
     loader.refList(d, "feverRenderers", feverRenderers);
     eng::read(d, "feverColors", feverColors);
@@ -553,7 +546,6 @@ void BusScript::visitRefs(eng::RefVisitor& v) {
                            &GOIntBRoof, &GOIntCWindow, &GOIntDDoorStair, &GOPendingin, &GOLampu, &GODekor, &GODekorB,
                            &GODekorC, &GODekorD, &GOMeja, &GOTanah})
         v(*p);
-    v(mainScript);
     for (auto*& o : objectToFade) v(o);
     for (auto*& o : feverObjects) v(o);
     for (auto*& r : feverRenderers) v(r);

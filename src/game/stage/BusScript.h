@@ -21,7 +21,6 @@ struct Material;
 
 namespace game {
 
-class MainScript;
 enum class StageDecor;  // the kinds of decoration rows (BusScript.cpp)
 
 class BusScript : public eng::ComponentT<BusScript> {
@@ -60,8 +59,6 @@ public:
         TIntDDoorStairFever;
     Family3 TLantaiAFever, TPanggungFever, TDekorFever, TDekorDFever, TBushFever, TTanahFever;
 
-    MainScript* mainScript = nullptr;  // MainScript::instance when not set
-
     // Party extras: objects shown only in fever; renderers whose colour steps
     // through feverColors every feverCycleSeconds while the fever lasts.
     std::vector<eng::GameObject*> feverObjects;
@@ -99,7 +96,6 @@ public:
 
 private:
     enum class Cycle { None, Floor, Garden };
-    MainScript* controller() const;
     bool feverOn() const;
     // The stage's rows at the levels of its items; a part just upgraded flashes.
     void applyLevelRows();

@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiQuery.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/stage/BusScript.h"
 
@@ -26,14 +27,10 @@ void CameraControler::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "rotDefault", rotDefault);
     eng::read(d, "rotZoomPlayer", rotZoomPlayer);
     eng::read(d, "referenceAspect", referenceAspect);
-    loader.ref(d, "mainScript", mainScript);
     loader.ref(d, "zoomFrame", zoomFrame);
 }
 
-void CameraControler::visitRefs(eng::RefVisitor& v) {
-    v(mainScript);
-    v(zoomFrame);
-}
+void CameraControler::visitRefs(eng::RefVisitor& v) { v(zoomFrame); }
 
 void CameraControler::awake() {
     // Without scene values the camera's own placement is its normal view.
@@ -41,7 +38,6 @@ void CameraControler::awake() {
         posDefault = gameObject()->localPosition();
         rotDefault = gameObject()->localEuler();
     }
-    if (!mainScript) mainScript = MainScript::instance;
     if (const auto* cam = gameObject()->getComponent<eng::Camera>()) baseFieldOfView_ = cam->fieldOfView;
     applyAspect();
 }
@@ -64,10 +60,10 @@ void CameraControler::applyAspect() {
 }
 
 bool CameraControler::framedPosition(eng::Vec3& out) const {
-    const MainScript* ms = mainScript ? mainScript : MainScript::instance;
+    const MainScript* ms = &GameScene::get().hub;
     const auto* cam = gameObject()->getComponent<eng::Camera>();
     const eng::RectTransform* frame = zoomFrame ? zoomFrame->rect() : nullptr;
-    if (!ms || !ms->mainChar || !cam || !frame) return false;
+    if (!ms->mainChar || !cam || !frame) return false;
     const auto& rt = eng::Runtime::get();
     const float w = static_cast<float>(rt.screenWidth()), h = static_cast<float>(rt.screenHeight());
     eng::Vec2 q[4];
@@ -103,8 +99,7 @@ bool CameraControler::framedPosition(eng::Vec3& out) const {
 eng::Vec3 CameraControler::zoomPosition() const {
     eng::Vec3 framed;
     if (framedPosition(framed)) return framed;
-    const MainScript* ms = mainScript ? mainScript : MainScript::instance;
-    eng::GameObject* stage = ms ? ms->mainBus : nullptr;
+    eng::GameObject* stage = GameScene::get().hub.mainBus;
     const BusScript* bus = stage ? stage->getComponent<BusScript>() : nullptr;
     // Without a stage there is nothing to come close to: the normal view.
     return bus ? bus->posZoomPlayer : posDefault;

@@ -11,8 +11,6 @@
 
 namespace game {
 
-class MainScript;
-
 class CameraControler : public eng::ComponentT<CameraControler> {
 public:
     static constexpr const char* kTypeName = "CameraControler";
@@ -27,7 +25,6 @@ public:
     eng::Vec3 posDefault{};
     eng::Vec3 rotDefault{};
     eng::Vec3 rotZoomPlayer{};
-    MainScript* mainScript = nullptr;
     // Width over height of the window the scene's field of view was chosen for.
     float referenceAspect = 16.0f / 9.0f;
     // The HUD element whose rectangle is the screen left free while the panel is open.

@@ -17,6 +17,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/LevelRows.h"
@@ -86,7 +87,6 @@ void retexture(const std::vector<eng::MeshRenderer*>& look, const std::string* t
 }  // namespace
 
 void CharacterScript::start() {
-    mainScript = MainScript::instance;
     myAnimator = gameObject()->getComponentInChildren<eng::Animator>(true);
     voice_ = gameObject()->getComponentInChildren<eng::AudioSource>(true);
     if (!voice_) voice_ = gameObject()->addComponent<eng::AudioSource>();
@@ -221,26 +221,23 @@ void CharacterScript::dress(DressEffect effect, eng::GameObject* part, int L, in
 }
 
 void CharacterScript::refreshUpgradeVisuals() {
-    if (!mainScript) mainScript = MainScript::instance;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (db) {
-        const int character = db->characterID;
-        if (character < 0 || character > 4) spdlog::warn("No dress-up rows for performer number {}", character);
-        applyLevelRows(*this, rowsOf(character), db->arrayGOUpgChar,
-                       [this](const DressRow& row, const RowParts& parts, const UpgradeGOManager& u) {
-                           dress(row.effect, parts[0], u.level, u.sublevel);
-                       });
-    }
+    DatabaseScript& db = GameScene::get().db;
+    const int character = db.characterID;
+    if (character < 0 || character > 4) spdlog::warn("No dress-up rows for performer number {}", character);
+    applyLevelRows(*this, rowsOf(character), db.arrayGOUpgChar,
+                   [this](const DressRow& row, const RowParts& parts, const UpgradeGOManager& u) {
+                       dress(row.effect, parts[0], u.level, u.sublevel);
+                   });
     randomizeDanceMove();
-    if (db)
-        for (UpgradeGOManager* u : db->arrayGOUpgChar)
-            if (u) u->justUpgraded = false;
+    for (UpgradeGOManager* u : db.arrayGOUpgChar)
+        if (u) u->justUpgraded = false;
 }
 
 void CharacterScript::showUpgradeEffect() {
-    if (!mainScript || !mainScript->effectCharUpgrade) return;
+    const MainScript& hub = GameScene::get().hub;
+    if (!hub.effectCharUpgrade) return;
     auto& rt = eng::Runtime::get();
-    eng::GameObject* fx = rt.resources().instantiate(*mainScript->effectCharUpgrade, gameObject());
+    eng::GameObject* fx = rt.resources().instantiate(*hub.effectCharUpgrade, gameObject());
     fx->setActive(true);
     fx->setPosition(gameObject()->position());
     fx->setLocalScale(eng::Vec3::one());
@@ -297,7 +294,6 @@ void CharacterScript::visitRefs(eng::RefVisitor& v) {
     for (auto* look : {&matProp01, &matProp02, &matProp03})
         for (eng::MeshRenderer*& r : *look) v(r);
     v(myAnimator);
-    v(mainScript);
     v(voice_);
 }
 

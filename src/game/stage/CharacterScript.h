@@ -19,7 +19,6 @@ class ParticleSystem;
 
 namespace game {
 
-class MainScript;
 enum class DressEffect;  // the kinds of dress-up rows (CharacterScript.cpp)
 
 class CharacterScript : public eng::ComponentT<CharacterScript> {
@@ -52,7 +51,6 @@ public:
     std::array<std::string, 5> TBodyLv, TBowLv, TKostumLv;
     std::array<std::string, 3> TAksesorisBLv, TAksesorisCLv;
     eng::Animator* myAnimator = nullptr;
-    MainScript* mainScript = nullptr;
     std::int32_t goyanganUnlocked = 1;
     std::int32_t danceStep = 0;
 

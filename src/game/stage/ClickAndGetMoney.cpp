@@ -17,6 +17,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/events/MissionManager.h"
 #include "game/ui/UIManager.h"
@@ -47,15 +48,10 @@ void flyLabel(eng::GameObject* label, UIManager* ui) {
     });
 }
 
-UIManager* hud(MainScript* ms) { return ms ? ms->theUI : nullptr; }
-
 }  // namespace
 
 void ClickAndGetMoney::awake() {
-    mainScript = MainScript::instance;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (!db) return;
-    const float average = static_cast<float>(db->getGoldRata2Penumpang());
+    const float average = static_cast<float>(GameScene::get().db.getGoldRata2Penumpang());
     const float m = std::clamp(10.0f * eng::Runtime::get().random().value(), 5.0f, 10.0f);
     moneyGet = static_cast<std::int64_t>(eng::num::roundHalfEven(static_cast<double>(m * average)));
 }
@@ -72,37 +68,32 @@ void ClickAndGetMoney::clicked() {
         fx->setPosition(gameObject()->position());
         rt.scene().destroy(fx, 1.0f);
     }
-    if (SoundEffectsHelper::instance) SoundEffectsHelper::instance->MakeSound(SoundEffectsHelper::instance->CoinSound);
-    if (mainScript) {
-        auto& list = mainScript->arrayLikeForMoney;
-        list.erase(std::remove(list.begin(), list.end(), gameObject()), list.end());
-    }
-    if (gameObject()->tag() == "LikeMoney") {
-        UIManager* ui = hud(mainScript);
-        MissionManager* missions = ui && ui->missionManager ? ui->missionManager : rt.scene().findObjectOfType<MissionManager>();
-        if (missions) missions->progressMissionID(7);
-    }
+    GameScene& scene = GameScene::get();
+    scene.sounds.MakeSound(scene.sounds.CoinSound);
+    auto& list = scene.hub.arrayLikeForMoney;
+    list.erase(std::remove(list.begin(), list.end(), gameObject()), list.end());
+    if (gameObject()->tag() == "LikeMoney") scene.missions.progressMissionID(7);
     rt.scene().destroy(gameObject());
 }
 
 void ClickAndGetMoney::getMoney() {
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (db) db->gold = addSaturating(db->gold, moneyGet);
-    if (UIManager* ui = hud(mainScript)) ui->updateUIGold();
+    GameScene& scene = GameScene::get();
+    scene.db.gold = addSaturating(scene.db.gold, moneyGet);
+    scene.ui.updateUIGold();
     showGoldGetUI();
 }
 
 void ClickAndGetMoney::showGoldGetUI() {
-    UIManager* ui = hud(mainScript);
-    if (!ui || !ui->goldGetPrefab || !ui->MainUI) return;
+    GameScene& scene = GameScene::get();
+    UIManager* ui = &scene.ui;
+    if (!ui->goldGetPrefab || !ui->MainUI) return;
     auto& rt = eng::Runtime::get();
     textUI = rt.resources().instantiate(*ui->goldGetPrefab, ui->MainUI);
     textUI->setActive(true);
     textUI->setLocalScale({2, 2, 2});
     if (eng::GameObject* t = textUI->find("txt_value"))
         if (auto* text = t->getComponent<eng::Text>())
-            text->text = mainScript->Database ? mainScript->Database->formatNumber(moneyGet)
-                                              : eng::num::formatInt(moneyGet);
+            text->text = scene.db.formatNumber(moneyGet);
     textUI->setPosition(gameObject()->position() + eng::Vec3{0.5f, 1.0f, 0});
     rt.tweens().init(10000);
     // The token is gone by then: the label carries its own flight.
@@ -115,7 +106,7 @@ void ClickAndGetMoney::showGoldGetUI() {
 
 void ClickAndGetMoney::updateGoldGetUI() { popLabel(textUI); }
 
-void ClickAndGetMoney::removeGoldGetUI() { flyLabel(textUI, hud(mainScript)); }
+void ClickAndGetMoney::removeGoldGetUI() { flyLabel(textUI, &GameScene::get().ui); }
 
 void ClickAndGetMoney::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "moneyGet", moneyGet);
@@ -124,7 +115,6 @@ void ClickAndGetMoney::load(const nlohmann::json& d, eng::SceneLoader& loader) {
 
 void ClickAndGetMoney::visitRefs(eng::RefVisitor& v) {
     v(tapEffect);
-    v(mainScript);
     v(textUI);
 }
 

@@ -11,7 +11,6 @@ class GameObject;
 
 namespace game {
 
-class MainScript;
 
 class ClickAndGetMoney : public eng::ComponentT<ClickAndGetMoney> {
 public:
@@ -19,7 +18,6 @@ public:
 
     std::int64_t moneyGet = 0;
     eng::GameObject* tapEffect = nullptr;  // template, optional
-    MainScript* mainScript = nullptr;
     eng::GameObject* textUI = nullptr;
 
     void clicked();

@@ -13,6 +13,7 @@
 #include "engine/Runtime.h"
 #include "engine/SceneLoader.h"
 #include "engine/anim/Animator.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 
 namespace game {
@@ -65,7 +66,7 @@ void FigurePose::readState() {
     if (!animator) return;
     const std::string state = animator->currentStateName(0);
     const int number = animator->getInteger("Dancing");
-    const bool fever = MainScript::instance && MainScript::instance->feverMode;
+    const bool fever = GameScene::get().hub.feverMode;
     bool dancing;
     if (contains(state, "heboh")) {
         mode_ = 2;

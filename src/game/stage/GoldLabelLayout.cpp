@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/stage/PenontonScript.h"
 
@@ -66,8 +67,7 @@ void GoldLabelLayout::onDestroy() {
 
 std::vector<PenontonScript*> GoldLabelLayout::members() const {
     std::vector<PenontonScript*> out;
-    if (!MainScript::instance) return out;
-    for (eng::GameObject* o : MainScript::instance->arrayPenonton) {
+    for (eng::GameObject* o : GameScene::get().hub.arrayPenonton) {
         auto* p = o ? o->getComponent<PenontonScript>() : nullptr;
         if (p && p->textUI && p->currentSeat && !p->textUI->isDestroyed()) out.push_back(p);
     }
@@ -108,9 +108,9 @@ GoldLabelLayout::ScreenBox GoldLabelLayout::screenBox(const eng::GameObject& lab
 void GoldLabelLayout::layout() {
     placed_.clear();
     const eng::Camera* cam = eng::Camera::main();
-    if (!cam || !MainScript::instance) return;
+    if (!cam) return;
     items_.clear();
-    for (eng::GameObject* o : MainScript::instance->arrayPenonton) {
+    for (eng::GameObject* o : GameScene::get().hub.arrayPenonton) {
         auto* p = o ? o->getComponent<PenontonScript>() : nullptr;
         if (p && p->textUI && p->currentSeat && !p->textUI->isDestroyed())
             items_.push_back({p, {}, {}, items_.size(), 0});

@@ -19,6 +19,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/events/MiniGameManager.h"
 #include "game/progression/UpgradeGOManager.h"
@@ -49,13 +50,9 @@ void PenontonScript::init() {
     if (currentSeat)
         if (auto* seat = currentSeat->getComponent<SeatScript>()) seat->isTaken = true;
 
-    mainScript = MainScript::instance;
-    if (!mainScript) {
-        spdlog::warn("PenontonScript: no game controller; the member stays as it is");
-        return;
-    }
-    mainScript->arrayPenonton.push_back(gameObject());
-    if (!mainScript->gameObject()->activeInHierarchy()) return;
+    MainScript& hub = GameScene::get().hub;
+    hub.arrayPenonton.push_back(gameObject());
+    if (!hub.gameObject()->activeInHierarchy()) return;
 
     auto& tw = eng::Runtime::get().tweens();
     idDelayedCall = tw.delayedCall(gameObject(), static_cast<float>(durasiNaik), [this] { fungsiSelesai(); }).id();
@@ -69,8 +66,8 @@ void PenontonScript::init() {
 
 void PenontonScript::danceLikeMyKind() {
     auto* mine = gameObject()->getComponentInChildren<eng::Animator>(true);
-    if (!mine || !mainScript) return;
-    for (eng::GameObject* o : mainScript->arrayPenonton) {
+    if (!mine) return;
+    for (eng::GameObject* o : GameScene::get().hub.arrayPenonton) {
         if (!o || o == gameObject() || o->name() != gameObject()->name()) continue;
         if (auto* theirs = o->getComponentInChildren<eng::Animator>(true)) {
             const std::string clip = theirs->currentClipName(0);
@@ -84,9 +81,9 @@ void PenontonScript::chooseLook() {
     const int n = static_cast<int>(bodyTexturesArray.size());
     if (n < 2) return;
     int level = 0;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (db && myID >= 0 && myID < static_cast<int>(db->arrayGOUpgRoute.size()) && db->arrayGOUpgRoute[myID])
-        level = db->arrayGOUpgRoute[myID]->level;
+    const DatabaseScript& db = GameScene::get().db;
+    if (myID >= 0 && myID < static_cast<int>(db.arrayGOUpgRoute.size()) && db.arrayGOUpgRoute[myID])
+        level = db.arrayGOUpgRoute[myID]->level;
     const int k = std::min(n, level - 1);
     const float r = eng::Runtime::get().random().value();
     int c = static_cast<int>(eng::num::roundHalfEven(static_cast<double>(r * static_cast<float>(k))));
@@ -119,14 +116,12 @@ void PenontonScript::changeTexture(int _ID) {
 
 void PenontonScript::updateGoldValueDefault() {
     std::int64_t fare = goldValueDefaultAwal;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (db) {
-        for (UpgradeGOManager* s : db->arrayGOUpgStage)
-            if (s && s->level >= 1) fare += s->bonus();
-        if (myID >= 0 && myID < static_cast<int>(db->arrayGOUpgRoute.size())) {
-            UpgradeGOManager* r = db->arrayGOUpgRoute[myID];
-            if (r && r->level >= 1) fare += r->bonus();
-        }
+    const DatabaseScript& db = GameScene::get().db;
+    for (UpgradeGOManager* s : db.arrayGOUpgStage)
+        if (s && s->level >= 1) fare += s->bonus();
+    if (myID >= 0 && myID < static_cast<int>(db.arrayGOUpgRoute.size())) {
+        UpgradeGOManager* r = db.arrayGOUpgRoute[myID];
+        if (r && r->level >= 1) fare += r->bonus();
     }
     goldValueDefault = static_cast<std::int32_t>(std::clamp<std::int64_t>(fare, INT32_MIN, INT32_MAX));
 }
@@ -142,8 +137,8 @@ std::int64_t PenontonScript::payout() const {
 }
 
 void PenontonScript::showGoldGetUI() {
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (!ui || !ui->goldGetPrefab || !ui->MainUI) {
+    UIManager* ui = &GameScene::get().ui;
+    if (!ui->goldGetPrefab || !ui->MainUI) {
         spdlog::warn("PenontonScript: no gold label template or HUD root; the fare shows nowhere");
         return;
     }
@@ -152,21 +147,21 @@ void PenontonScript::showGoldGetUI() {
     textUI->setLocalScale({2, 2, 2});
     if (currentSeat) textUI->setPosition(currentSeat->position() + eng::Vec3{0, 2.5f, 0});
     eng::Runtime::get().tweens().delayedCall(gameObject(), 0.01f, [this] {
-        if (!mainScript || !mainScript->isActiveAndEnabled()) return;
+        GameScene& scene = GameScene::get();
+        if (!scene.hub.isActiveAndEnabled()) return;
         updateGoldGetUI();
-        if (mainScript->theUI) mainScript->theUI->updateSortingGoldGetUI();
+        scene.ui.updateSortingGoldGetUI();
     });
 }
 
 void PenontonScript::updateGoldGetUI() {
     auto& rt = eng::Runtime::get();
-    if (MiniGameManager::instance && MiniGameManager::instance->isMiniGameMode)
-        rt.scene().destroy(gameObject(), 0.01f);
+    const GameScene& scene = GameScene::get();
+    if (scene.miniGames.isMiniGameMode) rt.scene().destroy(gameObject(), 0.01f);
     if (!textUI) return;
 
     if (eng::Text* t = labelText(textUI)) {
-        DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-        t->text = db ? db->formatNumber(payout()) : eng::num::formatInt(payout());
+        t->text = scene.db.formatNumber(payout());
         prepareTweens();
         eng::GameObject* txt = t->gameObject();
         rt.tweens().cancelObject(txt);
@@ -180,14 +175,13 @@ void PenontonScript::updateGoldGetUI() {
 eng::Vec3 PenontonScript::labelPoint() const {
     if (!currentSeat) return gameObject()->position() + eng::Vec3{0, 2.5f, 0};
     eng::Vec3 p = currentSeat->position();
-    const DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (db && db->stageID == 0) p.x += gameObject()->position().x < 0 ? 1.5f : -0.8f;
+    if (GameScene::get().db.stageID == 0) p.x += gameObject()->position().x < 0 ? 1.5f : -0.8f;
     return {p.x, p.y + p.z / 10.0f + 2.5f, p.z + 0.5f};
 }
 
 void PenontonScript::showMultiplierGoldGetUI(float _value) {
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
-    if (!textUI || !ui || !ui->goldGetPrefab) return;
+    UIManager* ui = &GameScene::get().ui;
+    if (!textUI || !ui->goldGetPrefab) return;
     auto& rt = eng::Runtime::get();
     eng::GameObject* pop = rt.resources().instantiate(*ui->goldGetPrefab, textUI);
     pop->setActive(true);
@@ -208,22 +202,22 @@ void PenontonScript::showMultiplierGoldGetUI(float _value) {
 }
 
 void PenontonScript::removeGoldGetUI() {
-    UIManager* ui = mainScript ? mainScript->theUI : nullptr;
+    UIManager* ui = &GameScene::get().ui;
     if (!textUI) {
-        if (ui) ui->updateUIGold();
+        ui->updateUIGold();
         return;
     }
     eng::GameObject* label = textUI;
     textUI = nullptr;  // the label outlives this member during its flight
     eng::Vec3 target = label->position();
-    if (ui && ui->textDuit) target = ui->textDuit->gameObject()->position();
+    if (ui->textDuit) target = ui->textDuit->gameObject()->position();
     target.x -= 0.08f;
     auto& tw = eng::Runtime::get().tweens();
     tw.cancelObject(label);
     tw.scale(label, {0.2f, 0.2f, 0.2f}, 1.0f).ease(eng::Ease::OutSine);
     tw.move(label, target, 1.0f).ease(eng::Ease::OutSine).onComplete([label, ui] {
         eng::Runtime::get().scene().destroy(label);
-        if (ui) ui->updateUIGold();
+        ui->updateUIGold();
     });
 }
 
@@ -233,24 +227,23 @@ void PenontonScript::clearSeat() {
 }
 
 void PenontonScript::payRide(bool labelToCounter) {
-    if (mainScript) mainScript->addGold(goldValueDefault);
+    MainScript& hub = GameScene::get().hub;
+    hub.addGold(goldValueDefault);
     if (labelToCounter) removeGoldGetUI();
     kepuasanBonus = eng::num::floorToInt32Sat(kepuasanBonusTemp);
-    if (mainScript) mainScript->addGold(kepuasanBonus);
+    hub.addGold(kepuasanBonus);
 }
 
 void PenontonScript::fungsiSelesai() {
     if (!gameObject()->activeSelf()) return;
     clearSeat();
-    if (mainScript) removeFrom(mainScript->arrayPenonton, gameObject());
+    MainScript* hub = &GameScene::get().hub;
+    removeFrom(hub->arrayPenonton, gameObject());
     payRide(true);
 
     auto& rt = eng::Runtime::get();
-    if (mainScript) {
-        MainScript* ms = mainScript;
-        const int type = myID;
-        rt.tweens().delayedCall(ms->gameObject(), 1.0f + rt.random().value(), [ms, type] { ms->addPenonton(type); });
-    }
+    const int type = myID;
+    rt.tweens().delayedCall(hub->gameObject(), 1.0f + rt.random().value(), [hub, type] { hub->addPenonton(type); });
     if (rt.random().value() <= 0.2f) showLikeForMoney();
     rt.scene().destroy(gameObject(), 0.01f);
 }
@@ -258,7 +251,7 @@ void PenontonScript::fungsiSelesai() {
 void PenontonScript::fungsiSelesaiForceRemove(bool removeFromArray) {
     if (!gameObject()->activeSelf()) return;
     clearSeat();
-    if (removeFromArray && mainScript) removeFrom(mainScript->arrayPenonton, gameObject());
+    if (removeFromArray) removeFrom(GameScene::get().hub.arrayPenonton, gameObject());
     payRide(false);
 
     auto& rt = eng::Runtime::get();
@@ -271,23 +264,23 @@ void PenontonScript::fungsiSelesaiForceRemove(bool removeFromArray) {
 }
 
 void PenontonScript::showLikeForMoney() {
-    if (!mainScript) return;
-    if (mainScript->tutorialScript && mainScript->tutorialScript->running()) return;
-    if (mainScript->arrayLikeForMoney.size() > 9) return;
-    if (!mainScript->likeForMoneyPrefab) {
+    MainScript* hub = &GameScene::get().hub;
+    if (hub->tutorialScript && hub->tutorialScript->running()) return;
+    if (hub->arrayLikeForMoney.size() > 9) return;
+    if (!hub->likeForMoneyPrefab) {
         spdlog::warn("PenontonScript: no like token template");
         return;
     }
     auto& rt = eng::Runtime::get();
-    eng::GameObject* token = rt.resources().instantiate(*mainScript->likeForMoneyPrefab, mainScript->gameObject());
+    eng::GameObject* token = rt.resources().instantiate(*hub->likeForMoneyPrefab, hub->gameObject());
     token->setActive(true);
     const eng::Vec3 p0 = gameObject()->position();
     token->setPosition(p0);
     if (auto* mr = token->getComponentInChildren<eng::MeshRenderer>(true)) mr->sortingLayer = "Default";
-    mainScript->arrayLikeForMoney.push_back(token);
+    hub->arrayLikeForMoney.push_back(token);
 
     const eng::Vec3 p1 = p0 + eng::Vec3{0, 3, 0};
-    const eng::Vec3 c = mainScript->mainChar ? mainScript->mainChar->position() : p0;
+    const eng::Vec3 c = hub->mainChar ? hub->mainChar->position() : p0;
     const float r1 = rt.random().value();
     const float r2 = rt.random().value();
     const eng::Vec3 target{c.x + 3.0f * r1 - 1.5f, c.y, c.z - (2.0f * r2 + 1.2f)};
@@ -297,9 +290,10 @@ void PenontonScript::showLikeForMoney() {
 }
 
 void PenontonScript::showUpgradeEffect() {
-    if (!mainScript || !mainScript->effectAudUpgrade) return;
+    const MainScript& hub = GameScene::get().hub;
+    if (!hub.effectAudUpgrade) return;
     auto& rt = eng::Runtime::get();
-    eng::GameObject* fx = rt.resources().instantiate(*mainScript->effectAudUpgrade, gameObject());
+    eng::GameObject* fx = rt.resources().instantiate(*hub.effectAudUpgrade, gameObject());
     fx->setActive(true);
     fx->setPosition(gameObject()->position());
     fx->setLocalScale(eng::Vec3::one());
@@ -337,7 +331,6 @@ void PenontonScript::visitRefs(eng::RefVisitor& v) {
     v(myHair);
     v(myProps);
     v(currentSeat);
-    v(mainScript);
     v(textUI);
 }
 

@@ -17,7 +17,6 @@ class MeshRenderer;
 
 namespace game {
 
-class MainScript;
 
 class PenontonScript : public eng::ComponentT<PenontonScript> {
 public:
@@ -39,7 +38,6 @@ public:
     // Image names per look variant; an empty entry keeps the renderer's texture.
     std::vector<std::string> bodyTexturesArray, faceTexturesArray, hairTexturesArray, propsTexturesArray;
     eng::GameObject* currentSeat = nullptr;
-    MainScript* mainScript = nullptr;
     eng::TweenId idDelayedCall = 0;
     eng::GameObject* textUI = nullptr;
 

@@ -6,8 +6,10 @@
 #include "engine/Runtime.h"
 #include "engine/Tween.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
@@ -18,8 +20,9 @@ namespace game {
 void MainScript::refreshCurrentCharacter() {
     for (eng::GameObject* c : mainCharArray)
         if (c) c->setActive(false);
-    if (Database) Database->refreshCharacterDataArray();
-    const int id = Database ? Database->characterID : 0;
+    DatabaseScript& db = GameScene::get().db;
+    db.refreshCharacterDataArray();
+    const int id = db.characterID;
     if (id < 0 || id >= static_cast<int>(mainCharArray.size()) || !mainCharArray[id]) {
         spdlog::warn("No performer number {} in the scene", id);
         mainChar = nullptr;
@@ -43,21 +46,20 @@ void MainScript::fungsiGantiKarakter(int _id) {
         if (mainChar || !exists(0)) return;
         _id = 0;
     }
-    if (Database) Database->characterID = _id;
+    GameScene::get().db.characterID = _id;
     refreshCurrentCharacter();
     auto& rt = eng::Runtime::get();
-    if (rt.hasPrefs()) rt.prefs().setInt("LintParDataCharID", _id);
+    if (rt.hasPrefs()) rt.prefs().setInt(keys::kPerformerID, _id);
 
     rt.tweens().delayedCall(gameObject(), 0.1f, [this] {
-        if (theUI) {
-            theUI->reloadUpgradeUICharacter();
-            theUI->updateUI();
-        }
+        GameScene& scene = GameScene::get();
+        scene.ui.reloadUpgradeUICharacter();
+        scene.ui.updateUI();
         if (isNewChar) {
             isNewChar = false;
-            if (theUI) theUI->showPopupGeneric(LEManager::text("popupNewChar"), "Manteb!");
+            scene.ui.showPopupGeneric(LEManager::text("popupNewChar"), "Manteb!");
             // A newly bought performer starts with fresh items.
-            if (Database) resetToFresh(Database->arrayGOUpgChar);
+            resetToFresh(scene.db.arrayGOUpgChar);
         }
         if (mainChar)
             if (auto* c = mainChar->getComponent<CharacterScript>()) c->refreshUpgradeVisuals();

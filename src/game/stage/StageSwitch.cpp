@@ -8,8 +8,10 @@
 #include "engine/Tween.h"
 #include "engine/anim/Animator.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/PenontonScript.h"
@@ -28,8 +30,9 @@ void placeAt(eng::GameObject* who, eng::GameObject* post) {
 
 void MainScript::refreshCurrentStage() {
     auto& rt = eng::Runtime::get();
-    const int id = Database ? Database->stageID : 0;
-    if (rt.hasPrefs()) rt.prefs().setInt("LintParDataStageID", id);
+    DatabaseScript& db = GameScene::get().db;
+    const int id = db.stageID;
+    if (rt.hasPrefs()) rt.prefs().setInt(keys::kStageID, id);
     if (id < 0 || id >= static_cast<int>(mainStageArray.size()) || !mainStageArray[id]) {
         spdlog::warn("No stage number {} in the scene", id);
         return;
@@ -43,11 +46,9 @@ void MainScript::refreshCurrentStage() {
         if (auto* p = m ? m->getComponent<PenontonScript>() : nullptr) p->fungsiSelesaiForceRemove(false);
     arrayPenonton.clear();
 
-    if (Database) {
-        Database->refreshStageDataArray();
-        Database->refreshPenontonDataArray();
-        Database->getGoldTotalTarif();
-    }
+    db.refreshStageDataArray();
+    db.refreshPenontonDataArray();
+    db.getGoldTotalTarif();
 
     mainBus = mainStageArray[id];
     mainBus->setActive(true);
@@ -94,19 +95,16 @@ void MainScript::refreshCurrentStage() {
     if (feverMode) feverTimer = 3;
 
     rt.tweens().delayedCall(gameObject(), 0.1f, [this] {
-        if (theUI) {
-            theUI->reloadUpgradeUIStage();
-            theUI->updateUI();
-        }
+        GameScene& scene = GameScene::get();
+        scene.ui.reloadUpgradeUIStage();
+        scene.ui.updateUI();
         if (!isNewStage) return;
         isNewStage = false;
-        if (theUI) theUI->showPopupGeneric(LEManager::text("popupPanggungBaru"), "OK");
+        scene.ui.showPopupGeneric(LEManager::text("popupPanggungBaru"), "OK");
         // A newly bought stage starts with fresh items.
-        if (Database) {
-            resetToFresh(Database->arrayGOUpgStage);
-            resetToFresh(Database->arrayGOUpgRoute);
-            Database->getGoldTotalTarif();
-        }
+        resetToFresh(scene.db.arrayGOUpgStage);
+        resetToFresh(scene.db.arrayGOUpgRoute);
+        scene.db.getGoldTotalTarif();
         if (mainBus)
             if (auto* b = mainBus->getComponent<BusScript>()) b->updateTextureLevel();
     });

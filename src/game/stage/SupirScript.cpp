@@ -14,6 +14,7 @@
 #include "engine/Tween.h"
 #include "engine/anim/Animator.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/ui/UIManager.h"
 
@@ -41,18 +42,19 @@ void SupirScript::start() {
 }
 
 void SupirScript::showTextKomentarUI() {
-    MainScript* ms = MainScript::instance;
+    GameScene& scene = GameScene::get();
+    const MainScript* ms = &scene.hub;
     auto& rt = eng::Runtime::get();
-    if (myAnimator && ms && ms->Database && ms->Database->stageID == 0) myAnimator->setTrigger("Waving");
+    if (myAnimator && scene.db.stageID == 0) myAnimator->setTrigger("Waving");
 
     std::string text;
-    if (ms && !ms->arrayKomentarPenonton.empty()) {
+    if (!ms->arrayKomentarPenonton.empty()) {
         const int i = rt.random().range(0, static_cast<int>(ms->arrayKomentarPenonton.size()));
         text = ms->arrayKomentarPenonton[static_cast<std::size_t>(i)];
     } else {
         text = kDriverComments[rt.random().range(0, static_cast<int>(std::size(kDriverComments)))];
     }
-    if (ms && ms->theUI) ms->theUI->showBalloonText(gameObject(), text);
+    scene.ui.showBalloonText(gameObject(), text);
 
     rt.tweens().delayedCall(gameObject(), 1.5f, [this] {
         randomNum = drawDance();

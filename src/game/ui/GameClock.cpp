@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/core/ShakeControler.h"
 #include "game/events/MiniGameManager.h"
@@ -54,57 +55,48 @@ void UIManager::UpdatePerSecond() {
                 b->removeAllListeners();
                 b->addListener([] { eng::Runtime::get().requestQuit(); });
             }
-        if (mainScript) mainScript->giveBounceEffect(UIPopupYesForce, 1.1f);
+        GameScene::get().hub.giveBounceEffect(UIPopupYesForce, 1.1f);
         return;
     }
 
-    MainScript* ms = mainScript;
-    if (ms) {
-        if (ms->timerArisan > 0) {
-            ms->timerArisan -= 1;
-            if (ms->timerArisan <= 0 && ms->boxArisan) ms->boxArisan->setActive(true);
+    GameScene& scene = GameScene::get();
+    MainScript* ms = &scene.hub;
+    if (ms->timerArisan > 0) {
+        ms->timerArisan -= 1;
+        if (ms->timerArisan <= 0 && ms->boxArisan) ms->boxArisan->setActive(true);
+    }
+
+    scene.miniGames.updateTimerMiniGame1();
+    scene.miniGames.updateTimerMiniGame2();
+
+    ms->timerWaitMasKendangAd -= 1;
+    if (ms->timerWaitMasKendangAd <= 0) {
+        if (btnIconKendang) btnIconKendang->setActive(true);
+        ms->timerWaitMasKendangAd = 0;
+    }
+
+    if (ms->timerWaitTukangKendang > 0) {
+        ms->timerWaitTukangKendang -= 1;
+        updateUITimerKendang();
+        if (ms->timerWaitTukangKendang <= 0) ms->startTukangKendang();
+    } else if (btnIconKendang) {
+        btnIconKendang->setActive(false);
+    }
+
+    if (ms->timerWaitMasKendangAd > 0 && ms->timerWaitTukangKendang > 0) scene.db.saveDataWait();
+
+    if (ms->timerActiveTukangKendang > 0) {
+        ms->timerActiveTukangKendang -= 1;
+        if (UITimerMain) UITimerMain->text = formatToHHMMSS(ms->timerActiveTukangKendang);
+        if (ms->timerActiveTukangKendang <= 0) {
+            ms->waitNextTukangKendang();
+            if (UITimerMain) UITimerMain->gameObject()->setActive(false);
+            showPopupHasilKendang(!ms->masKendangFromAds);
         }
     }
 
-    MiniGameManager* mg = miniGameManager ? miniGameManager : MiniGameManager::instance;
-    if (mg) {
-        mg->updateTimerMiniGame1();
-        mg->updateTimerMiniGame2();
-    }
-
-    if (ms) {
-        ms->timerWaitMasKendangAd -= 1;
-        if (ms->timerWaitMasKendangAd <= 0) {
-            if (btnIconKendang) btnIconKendang->setActive(true);
-            ms->timerWaitMasKendangAd = 0;
-        }
-
-        if (ms->timerWaitTukangKendang > 0) {
-            ms->timerWaitTukangKendang -= 1;
-            updateUITimerKendang();
-            if (ms->timerWaitTukangKendang <= 0) ms->startTukangKendang();
-        } else if (btnIconKendang) {
-            btnIconKendang->setActive(false);
-        }
-
-        if (ms->timerWaitMasKendangAd > 0 && ms->timerWaitTukangKendang > 0 && ms->Database)
-            ms->Database->saveDataWait();
-
-        if (ms->timerActiveTukangKendang > 0) {
-            ms->timerActiveTukangKendang -= 1;
-            if (UITimerMain) UITimerMain->text = formatToHHMMSS(ms->timerActiveTukangKendang);
-            if (ms->timerActiveTukangKendang <= 0) {
-                ms->waitNextTukangKendang();
-                if (UITimerMain) UITimerMain->gameObject()->setActive(false);
-                showPopupHasilKendang(!ms->masKendangFromAds);
-            }
-        }
-
-        if (ms->Database) {
-            ms->Database->saveDataGoldIfChanged();
-            ms->Database->saveDataTime();
-        }
-    }
+    scene.db.saveDataGoldIfChanged();
+    scene.db.saveDataTime();
 
     IDUpdatePerSec =
         eng::Runtime::get().tweens().delayedCall(gameObject(), 1.0f, [this] { UpdatePerSecond(); }).id();
@@ -113,21 +105,20 @@ void UIManager::UpdatePerSecond() {
 void UIManager::stopForSetBackClock() {
     clockStopped_ = true;
     spdlog::warn("The clock was set back; the game stops and only quits from here");
-    MainScript* ms = mainScript;
+    GameScene& scene = GameScene::get();
     // Nothing plays behind the popup: no strokes, nobody's ride ends (the credits stop too).
-    if (auto* shake = eng::Runtime::get().scene().findObjectOfType<ShakeControler>()) shake->setEnabled(false);
-    if (ms)
-        for (eng::GameObject* o : ms->arrayPenonton)
-            if (auto* p = o ? o->getComponent<PenontonScript>() : nullptr) p->pauseWaiting();
+    scene.shake.setEnabled(false);
+    for (eng::GameObject* o : scene.hub.arrayPenonton)
+        if (auto* p = o ? o->getComponent<PenontonScript>() : nullptr) p->pauseWaiting();
     // What the game holds now is final, so a kill loses nothing.
-    if (ms && ms->Database) ms->Database->saveAllData();
+    scene.db.saveAllData();
     saveClockWhileStopped();
 }
 
 void UIManager::saveClockWhileStopped() {
     // The game stays open behind the popup: that time must not count as time away at the next start.
     eng::Runtime::get().tweens().delayedCall(gameObject(), 1.0f, [this] {
-        if (mainScript && mainScript->Database) mainScript->Database->saveDataTime();
+        GameScene::get().db.saveDataTime();
         saveClockWhileStopped();
     });
 }

@@ -9,10 +9,12 @@
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/events/MissionManager.h"
 #include "game/localisation/LEManager.h"
 #include "game/localisation/LocalizeComponents.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/ui/UIManager.h"
 
@@ -34,6 +36,7 @@ std::vector<T*> enabledInScene() {
 }  // namespace
 
 void UIManager::changeLanguage(const std::string& _id) {
+    GameScene& scene = GameScene::get();
     // An unknown identifier changes nothing, but everything below still refreshes.
     int lang = -1;
     if (_id == "indonesia") lang = LEManager::kIndonesian;
@@ -41,25 +44,22 @@ void UIManager::changeLanguage(const std::string& _id) {
     else spdlog::warn("changeLanguage: unknown language \"{}\"", _id);
     if (lang >= 0) {
         // The store itself is written by the once-a-second save.
-        if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setInt("LintParLangID", lang);
-        if (LEManager::instance) LEManager::instance->setLanguage(lang);
-        else spdlog::warn("changeLanguage: no LEManager in the scene; only the stored number changes");
+        if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setInt(keys::kLanguage, lang);
+        scene.texts.setLanguage(lang);
     }
 
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (db)
-        for (const auto* list : {&db->arrayGOUpgChar, &db->arrayGOUpgStage, &db->arrayGOUpgRoute})
-            for (UpgradeGOManager* u : *list)
-                if (u) u->updateLocalized();
+    for (const auto* list : {&scene.db.arrayGOUpgChar, &scene.db.arrayGOUpgStage, &scene.db.arrayGOUpgRoute})
+        for (UpgradeGOManager* u : *list)
+            if (u) u->updateLocalized();
 
     for (LocalizeTexture* t : enabledInScene<LocalizeTexture>()) t->refresh();
     for (LocalizeGOChild* c : enabledInScene<LocalizeGOChild>()) c->refresh();
 
-    if (missionManager) missionManager->updateLocalized();
+    scene.missions.updateLocalized();
     hideUpgradeUI();
-    if (missionManager) missionManager->refreshContentUI();
+    scene.missions.refreshContentUI();
 
-    if (mainScript) mainScript->updateArrayKomentarPenonton();
+    scene.hub.updateArrayKomentarPenonton();
     updateUI();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/ui/UIManager.h"
@@ -24,7 +25,7 @@ void muteSource(eng::GameObject* owner, bool mute) {
 
 void UIManager::refreshSoundsOption() {
     muteSource(mainCamera, musicMute == 1);
-    muteSource(mainScript ? mainScript->mainChar : nullptr, soundMute == 1);
+    muteSource(GameScene::get().hub.mainChar, soundMute == 1);
     refreshToggleOption();
 }
 
@@ -40,20 +41,21 @@ void UIManager::refreshToggleOption() {
         if (auto* img = b->getComponent<eng::Image>()) img->sprite = s.value != 1 ? toggleTabActive : toggleTabNormal;
         if (std::string(s.button) == "btn_vfx") vfxButton = b;
     }
-    eng::GameObject* vfx = mainScript ? mainScript->GOVfx : nullptr;
+    GameScene& scene = GameScene::get();
+    eng::GameObject* vfx = scene.hub.GOVfx;
     if (vfx) {
         vfx->setActive(vfxMute != 1);
         // The effects run only while the options show their switch: at start they are off.
         if (!vfxButton || !vfxButton->activeInHierarchy()) vfx->setActive(false);
     }
-    if (DatabaseScript* db = mainScript ? mainScript->Database : nullptr) db->saveDataOption();
+    scene.db.saveDataOption();
 }
 
 void UIManager::resetAllData() {
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    DatabaseScript* db = &GameScene::get().db;
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    if (!db || !prefs) {
-        spdlog::warn("Reset of all data: no player state or store");
+    if (!prefs) {
+        spdlog::warn("Reset of all data: no store");
         return;
     }
     spdlog::warn("Erasing all progress");

@@ -11,8 +11,10 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
+#include "game/persistence/StoreKeys.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -64,16 +66,16 @@ void UIManager::noteSaveResult(const eng::PrefStore& prefs) {
 void UIManager::tellStoreRestored() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (db && db->documentRecovered) {
-        const auto gold = eng::num::parseInt64(prefs->getString("LintParDataGold", "0"));
-        showPopupGeneric(replaceAll(LEManager::text("storeDiselamatkan"), "{1}", db->formatNumber(gold.value_or(0))),
+    const DatabaseScript& db = GameScene::get().db;
+    if (db.documentRecovered) {
+        const auto gold = eng::num::parseInt64(prefs->getString(keys::kGold, "0"));
+        showPopupGeneric(replaceAll(LEManager::text("storeDiselamatkan"), "{1}", db.formatNumber(gold.value_or(0))),
                          "Manteb!");
     } else if (!prefs->restoredFrom().empty()) {
         // Gold is read from the restored store itself: the game loads it later in start-up.
-        const std::string stored = prefs->getString("LintParDataGold", "0");
+        const std::string stored = prefs->getString(keys::kGold, "0");
         const auto gold = eng::num::parseInt64(stored);
-        const std::string amount = db && gold ? db->formatNumber(*gold) : stored;
+        const std::string amount = gold ? db.formatNumber(*gold) : stored;
         std::string text = replaceAll(LEManager::text("storeDipulihkan"), "{0}", prefs->restoredFrom());
         showPopupGeneric(replaceAll(text, "{1}", amount), "Manteb!");
     } else if (!prefs->movedAsideTo().empty()) {

@@ -1,5 +1,6 @@
 // The HUD: creation, first frame, init, the refresh operations, the time
 // formatter and the per-frame input that is not a stroke.
+#include "game/persistence/StoreKeys.h"
 #include "game/ui/UIManager.h"
 
 #include <cmath>
@@ -20,6 +21,7 @@
 #include "engine/ui/UiQuery.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
@@ -52,9 +54,6 @@ void pulse(eng::GameObject* obj, float to) {
 }  // namespace
 
 void UIManager::awake() {
-    mainScript = MainScript::instance;
-    if (mainScript) mainScript->theUI = this;
-    else spdlog::warn("UIManager: no MainScript in the scene");
     if (MainUI) {
         iconGold = MainUI->find("ui_Duit/img_icon");
         iconGoldBG = MainUI->find("ui_Duit/BG");
@@ -71,7 +70,7 @@ void UIManager::awake() {
 
 void UIManager::start() {
     // Without the opening ever played the controller's start-up uncovers the scene.
-    if (!eng::Runtime::get().hasPrefs() || !eng::Runtime::get().prefs().hasKey("LintParDataOpening")) return;
+    if (!eng::Runtime::get().hasPrefs() || !eng::Runtime::get().prefs().hasKey(keys::kOpening)) return;
     if (blackScreen) blackScreen->setActive(false);
     fbLink.push_back(socialPageAddress);
     fbLink.push_back(socialPageAddress);
@@ -96,9 +95,9 @@ void UIManager::init() {
 }
 
 void UIManager::updateUI() {
-    if (miniGameManager && miniGameManager->isMiniGameMode) return;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    if (!db) return;
+    GameScene& scene = GameScene::get();
+    if (scene.miniGames.isMiniGameMode) return;
+    DatabaseScript* db = &scene.db;
 
     if (textDuit) textDuit->text = db->getGoldInString();
     if (textStars) textStars->text = eng::num::formatInt(db->stars);
@@ -140,8 +139,8 @@ void UIManager::updateUI() {
         if (eng::GameObject* badge = tabIAPBtn->find("icon_new")) {
             badge->setActive(false);
             // The rule of the shop entries' own marks: a star price is compared with stars, a prize never.
-            for (std::size_t i = 0; i < mainScript->mainCharArray.size(); ++i) {
-                if (shopEntryLit(characterOffer(mainScript, static_cast<int>(i)), *db)) {
+            for (std::size_t i = 0; i < scene.hub.mainCharArray.size(); ++i) {
+                if (shopEntryLit(characterOffer(scene.hub, static_cast<int>(i)), *db)) {
                     badge->setActive(true);
                     break;
                 }
@@ -152,13 +151,13 @@ void UIManager::updateUI() {
 }
 
 void UIManager::updateUIGold() {
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    GameScene& scene = GameScene::get();
     if (textDuit) {
-        if (db) textDuit->text = db->getGoldInString();
+        textDuit->text = scene.db.getGoldInString();
         pulse(textDuit->gameObject(), 1.5f);
     }
     pulse(iconGoldBG, 0.9f);
-    if (mainScript && iconGold) mainScript->giveBounceEffect(iconGold, 1.1f);
+    if (iconGold) scene.hub.giveBounceEffect(iconGold, 1.1f);
 }
 
 std::string UIManager::formatToHHMMSS(float _value) {
@@ -174,21 +173,21 @@ std::string UIManager::formatToHHMMSS(float _value) {
 }
 
 void UIManager::updateUIFeverTimer() {
-    if (!UIFeverTimer || !mainScript) return;
+    if (!UIFeverTimer) return;
+    const MainScript& hub = GameScene::get().hub;
     // A zero maximum would fill the gauge with NaN.
-    UIFeverTimer->fillAmount =
-        mainScript->feverTimerMax != 0 ? mainScript->feverTimer / mainScript->feverTimerMax : 0.0f;
+    UIFeverTimer->fillAmount = hub.feverTimerMax != 0 ? hub.feverTimer / hub.feverTimerMax : 0.0f;
 }
 
 void UIManager::togglePopupFeverUI() {
-    if (UIPopupFeverMode && mainScript) UIPopupFeverMode->setActive(mainScript->feverMode);
+    if (UIPopupFeverMode) UIPopupFeverMode->setActive(GameScene::get().hub.feverMode);
     updateUIFeverTimer();
 }
 
 void UIManager::updateSortingGoldGetUI() {
-    if (!mainScript || !mainScript->Database) return;
-    const std::int32_t seats = mainScript->Database->penumpangMax;
-    for (eng::GameObject* o : mainScript->arrayPenonton) {
+    const GameScene& scene = GameScene::get();
+    const std::int32_t seats = scene.db.penumpangMax;
+    for (eng::GameObject* o : scene.hub.arrayPenonton) {
         PenontonScript* p = o ? o->getComponent<PenontonScript>() : nullptr;
         if (!p || !p->textUI || !p->currentSeat) continue;
         float z = p->currentSeat->position().z;
@@ -199,8 +198,7 @@ void UIManager::updateSortingGoldGetUI() {
 bool UIManager::IsPointerOverUIObject() const { return eng::ui::isPointerOverUI(); }
 
 void UIManager::updateUITimerKendang() {
-    if (UITimerWaitKendang && mainScript)
-        UITimerWaitKendang->text = formatToHHMMSS(mainScript->timerWaitTukangKendang);
+    if (UITimerWaitKendang) UITimerWaitKendang->text = formatToHHMMSS(GameScene::get().hub.timerWaitTukangKendang);
     // The drummer panel's own countdown joins in when that panel exists.
 }
 
@@ -222,8 +220,8 @@ void UIManager::update() {
 }
 
 void UIManager::handleBackKey() {
-    if (SoundEffectsHelper::instance)
-        SoundEffectsHelper::instance->MakeSound(SoundEffectsHelper::instance->ButtonSound);
+    SoundEffectsHelper& sounds = GameScene::get().sounds;
+    sounds.MakeSound(sounds.ButtonSound);
     // The popup of a clock set back only leads to quitting, through its button.
     if (clockStopped_ && UIPopupYesForce && UIPopupYesForce->activeInHierarchy()) return;
 
@@ -257,9 +255,6 @@ void UIManager::dispatchClick(eng::Vec2 screenPoint) {
 }
 
 void UIManager::load(const nlohmann::json& d, eng::SceneLoader& loader) {
-    loader.ref(d, "miniGameManager", miniGameManager);
-    loader.ref(d, "missionManager", missionManager);
-    loader.ref(d, "mainScript", mainScript);
 
     loader.ref(d, "btnCheat", btnCheat);
     loader.ref(d, "UIDebugger", UIDebugger);
@@ -349,9 +344,6 @@ void UIManager::load(const nlohmann::json& d, eng::SceneLoader& loader) {
 }
 
 void UIManager::visitRefs(eng::RefVisitor& v) {
-    v(miniGameManager);
-    v(missionManager);
-    v(mainScript);
     v(btnCheat);
     v(UIDebugger);
     v(UINotif);

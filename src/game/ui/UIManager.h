@@ -21,17 +21,9 @@ class Text;
 
 namespace game {
 
-class MainScript;
-class MiniGameManager;
-class MissionManager;
-
 class UIManager : public eng::ComponentT<UIManager> {
 public:
     static constexpr const char* kTypeName = "UIManager";
-
-    MiniGameManager* miniGameManager = nullptr;
-    MissionManager* missionManager = nullptr;
-    MainScript* mainScript = nullptr;
 
     // --- HUD
     eng::GameObject* btnCheat = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/ui/UiQuery.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
 #include "game/ui/UIManager.h"
@@ -86,18 +87,18 @@ void replaceOkAction(eng::GameObject* popup, std::function<void()> fn) {
 }
 
 void buttonSound() {
-    if (SoundEffectsHelper::instance)
-        SoundEffectsHelper::instance->MakeSound(SoundEffectsHelper::instance->ButtonSound);
+    SoundEffectsHelper& sounds = GameScene::get().sounds;
+    sounds.MakeSound(sounds.ButtonSound);
 }
 
 // A popup shown again while it still bounces or shrinks starts from full size:
 // the earlier pulse would otherwise come back to its own mid-way scale, and a
 // running shrink would switch the popup off again when it ends.
-void bounce(MainScript* ms, eng::GameObject* obj) {
-    if (!ms || !obj) return;
+void bounce(eng::GameObject* obj) {
+    if (!obj) return;
     eng::Runtime::get().tweens().cancelObject(obj);
     obj->setLocalScale(eng::Vec3::one());
-    ms->giveBounceEffect(obj, 1.1f);
+    GameScene::get().hub.giveBounceEffect(obj, 1.1f);
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ void UIManager::showPopupQuit() {
         return;
     }
     UIPopupQuit->setActive(true);
-    bounce(mainScript, UIPopupQuit);
+    bounce(UIPopupQuit);
     // Downloaded content is never kept between runs, so clearing it is all there is to do.
     spdlog::info("Quit question shown; the cache of downloaded content is cleared");
 }
@@ -137,7 +138,7 @@ void UIManager::showAdvertOffer(const char* contentKey, const char* what) {
         if (UIPopupYesNo) UIPopupYesNo->setActive(false);
         showPopupGeneric(LEManager::text("popupFailShowingAd"), LEManager::text("btnOkFormal"));
     });
-    bounce(mainScript, UIPopupYesNo);
+    bounce(UIPopupYesNo);
 }
 
 void UIManager::showPopupTutorialKendang() { showAdvertOffer("MasKendangPopup", "Drummer"); }
@@ -146,17 +147,17 @@ void UIManager::showPopupTutorialArisan() { showAdvertOffer("popupBukaArisan", "
 
 void UIManager::showPopupHasilKendang(bool withAds) {
     eng::GameObject* popup = withAds ? UIPopupHasilKendang : UIPopupHasilKendangNoAds;
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
+    GameScene& scene = GameScene::get();
     if (!popup) {
-        spdlog::info("Drummer's haul: {}", mainScript ? mainScript->hasilKendangan : 0);
+        spdlog::info("Drummer's haul: {}", scene.hub.hasilKendangan);
         return;
     }
     popup->setActive(true);
     setText(popup, "txt_content", LEManager::text("MasKendangPopupHasil"));
     if (eng::GameObject* prize = popup->find("txt_content_prize"))
         if (auto* t = prize->getComponentInChildren<eng::Text>(true))
-            t->text = db ? db->formatNumber(mainScript->hasilKendangan) : "";
-    bounce(mainScript, popup);
+            t->text = scene.db.formatNumber(scene.hub.hasilKendangan);
+    bounce(popup);
 }
 
 void UIManager::showPopupGeneric(const std::string& _txt, const std::string& _btntxt) {
@@ -174,12 +175,11 @@ void UIManager::showPopupGeneric(const std::string& _txt, const std::string& _bt
         if (UIPopupYes) UIPopupYes->setActive(false);
         buttonSound();
     });
-    bounce(mainScript, UIPopupYes);
+    bounce(UIPopupYes);
 }
 
 void UIManager::showPopupDuitKurang(std::int64_t _howMuch, bool _isStars) {
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    const std::string amount = db ? db->formatNumber(_howMuch) : std::to_string(_howMuch);
+    const std::string amount = GameScene::get().db.formatNumber(_howMuch);
     const std::string text = LEManager::text(_isStars ? "popupStarsKurangA" : "popupDuitKurangA") + " " +
                              amount + ". \n\n" +
                              LEManager::text(_isStars ? "popupStarsKurangB" : "popupDuitKurangB");
@@ -190,13 +190,13 @@ void UIManager::showPopupDuitKurang(std::int64_t _howMuch, bool _isStars) {
     }
     UIPopupDuitKurang->setActive(true);
     setText(UIPopupDuitKurang, "txt_content", text);
-    bounce(mainScript, UIPopupDuitKurang);
+    bounce(UIPopupDuitKurang);
 }
 
 void UIManager::showPopupLoadGame() {
-    DatabaseScript* db = mainScript ? mainScript->Database : nullptr;
-    const std::int64_t gold = mainScript ? mainScript->goldWhileClosed : 0;
-    const std::string text = LEManager::text("popupLoad") + (db ? db->formatNumber(gold) : std::to_string(gold)) +
+    const GameScene& scene = GameScene::get();
+    const std::int64_t gold = scene.hub.goldWhileClosed;
+    const std::string text = LEManager::text("popupLoad") + scene.db.formatNumber(gold) +
                              LEManager::text("popupLoad2");
     if (!UIPopupLoadGame) {
         showPopupGeneric(text, "Manteb!");
@@ -204,7 +204,7 @@ void UIManager::showPopupLoadGame() {
     }
     UIPopupLoadGame->setActive(true);
     setText(UIPopupLoadGame, "txt_content", text);
-    bounce(mainScript, UIPopupLoadGame);
+    bounce(UIPopupLoadGame);
 }
 
 void UIManager::showPopupInput() {
@@ -213,7 +213,7 @@ void UIManager::showPopupInput() {
         return;
     }
     UIPopupInput->setActive(true);
-    bounce(mainScript, UIPopupInput);
+    bounce(UIPopupInput);
     // The typed name is not kept: the button only closes the popup.
     replaceOkAction(UIPopupInput, [this] {
         if (UIPopupInput) UIPopupInput->setActive(false);
@@ -226,7 +226,7 @@ void UIManager::showPopupLanguage() {
         return;
     }
     UIPopupLanguage->setActive(true);
-    bounce(mainScript, UIPopupLanguage);
+    bounce(UIPopupLanguage);
 }
 
 void UIManager::showNotifGeneric(const std::string& _txt, float _delay) {
@@ -240,7 +240,7 @@ void UIManager::showNotifGeneric(const std::string& _txt, float _delay) {
     eng::GameObject* line = UINotif->gameObject();
     line->setActive(true);
     UINotif->text = eng::ui::clipForDisplay(_txt, kMaxPopupChars);
-    bounce(mainScript, line);
+    bounce(line);
     idDelayedCall = tweens.delayedCall(gameObject(), _delay, [this] {
         idDelayedCall = 0;
         if (UINotif) UINotif->gameObject()->setActive(false);
@@ -260,15 +260,14 @@ void UIManager::showBalloonText(eng::GameObject* target, const std::string& text
     balloonWatch_ = target ? target->weak() : std::weak_ptr<eng::GameObject>();
     updatePosBalloonText();
     setText(UIBalloonText, "txt_content", eng::ui::clipForDisplay(text, kMaxBalloonChars));
-    bounce(mainScript, UIBalloonText);
+    bounce(UIBalloonText);
     // Not cancelled by a later balloon: the earlier time still hides it.
     eng::Runtime::get().tweens().delayedCall(gameObject(), 4.0f, [this] { hideBalloonText(); });
 }
 
 void UIManager::hideBalloonText() {
     if (!UIBalloonText || !UIBalloonText->activeSelf()) return;
-    if (mainScript) mainScript->hideWithBounceEffect(UIBalloonText);
-    else UIBalloonText->setActive(false);
+    GameScene::get().hub.hideWithBounceEffect(UIBalloonText);
 }
 
 void UIManager::updatePosBalloonText() {

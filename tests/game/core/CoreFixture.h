@@ -30,7 +30,6 @@ protected:
     game::PenontonScript* seat(float satisfaction = 0) {
         eng::GameObject* o = rt->scene().createObject("Penonton");
         auto* p = o->addComponent<game::PenontonScript>();
-        p->mainScript = ms;
         p->kepuasanBonusTemp = satisfaction;
         ms->arrayPenonton.push_back(o);
         return p;
@@ -44,7 +43,6 @@ protected:
         u->level = level;
         u->sublevel = sublevel;
         u->sublevelMax = u->sublevelMaxDefault = sublevelMax;
-        u->mainScript = ms;
         return u;
     }
 

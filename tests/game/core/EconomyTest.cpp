@@ -167,7 +167,6 @@ TEST_F(Economy, OnlyCreditsWhileTheDrummerPlaysEnterHisHaul) {
     ms->addGold(25);
     ms->addGold(-5);
     auto* token = rt->scene().createObject("LikeForMoney")->addComponent<game::ClickAndGetMoney>();
-    token->mainScript = ms;
     token->moneyGet = 1000;
     token->getMoney();  // a direct addition: no haul, no save
     EXPECT_EQ(ms->hasilKendangan, 20);
@@ -187,7 +186,6 @@ TEST_F(Economy, CreditsSaturateAtTheEndsOfTheirTypes) {
     constexpr std::int32_t sMax = std::numeric_limits<std::int32_t>::max();
     constexpr std::int32_t sMin = std::numeric_limits<std::int32_t>::min();
     auto* token = rt->scene().createObject("LikeForMoney")->addComponent<game::ClickAndGetMoney>();
-    token->mainScript = ms;
     const struct {
         const char* how;
         std::int64_t start, credit, want;

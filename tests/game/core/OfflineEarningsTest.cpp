@@ -22,11 +22,12 @@ protected:
         eng::GameObject* o = rt->scene().createObject("UI");
         o->setActive(false);
         ui = o->addComponent<game::UIManager>();
-        ui->mainScript = ms;
-        ms->theUI = ui;
         ui->UIPopupYes = popup("UIPopupYes");
         ui->UIPopupLoadGame = popup("UIPopupLoadGame");
         miniGames = rt->scene().createObject("MiniGames")->addComponent<game::MiniGameManager>();
+        pieces.ui = ui;
+        pieces.miniGames = miniGames;
+        bindScene();
     }
 
     eng::GameObject* popup(const char* name) {

@@ -116,7 +116,8 @@ TEST_F(Performance, TutorialStepsAdvanceAtThreeQuartersAndAtTheFever) {
     eng::GameObject* uiObj = rt->scene().createObject("UI");
     uiObj->setActive(false);
     auto* ui = uiObj->addComponent<game::UIManager>();
-    ms->theUI = ui;
+    pieces.ui = ui;
+    bindScene();
     ui->btnDailyRewards = rt->scene().createObject("btnDailyRewards");
     ui->btnOptions = rt->scene().createObject("btnOptions");
     ui->btnExternalMusic = rt->scene().createObject("btnExternalMusic");

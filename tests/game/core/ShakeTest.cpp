@@ -33,12 +33,14 @@ protected:
         eng::GameObject* uiObj = rt->scene().createObject("UI");
         uiObj->setActive(false);  // its own start-up stays out of the way
         ui = uiObj->addComponent<game::UIManager>();
-        ui->mainScript = ms;
-        ms->theUI = ui;
         missions = rt->scene().createObject("Missions")->addComponent<game::MissionManager>();
-        ui->missionManager = missions;
+        pieces.ui = ui;
+        pieces.missions = missions;
+        bindScene();
 
         shake = rt->scene().createObject("Shaker")->addComponent<game::ShakeControler>();
+        pieces.shake = shake;
+        bindScene();
     }
 
     void frames(int n) {

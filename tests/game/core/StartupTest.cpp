@@ -19,6 +19,11 @@ protected:
     eng::GameObject* shareBadge = nullptr;
     eng::GameObject* tutorial = nullptr;
     eng::GameObject* drummer = nullptr;
+    game::MiniGameManager* miniGames = nullptr;
+    game::MissionManager* missions = nullptr;
+    game::SoundEffectsHelper* sounds = nullptr;
+    game::LEManager* texts = nullptr;
+    game::ShakeControler* shake = nullptr;
 
     // The scene as the loader would leave it, started by activating the controller first.
     void start() {
@@ -31,10 +36,16 @@ protected:
         drummer->setActive(false);
         ms->tukangKendang = drummer;
         ms->boxArisan = s.createObject("BoxArisan");
-        ms->theUI = nullptr;
-        ms->Database = nullptr;  // found by the controller itself
-        db->mainScript = nullptr;
-        game::MainScript::instance = nullptr;
+        // The controller makes the scene context itself, from the scene's pieces.
+        game::GameScene::close(*ms);
+        eng::GameObject* managers = s.createObject("Managers");
+        miniGames = managers->addComponent<game::MiniGameManager>();
+        missions = managers->addComponent<game::MissionManager>();
+        sounds = managers->addComponent<game::SoundEffectsHelper>();
+        texts = managers->addComponent<game::LEManager>();
+        eng::GameObject* shakeObj = s.createObject("ShakeControl");
+        shakeObj->setActive(false);  // no strokes in these tests
+        shake = shakeObj->addComponent<game::ShakeControler>();
 
         eng::GameObject* uiObj = s.createObject("UI");
         uiObj->setActive(false);
@@ -51,7 +62,7 @@ protected:
         shareBadge->setActive(false);
 
         gm->setActive(true);     // creation: controller, then player state
-        uiObj->setActive(true);  // the shell binds to the controller
+        uiObj->setActive(true);  // the shell wakes after the controller
         rt->frame(1.0f / 60);    // first frames
     }
 };
@@ -59,10 +70,16 @@ protected:
 TEST_F(Startup, FirstRunAfterTheOpeningStartsTheTutorialOnce) {
     prefs->setString("LintParDataOpening", "1");
     start();
-    EXPECT_EQ(game::MainScript::instance, ms);
-    EXPECT_EQ(ms->Database, db);
-    EXPECT_EQ(db->mainScript, ms);
-    EXPECT_EQ(ms->theUI, ui);
+    game::GameScene* scene = game::GameScene::current();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(&scene->hub, ms);
+    EXPECT_EQ(&scene->db, db);
+    EXPECT_EQ(&scene->ui, ui);
+    EXPECT_EQ(&scene->miniGames, miniGames);
+    EXPECT_EQ(&scene->missions, missions);
+    EXPECT_EQ(&scene->sounds, sounds);
+    EXPECT_EQ(&scene->texts, texts);
+    EXPECT_EQ(&scene->shake, shake);
     EXPECT_TRUE(tutorial->activeSelf());
     EXPECT_EQ(prefs->getString("LintParDataOpening"), "2");
     EXPECT_FALSE(ui->blackScreen->activeSelf());

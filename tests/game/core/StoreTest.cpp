@@ -23,8 +23,8 @@ protected:
         eng::GameObject* o = rt->scene().createObject("UI");
         o->setActive(false);
         auto* ui = o->addComponent<game::UIManager>();
-        ui->mainScript = ms;
-        ms->theUI = ui;
+        pieces.ui = ui;
+        bindScene();
         return ui;
     }
 
@@ -262,6 +262,8 @@ TEST_F(Store, EverySecondsFlushCarriesChangedCurrenciesAndPurchasesWhole) {
 
 TEST_F(Store, QuitDuringAMiniGameStoresNothing) {
     auto* mg = rt->scene().createObject("MiniGames")->addComponent<game::MiniGameManager>();
+    pieces.miniGames = mg;
+    bindScene();
     db->gold = 5;
     mg->isMiniGameMode = true;
     db->saveAllData();
@@ -271,7 +273,7 @@ TEST_F(Store, QuitDuringAMiniGameStoresNothing) {
     db->saveAllData();
     EXPECT_EQ(prefs->getString("LintParDataGold"), "5");
     EXPECT_EQ(prefs->getString("LintParDataWait"), "7200; 0; 0");
-    EXPECT_FALSE(prefs->hasKey("LintParDataOption"));  // no interface: no switches to store
+    EXPECT_EQ(prefs->getString("LintParDataOption"), "0; 0; 0; 0");  // the interface's switches as they stand
     makeUi()->vibrateMute = 1;
     db->saveAllData();
     EXPECT_EQ(prefs->getString("LintParDataOption"), "0; 0; 1; 0");
@@ -286,7 +288,7 @@ TEST_F(Store, TextsComeFromTheFirstFileThatHasTheKey) {
     rt->resources().setAssetsDir(dir / "assets");
 
     auto* le = rt->scene().createObject("LE")->addComponent<game::LEManager>();
-    EXPECT_EQ(game::LEManager::instance, le);
+    EXPECT_EQ(game::LEManager::live(), le);
     EXPECT_EQ(le->GetLocString("hello"), "Halo");
     EXPECT_EQ(le->GetLocString("bye"), "Dadah");
     EXPECT_EQ(le->GetLocString("nope"), "");

@@ -31,6 +31,8 @@ protected:
         std::ofstream(folder / "t.json") << R"({"title": ["Judul", "Title"], "mic": ["Mikrofon", "Microphone"]})";
         rt->resources().setAssetsDir(dir / "assets");
         le = rt->scene().createObject("LE")->addComponent<LEManager>();
+        pieces.texts = le;
+        bindScene();
 
         eng::GameObject* holder = rt->scene().createObject("Items");
         holder->setActive(false);

@@ -45,7 +45,7 @@ TEST_F(Localisation, LooksUpTheFirstFileWithTheKeyAndNeverFallsBackToTheOtherLan
               {"b.json", R"({"hello": ["Hai", "Hi"], "bye": ["Dadah", "Bye"], "bad": "not a list"})"},
               {"c.json", "not json at all"}});
     LEManager* le = manager();
-    ASSERT_EQ(LEManager::instance, le);
+    ASSERT_EQ(LEManager::live(), le);
     EXPECT_EQ(le->textCount(), 4u) << "hello, onlyId, blankEn, bye: the bad entry and file are skipped";
 
     struct Case {
@@ -91,18 +91,18 @@ TEST_F(Localisation, StartsInTheStoredLanguage) {
         EXPECT_EQ(le->language(), c.language);
         rt->scene().destroy(o);
         rt->frame(0.1f);
-        EXPECT_EQ(LEManager::instance, nullptr);
+        EXPECT_EQ(LEManager::live(), nullptr);
     }
 }
 
 TEST_F(Localisation, ASecondManagerRemovesItsOwnObject) {
     LEManager* first = manager("First");
     manager("Second");
-    EXPECT_EQ(LEManager::instance, first);
+    EXPECT_EQ(LEManager::live(), first);
     rt->frame(0.1f);
     EXPECT_EQ(rt->scene().find("Second"), nullptr);
     EXPECT_NE(rt->scene().find("First"), nullptr);
-    EXPECT_EQ(LEManager::instance, first);
+    EXPECT_EQ(LEManager::live(), first);
 }
 
 TEST_F(Localisation, SettingADifferentLanguageTellsTheListenersOnce) {

@@ -23,6 +23,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/audio/Audio.h"
+#include "game/core/GameScene.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
@@ -227,9 +228,8 @@ TEST_F(ItemsContentTest, PricesClimbAlongEachLevelAndNoStepLowersTheEffect) {
 }
 
 TEST_F(ItemsContentTest, AFreshGameAffordsAStepWithinHalfAMinuteOfBusFares) {
-    game::MainScript* ms = game::MainScript::instance;
-    ASSERT_TRUE(ms && ms->Database);
-    game::DatabaseScript* db = ms->Database;
+    ASSERT_NE(game::GameScene::current(), nullptr);
+    game::DatabaseScript* db = &game::GameScene::get().db;
     ASSERT_EQ(db->stageID, 0);
     ASSERT_EQ(db->characterID, 0);
     const std::int64_t halfMinute = db->getGoldPerMinute() / 2;

@@ -29,6 +29,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/UiQuery.h"
+#include "game/core/GameScene.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/events/MissionManager.h"
@@ -66,11 +67,11 @@ public:
         game = testgame::mainSceneGame(dir, 7, width, height);
         ASSERT_TRUE(game->start()) << game->lastError();
         frames(30);
-        ms = game::MainScript::instance;
-        ASSERT_NE(ms, nullptr);
-        ui = ms->theUI;
-        db = ms->Database;
-        ASSERT_TRUE(ui && db);
+        game::GameScene* scene = game::GameScene::current();
+        ASSERT_NE(scene, nullptr);
+        ms = &scene->hub;
+        ui = &scene->ui;
+        db = &scene->db;
         service.clear();
     }
     void TearDown() override {
@@ -233,13 +234,13 @@ TEST_F(PanelScene, BuyingASublevelPaysAndRaisesThePrice) {
     ASSERT_NE(e, nullptr);
     e->updateMyUI();
     EXPECT_FALSE(shown(e->gameObject(), "icon_baru"));
-    const int before = ui->missionManager->progress[5];
+    const int before = game::GameScene::get().missions.progress[5];
     e->btn_upgrade->press();
     EXPECT_TRUE(e->bought());
     EXPECT_EQ(db->gold, 4000);
     EXPECT_EQ(u.sublevel, 4);
     EXPECT_EQ(u.price, 1450);
-    EXPECT_EQ(ui->missionManager->progress[5], before + 1);
+    EXPECT_EQ(game::GameScene::get().missions.progress[5], before + 1);
     EXPECT_TRUE(ui->UpgradeUI->activeSelf()) << "a sublevel keeps the panel open";
     EXPECT_EQ(textOf(e->gameObject(), "btn_upgrade/txt_price"), db->formatNumber(1450));
 }
@@ -451,7 +452,7 @@ TEST_F(PanelScene, MissionsAndAchievementsInBothLanguages) {
             u->price = 10;
             u->updatePriceForUnlocking();
             db->gold = 1000000;
-            const int missionBefore = ui->missionManager->progress[static_cast<std::size_t>(c.mission)];
+            const int missionBefore = game::GameScene::get().missions.progress[static_cast<std::size_t>(c.mission)];
             UIContentUpgrade* e = entry(c.kind, static_cast<std::size_t>(
                 std::find(items(c.kind).begin(), items(c.kind).end(), u) - items(c.kind).begin()));
             ASSERT_NE(e, nullptr);
@@ -460,7 +461,7 @@ TEST_F(PanelScene, MissionsAndAchievementsInBothLanguages) {
             ASSERT_TRUE(e->bought());
             EXPECT_EQ(reportedIds(), c.achievements);
             for (std::size_t s : c.slots) EXPECT_EQ(db->arrayAchievementsUnlocked[s], 1) << "slot " << s;
-            EXPECT_EQ(ui->missionManager->progress[static_cast<std::size_t>(c.mission)], missionBefore + 1);
+            EXPECT_EQ(game::GameScene::get().missions.progress[static_cast<std::size_t>(c.mission)], missionBefore + 1);
             // A second report never comes for a set slot.
             service.clear();
             e->cekMyAchievements();

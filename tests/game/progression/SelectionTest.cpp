@@ -27,6 +27,7 @@
 #include "engine/Resources.h"
 #include "engine/render/PictureCamera.h"
 #include "engine/sdl/SdlBackend.h"
+#include "game/core/GameScene.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
@@ -69,11 +70,12 @@ public:
         game = testgame::mainSceneGame(dir, 7, width, height);
         ASSERT_TRUE(game->start()) << game->lastError();
         frames(30);
-        ms = game::MainScript::instance;
-        ASSERT_NE(ms, nullptr);
-        ui = ms->theUI;
-        db = ms->Database;
-        ASSERT_TRUE(ui && db && ui->UIPopupCharacterSelect && ui->UIPopupStageSelect);
+        game::GameScene* scene = game::GameScene::current();
+        ASSERT_NE(scene, nullptr);
+        ms = &scene->hub;
+        ui = &scene->ui;
+        db = &scene->db;
+        ASSERT_TRUE(ui->UIPopupCharacterSelect && ui->UIPopupStageSelect);
         ASSERT_EQ(ms->mainCharArray.size(), 5u);
         ASSERT_EQ(ms->mainStageArray.size(), 4u);
         platform::clearLoggedAnalyticsEvents();

@@ -32,7 +32,6 @@ protected:
     CharacterScript* makePerformer(const std::string& name) {
         perf = rt->scene().createObject(name);
         cs = perf->addComponent<CharacterScript>();
-        cs->mainScript = ms;
         auto part = [&](const char* n, int kids) {
             eng::GameObject* o = rt->scene().createObject(n, perf);
             o->addComponent<eng::MeshRenderer>()->material.mainTexture = "start";
@@ -242,7 +241,6 @@ TEST_F(CharacterDress, RedressClearsJustUpgradedAndAnUnknownPerformerKeepsItsDre
 TEST_F(CharacterDress, MissingPartsAndEmittersAreSkipped) {
     eng::GameObject* bare = rt->scene().createObject("Bare");
     cs = bare->addComponent<CharacterScript>();
-    cs->mainScript = ms;
     for (int character = 0; character < 5; ++character)
         for (int level = 0; level <= 5; ++level) {
             db->characterID = character;

@@ -24,6 +24,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/core/GameScene.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
@@ -47,8 +48,8 @@ protected:
         game = testgame::mainSceneGame(dir);
         ASSERT_TRUE(game->start()) << game->lastError();
         frames(3);
-        ms = game::MainScript::instance;
-        ASSERT_NE(ms, nullptr);
+        ASSERT_NE(game::GameScene::current(), nullptr);
+        ms = &game::GameScene::get().hub;
         ASSERT_EQ(ms->mainCharArray.size(), 5u);
     }
     void TearDown() override {
@@ -82,7 +83,7 @@ TEST_F(CharacterScene, EveryLevelOfAVisibleItemLooksDifferent) {
         SCOPED_TRACE("performer " + std::to_string(c));
         CharacterScript* cs = performer(c);
         ASSERT_NE(cs, nullptr);
-        auto& items = ms->Database->arrayGOUpgChar;
+        auto& items = game::GameScene::get().db.arrayGOUpgChar;
         ASSERT_EQ(static_cast<int>(items.size()), rows[c]) << "one item per dress-up row";
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (notParts.count(items[i]->NamaLocalizedID)) continue;

@@ -46,8 +46,8 @@ protected:
         holder->setActive(false);
         ui->goldGetPrefab = goldLabel(holder);
         uiObj->setActive(true);
-        ms->theUI = ui;
-        ui->mainScript = ms;
+        pieces.ui = ui;
+        bindScene();
 
         stage = makeStage("Bus", {-2.0f, 2.0f, -1.0f, 1.0f});
         ms->mainStageArray = {stage};

@@ -107,7 +107,8 @@ TEST_F(StageTest, FeverLookCyclesColoursUntilTheLevelLookReturns) {
 
 TEST_F(StageTest, TappedLikeTokenPaysOnceAndLeaves) {
     auto* missions = rt->scene().createObject("Missions")->addComponent<game::MissionManager>();
-    ui->missionManager = missions;
+    pieces.missions = missions;
+    bindScene();
     struct Case {
         const char* tag;
         int missionProgress;

@@ -98,6 +98,8 @@ TEST_F(GameClockTest, ForcedPopupButtonOnlyQuits) {
 // kill at any moment later loses nothing and counts no time away that was not.
 TEST_F(GameClockTest, AfterTheStopNothingPlaysAndAKillLaterLosesNothing) {
     auto* shake = rt->scene().createObject("ShakeControl")->addComponent<game::ShakeControler>();
+    pieces.shake = shake;
+    bindScene();
     ui->init();
     seconds(6);
     db->gold = 70;  // changed without a credit, not yet stored
@@ -155,7 +157,6 @@ TEST_F(GameClockTest, TheTickStoresGoldChangedWithoutACredit) {
     ui->init();
     seconds(1);
     auto* token = rt->scene().createObject("LikeForMoney")->addComponent<game::ClickAndGetMoney>();
-    token->mainScript = ms;
     token->moneyGet = 25;
     token->getMoney();
     ASSERT_EQ(db->gold, 25);

@@ -22,6 +22,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiQuery.h"
 #include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/stage/CameraControler.h"
 #include "game/ui/FeverBanner.h"
@@ -64,10 +65,9 @@ protected:
         game = testgame::mainSceneGame(dir, 7, GetParam().width, GetParam().height);
         ASSERT_TRUE(game->start()) << game->lastError();
         frames(60);
-        ms = game::MainScript::instance;
-        ASSERT_NE(ms, nullptr);
-        ui = ms->theUI;
-        ASSERT_NE(ui, nullptr);
+        ASSERT_NE(game::GameScene::current(), nullptr);
+        ms = &game::GameScene::get().hub;
+        ui = &game::GameScene::get().ui;
     }
     void TearDown() override {
         game.reset();
@@ -128,7 +128,7 @@ TEST_P(HudLayout, TheCloseViewShowsThePerformerAndEverySeatClearOfTheHud) {
     for (int stage : {0, 1}) {
         SCOPED_TRACE(stage);
         start(stage);
-        ASSERT_EQ(ms->Database->stageID, stage);
+        ASSERT_EQ(game::GameScene::get().db.stageID, stage);
         const Box normal = performer();
         ui->tabCharBtn->getComponent<eng::Button>()->press();
         frames(60);
@@ -181,7 +181,7 @@ TEST_P(HudLayout, TheFeverBannerLeavesThePerformerInSightAfterItsMoment) {
 
 TEST_P(HudLayout, ThePurchaseNoticeStaysOffTheList) {
     start();
-    ms->Database->gold = 100000;
+    game::GameScene::get().db.gold = 100000;
     ui->tabCharBtn->getComponent<eng::Button>()->press();
     frames(30);
     eng::GameObject* list = ui->panelUICharUpgrade;

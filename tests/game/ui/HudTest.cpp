@@ -109,13 +109,14 @@ TEST_F(HudTest, UpgradeBadgeShowsWhenGoldCoversBothPricesCharacterBadgeOnlyAbove
 
 TEST_F(HudTest, UpdateUIChangesNothingDuringAMiniGame) {
     eng::GameObject* mg = rt->scene().createObject("MiniGames", holder);
-    ui->miniGameManager = mg->addComponent<game::MiniGameManager>();
-    ui->miniGameManager->isMiniGameMode = true;
+    pieces.miniGames = mg->addComponent<game::MiniGameManager>();
+    bindScene();
+    pieces.miniGames->isMiniGameMode = true;
     ui->textStars->text = "before";
     db->stars = 12;
     ui->updateUI();
     EXPECT_EQ(ui->textStars->text, "before");
-    ui->miniGameManager->isMiniGameMode = false;
+    pieces.miniGames->isMiniGameMode = false;
     ui->updateUI();
     EXPECT_EQ(ui->textStars->text, "12");
 }

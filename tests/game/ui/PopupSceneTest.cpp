@@ -26,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiQuery.h"
+#include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
 #include "game/localisation/LocalizeComponents.h"
@@ -150,7 +151,7 @@ TEST_F(PopupScene, EveryLabelHasItsTextInBothLanguages) {
             ++labels;
             if (!o->getComponent<eng::Text>()) missing.push_back(o->path() + ": no Text beside it");
             for (int lang : {LEManager::kIndonesian, LEManager::kEnglish}) {
-                LEManager::instance->setLanguage(lang);
+                game::GameScene::get().texts.setLanguage(lang);
                 if (LEManager::text(l->key).empty()) missing.push_back(l->key + " in language " + std::to_string(lang));
             }
         }
@@ -194,7 +195,7 @@ const std::vector<Opening>& openings() {
              return u.UIPopupDuitKurang;
          }},
         {"welcome back", [](game::UIManager& u) {
-             u.mainScript->goldWhileClosed = 987654321098765LL;
+             game::GameScene::get().hub.goldWhileClosed = 987654321098765LL;
              u.showPopupLoadGame();
              return u.UIPopupLoadGame;
          }},
@@ -233,7 +234,7 @@ const std::vector<Opening>& openings() {
              return u.UIPopupTutorialArisan;
          }},
         {"drummer's haul", [](game::UIManager& u) {
-             u.mainScript->hasilKendangan = 987654321098765LL;
+             game::GameScene::get().hub.hasilKendangan = 987654321098765LL;
              u.showPopupHasilKendang(true);
              return u.UIPopupHasilKendang;
          }},
@@ -304,7 +305,7 @@ TEST_P(PopupTextFit, EveryTextOfEveryPopupFitsItsBoxInBothLanguages) {
     eng::sdl::TextCache cache(nullptr, false);
     ASSERT_TRUE(cache.fontsLoaded());
     for (int lang : {LEManager::kIndonesian, LEManager::kEnglish}) {
-        LEManager::instance->setLanguage(lang);
+        game::GameScene::get().texts.setLanguage(lang);
         for (const Opening& o : openings()) {
             SCOPED_TRACE(std::string(o.name) + (lang == LEManager::kEnglish ? " (English)" : " (Indonesian)"));
             eng::GameObject* popup = o.open(*ui);

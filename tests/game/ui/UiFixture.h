@@ -40,7 +40,9 @@ protected:
         ui->UIPopupYes = popup("UIPopupYes", "Label");
         ui->UIPopupYesNo = popup("UIPopupYesNo", "Text");
         ui->UIPopupQuit = popup("UIPopupQuit", "Text");
-        uiObj->setActive(true);  // creation: finds the gold icon, binds to the controller
+        uiObj->setActive(true);  // creation: finds the gold icon
+        pieces.ui = ui;
+        bindScene();
     }
 
     // An inactive popup with "txt_content" and a "btn_ok" whose label is `label`.
