@@ -38,10 +38,8 @@ void BM_PrefStoreSet100AndFlush(benchmark::State& state) {
     for (auto _ : state) {
         ++round;
         for (int i = 0; i < 100; ++i) {
-            if (i % 2)
-                t.store->setInt(keys[static_cast<std::size_t>(i)], static_cast<int>(round * 100 + i));
-            else
-                t.store->setString(keys[static_cast<std::size_t>(i)], eng::num::formatRecord({round * 1500, i, 3}));
+            if (i % 2) t.store->setInt(keys[static_cast<std::size_t>(i)], static_cast<int>(round * 100 + i));
+            else t.store->setString(keys[static_cast<std::size_t>(i)], eng::num::formatRecord({round * 1500, i, 3}));
         }
         if (!t.store->flush()) state.SkipWithError("flush failed");
     }

@@ -112,7 +112,8 @@ struct BenchScene {
         cam->addComponent<eng::Camera>();
 
         shape(MeshShape::Quad, {0, 8, 40}, {140, 60, 1}, {1, 1, 1, 1}, "bench/sky")->material.unlit = true;
-        shape(MeshShape::Box, {0, -0.2f, 0}, {80, 0.4f, 30}, {1, 1, 1, 1}, "bench/road")->material.textureScale = {8, 3};
+        shape(MeshShape::Box, {0, -0.2f, 0}, {80, 0.4f, 30}, {1, 1, 1, 1}, "bench/road")->material.textureScale = {8,
+                                                                                                                   3};
         for (int i = 0; i < 8; ++i)
             shape(MeshShape::Box, {-24 + i * 7.0f, 3.0f + i % 3, 20}, {5, 6.0f + 2 * (i % 3), 3}, {1, 1, 1, 1},
                   "bench/wall");
@@ -124,7 +125,8 @@ struct BenchScene {
         for (int i = 0; i < 2; ++i) {
             float x = i ? 6.35f : -6.35f;
             shape(MeshShape::Box, {x, 2.5f, 0.5f}, {0.3f, 2.8f, 3}, Color::rgb(0xf2b134), "", 0.03f);
-            shape(MeshShape::Cylinder, {x * 0.68f, 0.55f, -1.15f}, {1.15f, 0.3f, 1.15f}, Color::rgb(0x2e2a36), "", 0.03f)
+            shape(MeshShape::Cylinder, {x * 0.68f, 0.55f, -1.15f}, {1.15f, 0.3f, 1.15f}, Color::rgb(0x2e2a36), "",
+                  0.03f)
                 ->gameObject()
                 ->setLocalEuler({90, 0, 0});
         }
@@ -133,7 +135,8 @@ struct BenchScene {
             float x = -5.3f + i * 2.12f;
             shape(MeshShape::Box, {x, 1.56f, 1.2f}, {1.05f, 0.24f, 0.85f}, {1, 1, 1, 1}, "bench/seat", 0.02f);
             shape(MeshShape::Box, {x, 2.13f, 1.63f}, {1.05f, 1.0f, 0.2f}, {1, 1, 1, 1}, "bench/seat", 0.02f);
-            shape(MeshShape::Cylinder, {x, 2.1f, 1.2f}, {0.6f, 0.8f, 0.4f}, Color::rgb(0x7cc0a8 + 0x101010 * i), "", 0.02f);
+            shape(MeshShape::Cylinder, {x, 2.1f, 1.2f}, {0.6f, 0.8f, 0.4f}, Color::rgb(0x7cc0a8 + 0x101010 * i), "",
+                  0.02f);
             shape(MeshShape::Sphere, {x, 2.75f, 1.2f}, {0.5f, 0.52f, 0.5f}, Color::rgb(0xf1c6a5), "", 0.02f);
             shape(MeshShape::Sphere, {x, 2.9f, 1.28f}, {0.52f, 0.4f, 0.5f}, Color::rgb(0x4a3428));
         }
@@ -181,8 +184,7 @@ struct BenchScene {
         image(ui, bottomRight, {-24, 140}, {180, 64}, Color::rgb(0xff8a5c), 28);
         text(ui, bottomRight, {-24, 140}, {180, 64}, "Reset", 32, true);
         text(ui, bottom, {0, 130}, {900, 40},
-             "Penumpang suka lagumu! Goyang terus untuk mengisi bar demam dan dapatkan emas lebih banyak.", 24,
-             false);
+             "Penumpang suka lagumu! Goyang terus untuk mengisi bar demam dan dapatkan emas lebih banyak.", 24, false);
     }
 };
 
@@ -246,10 +248,8 @@ void BM_MainSceneDrawn720p(benchmark::State& state) {
         long long n = 0;
         for (auto _ : state) {
             if (play) {
-                if (n % 30 == 0)
-                    rt.input().beginTouch(0, stage);
-                else if (n % 30 == 1)
-                    rt.input().endTouch(0, stage);
+                if (n % 30 == 0) rt.input().beginTouch(0, stage);
+                else if (n % 30 == 1) rt.input().endTouch(0, stage);
                 rt.frame(dt);
             }
             renderer->render(rt);

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kBoxWidth = 360;   // pixels: the balloon's text box at 1280x720
+constexpr int kBoxWidth = 360;  // pixels: the balloon's text box at 1280x720
 constexpr int kBoxHeight = 110;
 constexpr int kPixelSize = 24;
 
@@ -63,7 +63,9 @@ void BM_TextLayoutLongWord(benchmark::State& state) {
 }
 BENCHMARK(BM_TextLayoutLongWord)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-void BM_TextLayoutWords(benchmark::State& state) { runLayout(state, wordsOf(static_cast<std::size_t>(state.range(0)))); }
+void BM_TextLayoutWords(benchmark::State& state) {
+    runLayout(state, wordsOf(static_cast<std::size_t>(state.range(0))));
+}
 BENCHMARK(BM_TextLayoutWords)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TextWrapOnly(benchmark::State& state) {
@@ -96,8 +98,12 @@ void BM_TextWrapOnly(benchmark::State& state) {
 }
 // {letters, 0: one word / 1: words}
 BENCHMARK(BM_TextWrapOnly)
-    ->Args({10000, 0})->Args({100000, 0})->Args({1000000, 0})
-    ->Args({10000, 1})->Args({100000, 1})->Args({1000000, 1})
+    ->Args({10000, 0})
+    ->Args({100000, 0})
+    ->Args({1000000, 0})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Args({1000000, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

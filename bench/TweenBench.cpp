@@ -29,8 +29,7 @@ std::atomic<bool> gCounting{false};
 std::atomic<long long> gAllocations{0};
 
 void* countedAlloc(std::size_t n, std::size_t align = 0) {
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
     if (n == 0) n = 1;
     void* p = align ? std::aligned_alloc(align, (n + align - 1) / align * align) : std::malloc(n);
     if (!p) throw std::bad_alloc();
@@ -75,8 +74,7 @@ struct Rig {
             parent->setLocalScale({2, 2, 2});
         }
         objs.reserve(std::size_t(n));
-        for (int i = 0; i < n; ++i)
-            objs.push_back(rt.scene().createObject("T" + std::to_string(i), parent));
+        for (int i = 0; i < n; ++i) objs.push_back(rt.scene().createObject("T" + std::to_string(i), parent));
     }
 };
 
@@ -87,19 +85,15 @@ void startMixed(Rig& rig) {
     auto& tw = rig.rt.tweens();
     for (int i = 0; i < kTweens; ++i) {
         GameObject* o = rig.objs[std::size_t(i)];
-        if (i % 2)
-            tw.scale(o, {1.2f, 1.2f, 1.2f}, legSeconds(i)).ease(Ease::OutSine).pingPong(-1);
-        else
-            tw.move(o, {float(i % 100), 1, 0}, legSeconds(i)).ease(Ease::InOutQuad).pingPong(-1);
+        if (i % 2) tw.scale(o, {1.2f, 1.2f, 1.2f}, legSeconds(i)).ease(Ease::OutSine).pingPong(-1);
+        else tw.move(o, {float(i % 100), 1, 0}, legSeconds(i)).ease(Ease::InOutQuad).pingPong(-1);
     }
 }
 
 void startScales(Rig& rig) {
     auto& tw = rig.rt.tweens();
     for (int i = 0; i < kTweens; ++i)
-        tw.scale(rig.objs[std::size_t(i)], {1.2f, 1.2f, 1.2f}, legSeconds(i))
-            .ease(Ease::OutSine)
-            .pingPong(-1);
+        tw.scale(rig.objs[std::size_t(i)], {1.2f, 1.2f, 1.2f}, legSeconds(i)).ease(Ease::OutSine).pingPong(-1);
 }
 
 template <class StepFn>
@@ -113,12 +107,11 @@ void runFrames(benchmark::State& state, StepFn&& stepFrame, int warmFrames = 3) 
     }
     gCounting = false;
     const double allocations = double(gAllocations.load() - before);
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
-    state.counters["s_per_tween"] = benchmark::Counter(
-        kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.counters["s_per_frame"] = benchmark::Counter(
-        1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_frame"] = benchmark::Counter(allocations, benchmark::Counter::kAvgIterations);
+    state.counters["s_per_tween"] =
+        benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["s_per_frame"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void requireAllRunning(benchmark::State& state, eng::TweenManager& tw) {
@@ -185,14 +178,13 @@ void BM_TweenDelayedCallChurn10k(benchmark::State& state) {
     Rig rig(0);
     auto& tw = rig.rt.tweens();
     long long fired = 0;
-    for (int i = 0; i < kTweens; ++i)
-        tw.delayedCall(0.5f * float(i + 1) / kTweens, Rescheduler{&tw, &fired});
+    for (int i = 0; i < kTweens; ++i) tw.delayedCall(0.5f * float(i + 1) / kTweens, Rescheduler{&tw, &fired});
     for (int i = 0; i < 120; ++i) tw.step(kFrame);  // the pool grows once, then settles
     fired = 0;
-    runFrames(state, [&] { tw.step(kFrame); }, 0);
+    runFrames(
+        state, [&] { tw.step(kFrame); }, 0);
     requireAllRunning(state, tw);
-    state.counters["calls_per_frame"] =
-        benchmark::Counter(double(fired), benchmark::Counter::kAvgIterations);
+    state.counters["calls_per_frame"] = benchmark::Counter(double(fired), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TweenDelayedCallChurn10k)->Unit(benchmark::kMicrosecond);
 
@@ -204,10 +196,7 @@ std::vector<TweenyFloat> makeTweeny() {
     std::vector<TweenyFloat> v;
     v.reserve(kTweens);
     for (int i = 0; i < kTweens; ++i)
-        v.push_back(tweeny::from(1.0f)
-                        .to(1.2f)
-                        .during(int(legSeconds(i) * 1000))
-                        .via(tweeny::easing::sinusoidalOut));
+        v.push_back(tweeny::from(1.0f).to(1.2f).during(int(legSeconds(i) * 1000)).via(tweeny::easing::sinusoidalOut));
     return v;
 }
 
@@ -216,10 +205,8 @@ void stepTweeny(std::vector<TweenyFloat>& tweens, Rig& rig) {
     for (std::size_t i = 0; i < tweens.size(); ++i) {
         TweenyFloat& t = tweens[i];
         const float v = t.step(kFrameMs);
-        if (t.progress() >= 1.0f)
-            t.backward();
-        else if (t.progress() <= 0.0f)
-            t.forward();
+        if (t.progress() >= 1.0f) t.backward();
+        else if (t.progress() <= 0.0f) t.forward();
         rig.objs[i]->setLocalScale({v, v, v});
     }
 }

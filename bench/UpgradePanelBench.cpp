@@ -46,8 +46,9 @@ void BM_UpgradePanelOpenLongestList(benchmark::State& state) {
     const bool charLongest = db->arrayGOUpgChar.size() >= db->arrayGOUpgStage.size() &&
                              db->arrayGOUpgChar.size() >= db->arrayGOUpgRoute.size();
     const bool stageLongest = !charLongest && db->arrayGOUpgStage.size() >= db->arrayGOUpgRoute.size();
-    eng::GameObject* list = charLongest ? ui->panelUICharUpgrade
-                            : stageLongest ? ui->panelUIStageUpgrade : ui->panelUIRouteUpgrade;
+    eng::GameObject* list = charLongest    ? ui->panelUICharUpgrade
+                            : stageLongest ? ui->panelUIStageUpgrade
+                                           : ui->panelUIRouteUpgrade;
     if (!list || !list->parent()) {
         state.SkipWithError("no list page in the scene");
         return;

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Installs what is missing, builds everything (tests and benchmarks) with
-# warnings as errors and runs the tests; then builds the tests again with
-# AddressSanitizer and UndefinedBehaviorSanitizer and runs them. Exits non-zero
+# Installs what is missing, checks that the C++ files keep the style of
+# .clang-format (tools/check-format.sh --fix rewrites them), builds everything
+# (tests and benchmarks) with warnings as errors and runs the tests; then builds
+# the tests again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# them. Exits non-zero
 # on any failure. Build folders: $LP_BUILD_DIR (./build) and $LP_ASAN_BUILD_DIR
 # (./build-asan).
 set -eu
@@ -11,7 +13,10 @@ asan=${LP_ASAN_BUILD_DIR:-$root/build-asan}
 jobs=$(nproc)
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software
 
-"$root/tools/install-deps.sh"
+"$root/tools/install-deps.sh" clang-format
+
+echo "== Format (.clang-format)"
+"$root/tools/check-format.sh"
 
 echo "== Build ($build)"
 cmake -S "$root" -B "$build" -DLP_WERROR=ON -DLP_SANITIZE=OFF -DLP_BUILD_BENCH=ON

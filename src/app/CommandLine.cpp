@@ -43,8 +43,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random numbers");
     cli.add_option("--clock", clockText,
                    "Start value of the local clock, e.g. 2026-03-05T10:00:00 (the clock then runs with the game)");
-    cli.add_option("--fps", o.fps, "Frame cap of the window; fixed step 1/N when headless")
-        ->check(CLI::Range(1, 1000));
+    cli.add_option("--fps", o.fps, "Frame cap of the window; fixed step 1/N when headless")->check(CLI::Range(1, 1000));
     cli.add_option("--size", size, "Window or screenshot size WxH (default 1280x720)");
     cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
@@ -65,7 +64,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         if (!clockText.empty()) {
             o.clockTicks = eng::Clock::parseIso(clockText);
             if (!o.clockTicks)
-                throw CLI::ValidationError("--clock", "expected a local time like 2026-03-05T10:00:00, not " + clockText);
+                throw CLI::ValidationError("--clock",
+                                           "expected a local time like 2026-03-05T10:00:00, not " + clockText);
             o.clockText = clockText;
         }
     } catch (const CLI::ParseError& e) {

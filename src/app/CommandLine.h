@@ -9,18 +9,18 @@ namespace app {
 
 struct Options {
     bool headless = false;
-    std::string script;                     // a file; "-" or empty with --headless: standard input
-    std::optional<std::uint32_t> seed;      // none: a seed drawn at start (and logged)
-    std::optional<std::int64_t> clockTicks; // --clock, local ticks
+    std::string script;                      // a file; "-" or empty with --headless: standard input
+    std::optional<std::uint32_t> seed;       // none: a seed drawn at start (and logged)
+    std::optional<std::int64_t> clockTicks;  // --clock, local ticks
     std::string clockText;
     int fps = 60;
-    std::filesystem::path dataDir;          // empty: the user's XDG data folder
-    std::filesystem::path assetsDir;        // the compiled-in assets folder unless given
+    std::filesystem::path dataDir;    // empty: the user's XDG data folder
+    std::filesystem::path assetsDir;  // the compiled-in assets folder unless given
     int width = 1280, height = 720;
-    std::string logLevel;                   // empty: info (warn on stderr when headless)
+    std::string logLevel;  // empty: info (warn on stderr when headless)
     std::string scene = "Scenes/MainScene";
-    bool listBackups = false;               // print the store's backups and exit
-    std::optional<int> restoreBackup;       // put backup N (1 = newest) in place of the store and exit
+    bool listBackups = false;          // print the store's backups and exit
+    std::optional<int> restoreBackup;  // put backup N (1 = newest) in place of the store and exit
 };
 
 struct ParsedCommandLine {

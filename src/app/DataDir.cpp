@@ -66,8 +66,8 @@ DataDirLock DataDirLock::acquire(const fs::path& dataDir, std::string& error) {
     if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);  // a read-only folder with a lock file
     HeldLock held;
     if (fd < 0) {
-        spdlog::warn("Cannot lock the data folder {}: {}; another copy of the game would not be kept off it",
-                     key, std::strerror(errno));
+        spdlog::warn("Cannot lock the data folder {}: {}; another copy of the game would not be kept off it", key,
+                     std::strerror(errno));
     } else if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         char pid[32] = {};
@@ -146,8 +146,8 @@ void setUpLogging(const fs::path& dataDir, const std::string& level, bool headle
     std::string fileProblem;
     if (!dataDir.empty()) {
         try {
-            auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                (dataDir / "lintarparuvel.log").string(), 2 * 1024 * 1024, 2);
+            auto file = std::make_shared<spdlog::sinks::rotating_file_sink_mt>((dataDir / "lintarparuvel.log").string(),
+                                                                               2 * 1024 * 1024, 2);
             file->set_level(std::min(lvl, spdlog::level::info));
             sinks.push_back(file);
         } catch (const spdlog::spdlog_ex& e) {

@@ -35,12 +35,10 @@ GameApp::GameApp(GameConfig config, eng::Clock clock, BackendSetup backends)
     eng::registerEngineComponents();
     game::registerGameComponents();
     auto& probes = eng::Probes::instance();
-    probes.add("frame", this, [this] {
-        return running() ? std::to_string(runtime_->time().frameCount) : std::string("0");
-    });
-    probes.add("time", this, [this] {
-        return running() ? fmt::format("{:.3f}", runtime_->time().time) : std::string("0.000");
-    });
+    probes.add("frame", this,
+               [this] { return running() ? std::to_string(runtime_->time().frameCount) : std::string("0"); });
+    probes.add("time", this,
+               [this] { return running() ? fmt::format("{:.3f}", runtime_->time().time) : std::string("0.000"); });
     probes.add("clock", this, [this] { return eng::Clock::formatIso(clock_.nowLocalTicks()); });
 }
 

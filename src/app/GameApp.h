@@ -24,11 +24,11 @@ namespace app {
 struct Options;
 
 struct GameConfig {
-    std::filesystem::path dataDir;    // holds the store and the log
+    std::filesystem::path dataDir;  // holds the store and the log
     std::filesystem::path assetsDir;
     std::string scene = "Scenes/MainScene";
     std::uint32_t seed = 1;
-    int width = 1280, height = 720;   // screen size the interface lays out for
+    int width = 1280, height = 720;  // screen size the interface lays out for
 };
 
 // The game's settings from the command line (the seed drawn when none was given).

@@ -19,7 +19,7 @@
 namespace app {
 
 namespace {
-constexpr eng::Vec3 kRest{0, -1, 0};  // lying still: gravity only
+constexpr eng::Vec3 kRest{0, -1, 0};     // lying still: gravity only
 constexpr eng::Vec3 kJolt{2.0f, -1, 0};  // 2 g sideways: a squared deviation of about 4 g²
 }  // namespace
 

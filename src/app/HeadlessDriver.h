@@ -61,15 +61,15 @@ public:
     int screenHeight() const;
 
     void frames(long long n);
-    void waitSeconds(double seconds);     // round(seconds × fps) frames
+    void waitSeconds(double seconds);  // round(seconds × fps) frames
     // A touch (and the mouse) that begins at the point, one frame, ends there, one frame.
     void tap(std::optional<eng::Vec2> screenPoint);
     // Several fingers landing in the same frame; the mouse follows the first.
     void tap(const std::vector<eng::Vec2>& screenPoints);
     // Jolts of the accelerometer, each a rising edge for the shake detector.
     void shake(int count);
-    void back();                           // the back key, one frame
-    void press(const std::string& path);   // the Button at the path, then one frame
+    void back();                          // the back key, one frame
+    void press(const std::string& path);  // the Button at the path, then one frame
     void moveClock(double seconds);
     // Quit as the application quits, move the clock by closedSeconds, start again.
     void restart(double closedSeconds = 0);

@@ -146,30 +146,30 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         c.kind = CommandKind::Tap;
         const double width = ctx.screenWidth, height = ctx.screenHeight;
         for (std::size_t k = 1; k + 1 < w.size(); k += 2) {
-        auto x = parseNumber(w[k]);
-        auto y = parseNumber(w[k + 1]);
-        if (!x || !y) throw ScriptError(lineNo, "tap needs pairs of numbers, the screen points X Y");
-        if (*x < 0 || *x >= width || *y < 0 || *y >= height)
-            throw ScriptError(lineNo, "tap needs points on the " + whole(width) + "x" + whole(height) +
-                                          " screen (0 <= X < " + whole(width) + ", 0 <= Y < " + whole(height) +
-                                          "), not " + w[k] + " " + w[k + 1]);
-        c.points.emplace_back(static_cast<float>(*x), static_cast<float>(*y));
+            auto x = parseNumber(w[k]);
+            auto y = parseNumber(w[k + 1]);
+            if (!x || !y) throw ScriptError(lineNo, "tap needs pairs of numbers, the screen points X Y");
+            if (*x < 0 || *x >= width || *y < 0 || *y >= height)
+                throw ScriptError(lineNo, "tap needs points on the " + whole(width) + "x" + whole(height) +
+                                              " screen (0 <= X < " + whole(width) + ", 0 <= Y < " + whole(height) +
+                                              "), not " + w[k] + " " + w[k + 1]);
+            c.points.emplace_back(static_cast<float>(*x), static_cast<float>(*y));
         }
         if (!c.points.empty()) {
-        c.hasPoint = true;
-        c.x = c.points[0].first;
-        c.y = c.points[0].second;
+            c.hasPoint = true;
+            c.x = c.points[0].first;
+            c.y = c.points[0].second;
         }
     } else if (cmd == "shake") {
         checkArgCount(lineNo, cmd, w, 0, 1, "[N]");
         c.kind = CommandKind::Shake;
         c.count = 1;
         if (w.size() == 2) {
-        auto n = parseCount(w[1]);
-        if (!n || *n < 1 || *n > kMaxScriptShakes)
-            throw ScriptError(lineNo, "shake needs a count of at least 1 and at most " +
-                                          std::to_string(kMaxScriptShakes) + ", not \"" + w[1] + "\"");
-        c.count = *n;
+            auto n = parseCount(w[1]);
+            if (!n || *n < 1 || *n > kMaxScriptShakes)
+                throw ScriptError(lineNo, "shake needs a count of at least 1 and at most " +
+                                              std::to_string(kMaxScriptShakes) + ", not \"" + w[1] + "\"");
+            c.count = *n;
         }
     } else if (cmd == "back") {
         checkArgCount(lineNo, cmd, w, 0, 0, "");
@@ -179,21 +179,21 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         checkArgCount(lineNo, cmd, w, 0, 1, "[+D | -D]");
         c.kind = cmd == "restart" ? CommandKind::Restart : CommandKind::Kill;
         if (w.size() == 2) {
-        auto d = parseClockMove(w[1]);
-        if (!d)
-            throw ScriptError(lineNo, cmd + " takes a signed duration like +90m or -10m " + kClockMoveRange +
-                                          ", not \"" + w[1] + "\"");
-        c.seconds = *d;
+            auto d = parseClockMove(w[1]);
+            if (!d)
+                throw ScriptError(lineNo, cmd + " takes a signed duration like +90m or -10m " + kClockMoveRange +
+                                              ", not \"" + w[1] + "\"");
+            c.seconds = *d;
         }
     } else if (cmd == "press" || cmd == "text" || cmd == "active" || cmd == "screenshot") {
         checkArgCount(lineNo, cmd, w, 1, 1, cmd == "screenshot" ? "FILE.png" : "PATH");
-        c.kind = cmd == "press"  ? CommandKind::Press
-             : cmd == "text" ? CommandKind::Text
-             : cmd == "active" ? CommandKind::Active
-                       : CommandKind::Screenshot;
+        c.kind = cmd == "press"    ? CommandKind::Press
+                 : cmd == "text"   ? CommandKind::Text
+                 : cmd == "active" ? CommandKind::Active
+                                   : CommandKind::Screenshot;
         c.path = w[1];
         if (c.kind == CommandKind::Screenshot && (c.path.size() < 5 || c.path.substr(c.path.size() - 4) != ".png"))
-        throw ScriptError(lineNo, "screenshot needs a file name ending in .png, not \"" + c.path + "\"");
+            throw ScriptError(lineNo, "screenshot needs a file name ending in .png, not \"" + c.path + "\"");
     } else if (cmd == "clock") {
         checkArgCount(lineNo, cmd, w, 1, 1, "+D | -D");
         auto d = parseClockMove(w[1]);
@@ -209,20 +209,20 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         c.path = w[1];
         std::string_view rest = trim(line);
         for (int k = 0; k < 2; ++k) {
-        std::size_t sp = rest.find_first_of(" \t");
-        rest = trim(rest.substr(sp));
+            std::size_t sp = rest.find_first_of(" \t");
+            rest = trim(rest.substr(sp));
         }
         if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
-        c.textValue = true;
-        c.value = std::string(rest.substr(1, rest.size() - 2));
+            c.textValue = true;
+            c.value = std::string(rest.substr(1, rest.size() - 2));
         } else {
-        auto n = parseNumber(rest);
-        if (!n || *n != static_cast<double>(static_cast<long long>(*n)) || *n > 2147483647.0 ||
-            *n < -2147483648.0)
-            throw ScriptError(lineNo, "store needs a quoted text or a 32-bit whole number (-2147483648 to "
-                                      "2147483647), not \"" +
-                          std::string(rest) + "\"");
-        c.count = static_cast<long long>(*n);
+            auto n = parseNumber(rest);
+            if (!n || *n != static_cast<double>(static_cast<long long>(*n)) || *n > 2147483647.0 || *n < -2147483648.0)
+                throw ScriptError(lineNo,
+                                  "store needs a quoted text or a 32-bit whole number (-2147483648 to "
+                                  "2147483647), not \"" +
+                                      std::string(rest) + "\"");
+            c.count = static_cast<long long>(*n);
         }
     } else if (cmd == "activate" || cmd == "deactivate") {
         checkArgCount(lineNo, cmd, w, 1, 1, "PATH");
@@ -240,26 +240,25 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         c.names = {w[1]};
         bool found = false;
         for (auto& [t, o] : kOps)
-        if (w[2] == t) {
-            c.op = o;
-            found = true;
-        }
+            if (w[2] == t) {
+                c.op = o;
+                found = true;
+            }
         if (!found) throw ScriptError(lineNo, "unknown comparison \"" + w[2] + "\" (use == != < <= > >=)");
         std::string_view rest = line;
         for (int k = 0; k < 3; ++k) {
-        rest = trim(rest);
-        std::size_t sp = rest.find_first_of(" \t");
-        rest = sp == std::string_view::npos ? std::string_view{} : rest.substr(sp);
+            rest = trim(rest);
+            std::size_t sp = rest.find_first_of(" \t");
+            rest = sp == std::string_view::npos ? std::string_view{} : rest.substr(sp);
         }
         rest = trim(rest);
         if (rest.empty()) throw ScriptError(lineNo, "usage: expect NAME OP VALUE");
         if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
         c.value = std::string(rest);
     } else {
-        throw ScriptError(lineNo,
-                  "unknown command \"" + cmd +
-                  "\" (known: frames wait tap shake back press clock restart kill print expect "
-                  "text active screenshot store activate deactivate repeat)");
+        throw ScriptError(lineNo, "unknown command \"" + cmd +
+                                      "\" (known: frames wait tap shake back press clock restart kill print expect "
+                                      "text active screenshot store activate deactivate repeat)");
     }
     return c;
 }
@@ -296,9 +295,9 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const ScriptContex
             if ((inner.kind == CommandKind::Frames && n2 * static_cast<double>(inner.count) > kMaxScriptFrames) ||
                 (inner.kind == CommandKind::Shake && n2 * static_cast<double>(inner.count) > kMaxScriptShakes) ||
                 (inner.kind == CommandKind::Wait && n2 * inner.seconds > kMaxScriptWaitSeconds))
-                throw ScriptError(lineNo, "repeat " + w[1] + " of " + splitWords(rest)[0] +
-                                              " runs too long: at most " + std::to_string(kMaxScriptFrames) +
-                                              " frames, " + std::to_string(kMaxScriptShakes) + " shakes or " +
+                throw ScriptError(lineNo, "repeat " + w[1] + " of " + splitWords(rest)[0] + " runs too long: at most " +
+                                              std::to_string(kMaxScriptFrames) + " frames, " +
+                                              std::to_string(kMaxScriptShakes) + " shakes or " +
                                               whole(kMaxScriptWaitSeconds / 3600) + "h of waiting in all");
             ScriptCommand c;
             c.kind = CommandKind::Repeat;

@@ -14,38 +14,53 @@
 namespace app {
 
 enum class CommandKind {
-    Frames, Wait, Tap, Shake, Back, Press, Clock, Restart, Kill, Print, Expect, Text, Active, Screenshot,
-    Store, SetActive, Repeat,
+    Frames,
+    Wait,
+    Tap,
+    Shake,
+    Back,
+    Press,
+    Clock,
+    Restart,
+    Kill,
+    Print,
+    Expect,
+    Text,
+    Active,
+    Screenshot,
+    Store,
+    SetActive,
+    Repeat,
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::Frames;
-    int line = 0;              // 1-based line in the script
-    std::string source;        // the line as written, without comment
-    long long count = 0;       // frames N, shake N
-    double seconds = 0;        // wait, clock (signed)
-    bool hasPoint = false;     // tap X Y [X Y ...]
-    float x = 0, y = 0;        // the first point
+    int line = 0;                                 // 1-based line in the script
+    std::string source;                           // the line as written, without comment
+    long long count = 0;                          // frames N, shake N
+    double seconds = 0;                           // wait, clock (signed)
+    bool hasPoint = false;                        // tap X Y [X Y ...]
+    float x = 0, y = 0;                           // the first point
     std::vector<std::pair<float, float>> points;  // every finger of the tap
-    std::string path;          // press, text, active, screenshot
-    std::vector<std::string> names;  // print; expect: names[0]
+    std::string path;                             // press, text, active, screenshot
+    std::vector<std::string> names;               // print; expect: names[0]
     CompareOp op = CompareOp::Eq;
-    std::string value;         // expect; store: the value
-    bool textValue = false;    // store: a quoted text, else a whole number
-    bool on = false;           // activate / deactivate
+    std::string value;                // expect; store: the value
+    bool textValue = false;           // store: a quoted text, else a whole number
+    bool on = false;                  // activate / deactivate
     std::vector<ScriptCommand> body;  // repeat N COMMAND: the one command, run count times
 };
 
 // The allowed ranges of the script's numbers: anything outside is a script
 // error, not a number quietly changed into another.
-inline constexpr long long kMaxScriptFrames = 100'000'000;       // frames N; also in all of one repeat
-inline constexpr double kMaxScriptWaitSeconds = 24 * 3600.0;     // wait D: a day; also in all of one repeat
-inline constexpr long long kMaxScriptShakes = 100'000;           // shake N (seven hours); also in all of one repeat
-inline constexpr long long kMaxScriptRepeat = 100'000;           // repeat N
-inline constexpr double kMaxScriptClockMove = 3650 * 86400.0;    // clock, restart, kill: ten years either way
-inline constexpr std::size_t kMaxScriptTapPoints = 10;           // tap: fingers at once
+inline constexpr long long kMaxScriptFrames = 100'000'000;     // frames N; also in all of one repeat
+inline constexpr double kMaxScriptWaitSeconds = 24 * 3600.0;   // wait D: a day; also in all of one repeat
+inline constexpr long long kMaxScriptShakes = 100'000;         // shake N (seven hours); also in all of one repeat
+inline constexpr long long kMaxScriptRepeat = 100'000;         // repeat N
+inline constexpr double kMaxScriptClockMove = 3650 * 86400.0;  // clock, restart, kill: ten years either way
+inline constexpr std::size_t kMaxScriptTapPoints = 10;         // tap: fingers at once
 
 // What the checks need to know of the run.
 struct ScriptContext {

@@ -47,10 +47,8 @@ void ScriptRunner::execute(const ScriptCommand& c) {
             break;
         }
         case CommandKind::Store:
-            if (c.textValue)
-                d.storeText(c.path, c.value);
-            else
-                d.storeInt(c.path, static_cast<int>(c.count));
+            if (c.textValue) d.storeText(c.path, c.value);
+            else d.storeInt(c.path, static_cast<int>(c.count));
             break;
         case CommandKind::SetActive: d.setActiveAt(c.path, c.on); break;
         case CommandKind::Repeat:

@@ -78,9 +78,10 @@ void Clock::advance(double seconds) {
 void Clock::shift(double seconds) { shiftTicks_ += static_cast<std::int64_t>(std::llround(seconds * kTicksPerSecond)); }
 
 std::int64_t Clock::toTicks(const DateTime& d) {
-    std::int64_t days = daysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day)) - kEpochDays;
-    return days * kTicksPerDay +
-           ((d.hour * 60LL + d.minute) * 60 + d.second) * kTicksPerSecond + d.millisecond * 10'000LL;
+    std::int64_t days =
+        daysFromCivil(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day)) - kEpochDays;
+    return days * kTicksPerDay + ((d.hour * 60LL + d.minute) * 60 + d.second) * kTicksPerSecond +
+           d.millisecond * 10'000LL;
 }
 
 DateTime Clock::fromTicks(std::int64_t ticks) {
@@ -104,8 +105,8 @@ std::optional<std::int64_t> Clock::parseIso(const std::string& text) {
     DateTime d;
     char sep = 0;
     int used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &d.year, &d.month, &d.day, &sep, &d.hour,
-                    &d.minute, &d.second, &used) != 7)
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d%n", &d.year, &d.month, &d.day, &sep, &d.hour, &d.minute,
+                    &d.second, &used) != 7)
         return std::nullopt;
     if (sep != 'T' && sep != ' ') return std::nullopt;
     std::string rest = text.substr(static_cast<std::size_t>(used));
@@ -117,8 +118,7 @@ std::optional<std::int64_t> Clock::parseIso(const std::string& text) {
         while (frac.size() < 3) frac += '0';
         d.millisecond = std::stoi(frac);
     }
-    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.hour > 23 || d.minute > 59 ||
-        d.second > 59)
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.hour > 23 || d.minute > 59 || d.second > 59)
         return std::nullopt;
     // A day that does not exist in its month (2026-02-30) would roll into the next one.
     DateTime back = fromTicks(toTicks(d));
@@ -129,8 +129,7 @@ std::optional<std::int64_t> Clock::parseIso(const std::string& text) {
 std::string Clock::formatIso(std::int64_t ticks) {
     DateTime d = fromTicks(ticks);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
-                  d.second);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute, d.second);
     return buf;
 }
 

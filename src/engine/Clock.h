@@ -43,7 +43,7 @@ private:
 
     bool simulated_ = false;
     std::int64_t simulatedTicks_ = 0;
-    double advancedSeconds_ = 0;     // game time fed to advance()
+    double advancedSeconds_ = 0;      // game time fed to advance()
     std::int64_t advancedTicks_ = 0;  // the part of it already in simulatedTicks_
     std::int64_t shiftTicks_ = 0;
     int utcOffsetMinutes_ = 0;

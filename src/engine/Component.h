@@ -93,7 +93,7 @@ private:
     bool started_ = false;
     bool enabledNotified_ = false;  // onEnable has run without a matching onDisable
     bool destroyed_ = false;
-    bool waitingStart_ = false;  // not started: inactive or disabled when last looked at
+    bool waitingStart_ = false;           // not started: inactive or disabled when last looked at
     const void* registeredIn_ = nullptr;  // the scene whose lists hold it
     // Where it stands on each of that scene's lists (by SceneList), so that
     // forgetting it does not search them.

@@ -7,7 +7,7 @@ namespace eng {
 
 namespace {
 
-constexpr float kBack = 1.70158f;            // the usual overshoot of the back curves
+constexpr float kBack = 1.70158f;             // the usual overshoot of the back curves
 constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot spread over two halves
 
 // sin on [0, pi/2] by a fitted odd polynomial, within 2e-7: several times faster
@@ -15,8 +15,7 @@ constexpr float kBackInOut = kBack * 1.525f;  // the same overshoot spread over 
 // branch on the argument, so mixed phases do not upset the branch predictor.
 float sinQuarter(float x) {
     const float y = x * x;
-    const float p = 0.99999998f + y * (-0.1666665f + y * (0.0083329267f +
-                    y * (-0.00019802253f + y * 2.5928126e-6f)));
+    const float p = 0.99999998f + y * (-0.1666665f + y * (0.0083329267f + y * (-0.00019802253f + y * 2.5928126e-6f)));
     return std::min(1.0f, x * p);
 }
 

@@ -38,10 +38,8 @@ void GameObject::setActive(bool on) {
 void GameObject::propagateActive(bool wasActive) {
     bool isActive = activeInHierarchy();
     if (!scene_ || wasActive == isActive) return;
-    if (isActive)
-        scene_->activate(this);
-    else
-        scene_->deactivate(this);
+    if (isActive) scene_->activate(this);
+    else scene_->deactivate(this);
 }
 
 void GameObject::setSceneRecursive(Scene* s) {
@@ -75,8 +73,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         setPosition(worldPos);
         setEulerAngles(worldEuler);
         Vec3 ps = parent_ ? parent_->lossyScale() : Vec3::one();
-        setLocalScale({ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0,
-                       ps.z ? worldScale.z / ps.z : 0});
+        setLocalScale({ps.x ? worldScale.x / ps.x : 0, ps.y ? worldScale.y / ps.y : 0, ps.z ? worldScale.z / ps.z : 0});
     }
     if (scene_) {
         bool isActive = activeInHierarchy();
@@ -196,10 +193,8 @@ const Mat4& GameObject::cachedWorldInverse() const {
 }
 
 void GameObject::setPosition(Vec3 world) {
-    if (parent_ && !parent_->sceneRoot_)
-        setLocalPosition(parent_->cachedWorldInverse().transformPoint(world));
-    else
-        setLocalPosition(world);
+    if (parent_ && !parent_->sceneRoot_) setLocalPosition(parent_->cachedWorldInverse().transformPoint(world));
+    else setLocalPosition(world);
 }
 
 Vec3 GameObject::eulerAngles() const {

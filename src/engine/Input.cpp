@@ -27,9 +27,8 @@ void Input::endTouch(int finger, Vec2 p) {
 }
 
 void Input::endFrame() {
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
     mouseDown_ = mouseUp_ = back_ = backspace_ = enter_ = false;
     typed_.clear();

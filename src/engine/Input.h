@@ -28,15 +28,21 @@ public:
     bool mouseButtonUp() const { return mouseUp_; }          // went up this frame
     bool backPressed() const { return back_; }               // Escape / device back key
     Vec3 acceleration() const { return acceleration_; }      // in g
-    const std::string& typedText() const { return typed_; }   // UTF-8 typed this frame
+    const std::string& typedText() const { return typed_; }  // UTF-8 typed this frame
     bool backspacePressed() const { return backspace_; }
     bool enterPressed() const { return enter_; }
-    Vec2 mouseScroll() const { return scroll_; }             // wheel notches this frame, y up
+    Vec2 mouseScroll() const { return scroll_; }  // wheel notches this frame, y up
 
     // --- written by back ends
     void setMousePosition(Vec2 p) { mouse_ = p; }
-    void pressMouse() { mouseHeld_ = true; mouseDown_ = true; }
-    void releaseMouse() { mouseHeld_ = false; mouseUp_ = true; }
+    void pressMouse() {
+        mouseHeld_ = true;
+        mouseDown_ = true;
+    }
+    void releaseMouse() {
+        mouseHeld_ = false;
+        mouseUp_ = true;
+    }
     void pressBack() { back_ = true; }
     void setAcceleration(Vec3 g) { acceleration_ = g; }
     void addTypedText(const std::string& utf8) { typed_ += utf8; }

@@ -110,7 +110,8 @@ std::unique_ptr<PrefStore> PrefStore::open(std::filesystem::path file, std::file
         if (read == Outcome::Ok) {
             store->readOnly_ = true;
             store->saveProblem_ = store->openSaveProblem_;
-            store->openProblem_ = problem + "; it was opened read-only: its progress is played, but nothing can be saved";
+            store->openProblem_ =
+                problem + "; it was opened read-only: its progress is played, but nothing can be saved";
             spdlog::error("Preference store {}: {}", path.string(), store->openProblem_);
             return store;
         }
@@ -137,8 +138,8 @@ std::unique_ptr<PrefStore> PrefStore::open(std::filesystem::path file, std::file
             }
             if (store->openDatabase(Mode::ReadWrite, why) == Outcome::Ok) {
                 store->restoredFrom_ = backup.when();
-                store->openProblem_ = setAside + "; the store was restored from the backup of " + backup.when() +
-                                      " (" + backup.file.string() + ")";
+                store->openProblem_ = setAside + "; the store was restored from the backup of " + backup.when() + " (" +
+                                      backup.file.string() + ")";
                 spdlog::warn("Preference store {}: {}", path.string(), store->openProblem_);
                 return store;
             }
@@ -164,15 +165,18 @@ PrefStore::Outcome PrefStore::openDatabase(Mode mode, std::string& problem) {
     values_.clear();
     const std::string name = path_.string();
     const bool writable = mode == Mode::ReadWrite;
-    int rc = writable ? sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-                      : sqlite3_open_v2(sqliteFileUri(path_, mode == Mode::ReadOnly ? "mode=ro" : "immutable=1").c_str(),
-                                        &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    int rc = writable
+                 ? sqlite3_open_v2(name.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+                 : sqlite3_open_v2(sqliteFileUri(path_, mode == Mode::ReadOnly ? "mode=ro" : "immutable=1").c_str(),
+                                   &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
 
     // Classifies the failure of the last step; only SQLite's verdict of damage counts as damage.
     auto failed = [&](const char* what) {
         const int errnum = db_ ? sqlite3_system_errno(db_) : 0;
         const bool busy = isBusy(rc);
-        problem = std::string(busy ? "is locked by another program" : (rc & 0xff) == SQLITE_NOTADB ? "is not a database" : what) +
+        problem = std::string(busy                           ? "is locked by another program"
+                              : (rc & 0xff) == SQLITE_NOTADB ? "is not a database"
+                                                             : what) +
                   " (" + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc)) + ")";
         if (writable) {
             openSaveProblem_ = problemOf(rc, errnum);
@@ -216,9 +220,8 @@ PrefStore::Outcome PrefStore::openDatabase(Mode mode, std::string& problem) {
 
     if (writable) {
         std::string mode;
-        if (!query("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) {
-                mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-            }))
+        if (!query("PRAGMA journal_mode=WAL",
+                   [&](sqlite3_stmt* s) { mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0)); }))
             return failed("cannot be written");
         if (sqlite3_db_readonly(db_, "main") == 1) {
             rc = SQLITE_READONLY;
@@ -229,7 +232,10 @@ PrefStore::Outcome PrefStore::openDatabase(Mode mode, std::string& problem) {
     }
 
     // The schema must be ours: exactly these columns, or an empty file we may fill.
-    struct Column { std::string name, type; int pk; };
+    struct Column {
+        std::string name, type;
+        int pk;
+    };
     std::vector<Column> columns;
     int objects = 0;
     auto readSchema = [&] {
@@ -240,7 +246,8 @@ PrefStore::Outcome PrefStore::openDatabase(Mode mode, std::string& problem) {
                                             reinterpret_cast<const char*>(sqlite3_column_text(s, 2)),
                                             sqlite3_column_int(s, 5)});
                      }) &&
-               query("SELECT count(*) FROM sqlite_master", [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
+               query("SELECT count(*) FROM sqlite_master",
+                     [&](sqlite3_stmt* s) { objects = sqlite3_column_int(s, 0); });
     };
     if (!readSchema()) return failed("cannot be read");
     if (columns.empty() && writable) {
@@ -312,10 +319,8 @@ bool PrefStore::loadAll(std::string& problem) {
             ++skipped;
         } else if (kind == kKindInt && sqlite3_column_type(selectAll_, 2) == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(selectAll_, 2);
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-                ++skipped;
-            else
-                values_[key] = static_cast<std::int32_t>(v);
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) ++skipped;
+            else values_[key] = static_cast<std::int32_t>(v);
         } else if (kind == kKindText) {
             const unsigned char* text = sqlite3_column_text(selectAll_, 3);
             const int size = sqlite3_column_bytes(selectAll_, 3);
@@ -409,8 +414,7 @@ bool PrefStore::flush() {
         if (!lastFlushFailed_)
             spdlog::error("Preference store {}: {} changes not saved: {}; they are kept for the next flush",
                           path_.string(), dirtyCount(), why);
-        else
-            spdlog::debug("Preference store {}: flush failed again: {}", path_.string(), why);
+        else spdlog::debug("Preference store {}: flush failed again: {}", path_.string(), why);
         lastFlushFailed_ = true;
         return false;
     };

@@ -31,8 +31,7 @@ std::string withoutJsonTag(const std::string& what) {
 AssetError::AssetError(const std::string& file, const std::string& message)
     : std::runtime_error(file + ": " + withoutJsonTag(message)), file_(file) {}
 
-Resources::Resources()
-    : assetsDir_(LP_ASSETS_DIR), templateRoot_(std::make_shared<GameObject>("<templates>")) {
+Resources::Resources() : assetsDir_(LP_ASSETS_DIR), templateRoot_(std::make_shared<GameObject>("<templates>")) {
     templateRoot_->setActive(false);
 }
 
@@ -108,8 +107,7 @@ namespace {
 struct Remap : RefVisitor {
     std::map<const GameObject*, GameObject*>& objs;
     std::map<const Component*, Component*>& comps;
-    Remap(std::map<const GameObject*, GameObject*>& o, std::map<const Component*, Component*>& c)
-        : objs(o), comps(c) {}
+    Remap(std::map<const GameObject*, GameObject*>& o, std::map<const Component*, Component*>& c) : objs(o), comps(c) {}
     void visitObject(GameObject*& ref) override {
         if (auto it = objs.find(ref); it != objs.end()) ref = it->second;
     }

@@ -28,9 +28,7 @@ struct Resumption::Held {
     }
 };
 
-Resumption::Resumption(std::coroutine_handle<> handle) : held_(std::make_shared<Held>()) {
-    held_->handle = handle;
-}
+Resumption::Resumption(std::coroutine_handle<> handle) : held_(std::make_shared<Held>()) { held_->handle = handle; }
 
 void Resumption::operator()() const {
     // Taken out first: once resumed the routine owns (and may free) its frame.
@@ -39,9 +37,7 @@ void Resumption::operator()() const {
 
 void NextFrameAwaiter::await_suspend(std::coroutine_handle<> h) const { queue->post(Resumption(h)); }
 
-void WaitSecondsAwaiter::await_suspend(std::coroutine_handle<> h) const {
-    tweens->delayedCall(seconds, Resumption(h));
-}
+void WaitSecondsAwaiter::await_suspend(std::coroutine_handle<> h) const { tweens->delayedCall(seconds, Resumption(h)); }
 
 void WebGetAwaiter::await_suspend(std::coroutine_handle<> h) {
     // `this` lives in the suspended frame, which stays until the callback runs or is dropped.

@@ -59,7 +59,10 @@ public:
     // Screen in pixels; the interface lays itself out for it.
     int screenWidth() const { return screenW_; }
     int screenHeight() const { return screenH_; }
-    void setScreenSize(int w, int h) { screenW_ = w; screenH_ = h; }
+    void setScreenSize(int w, int h) {
+        screenW_ = w;
+        screenH_ = h;
+    }
 
     // Runs one frame of dt seconds.
     void frame(float dt);

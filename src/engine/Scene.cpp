@@ -54,7 +54,6 @@ std::vector<GameObject*> Scene::roots() const {
 
 GameObject* Scene::find(std::string_view path) const { return root_->find(path); }
 
-
 GameObject* Scene::findByName(std::string_view name) const { return root_->findInDescendants(name); }
 
 void Scene::registerComponent(Component* c) {
@@ -189,16 +188,13 @@ void Scene::onGUI() { runList(SceneList::Interface, &Component::onGUI); }
 
 void Scene::destroy(GameObject* obj, float delaySeconds) {
     if (!obj || obj->destroyed_ || obj->sceneRoot_) return;
-    if (delaySeconds > 0.0f)
-        delayedDestroy_.push_back({obj->weak(), delaySeconds});
-    else
-        destroyQueue_.push_back(obj->weak());
+    if (delaySeconds > 0.0f) delayedDestroy_.push_back({obj->weak(), delaySeconds});
+    else destroyQueue_.push_back(obj->weak());
 }
 
 void Scene::destroy(Component* comp) {
     if (!comp || comp->destroyed_) return;
-    if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), comp) ==
-        componentDestroyQueue_.end())
+    if (std::find(componentDestroyQueue_.begin(), componentDestroyQueue_.end(), comp) == componentDestroyQueue_.end())
         componentDestroyQueue_.push_back(comp);
 }
 

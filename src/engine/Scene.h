@@ -71,9 +71,7 @@ public:
     void applicationQuit();
 
     // Called with every object just before it is removed (tweens cancel theirs).
-    void addDestroyListener(std::function<void(GameObject*)> fn) {
-        destroyListeners_.push_back(std::move(fn));
-    }
+    void addDestroyListener(std::function<void(GameObject*)> fn) { destroyListeners_.push_back(std::move(fn)); }
     GameObject* sceneRoot() const { return root_.get(); }
     std::size_t liveComponentCount() const;
 
@@ -103,7 +101,7 @@ private:
     // here, so closed popups and parked stages cost nothing per frame.
     std::vector<Component*> pendingStart_;
     void wakeIfWaiting(Component* c);
-    std::size_t holes_ = 0;  // forgotten entries not yet squeezed out of the lists
+    std::size_t holes_ = 0;                 // forgotten entries not yet squeezed out of the lists
     std::vector<Component*> pendingAwake_;  // created while loading
     struct DelayedDestroy {
         std::weak_ptr<GameObject> obj;

@@ -18,8 +18,8 @@ struct LayerEntry {
     const char* name;
 };
 constexpr LayerEntry kLayers[] = {
-    {0, "Default"}, {1, "TransparentFX"}, {2, "Ignore Raycast"}, {4, "Water"}, {5, "UI"},
-    {8, "Clickable Objects"}, {9, "Audience"}, {10, "Stage"},
+    {0, "Default"}, {1, "TransparentFX"},     {2, "Ignore Raycast"}, {4, "Water"},
+    {5, "UI"},      {8, "Clickable Objects"}, {9, "Audience"},       {10, "Stage"},
 };
 constexpr const char* kTemplatePrefix = "prefab:";
 }  // namespace
@@ -92,9 +92,18 @@ std::shared_ptr<GameObject> SceneLoader::build(const Json& d, Scene* scene, Game
     }
     if (auto n = d.find("name"); n != d.end()) obj->setName(n->get<std::string>());
     Vec3 v;
-    if (d.contains("position")) { read(d, "position", v); obj->localPosition_ = v; }
-    if (d.contains("euler")) { read(d, "euler", v); obj->setLocalEuler(v); }
-    if (d.contains("scale")) { read(d, "scale", v); obj->setLocalScale(v); }
+    if (d.contains("position")) {
+        read(d, "position", v);
+        obj->localPosition_ = v;
+    }
+    if (d.contains("euler")) {
+        read(d, "euler", v);
+        obj->setLocalEuler(v);
+    }
+    if (d.contains("scale")) {
+        read(d, "scale", v);
+        obj->setLocalScale(v);
+    }
     if (auto l = d.find("layer"); l != d.end())
         obj->setLayer(l->is_string() ? layerFromName(l->get<std::string>()) : l->get<int>());
     if (auto tg = d.find("tag"); tg != d.end()) obj->setTag(tg->get<std::string>());
@@ -136,8 +145,7 @@ void SceneLoader::loadScene(Scene& scene, const Json& data) {
 void SceneLoader::loadSceneFile(Scene& scene, const std::string& assetName) {
     std::string file;
     auto text = res_.loadText(assetName, &file);
-    if (!text) throw std::runtime_error("scene \"" + assetName + "\" not found under " +
-                                        res_.assetsDir().string());
+    if (!text) throw std::runtime_error("scene \"" + assetName + "\" not found under " + res_.assetsDir().string());
     Json data;
     try {
         data = Json::parse(*text);
@@ -153,8 +161,6 @@ std::shared_ptr<GameObject> SceneLoader::buildDetached(const Json& data) {
     return obj;
 }
 
-void Component::load(const Json& data, SceneLoader&) {
-    (void)data;
-}
+void Component::load(const Json& data, SceneLoader&) { (void)data; }
 
 }  // namespace eng

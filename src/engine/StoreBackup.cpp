@@ -47,7 +47,8 @@ std::optional<BackupEntry> parseName(const fs::path& file) {
     const std::string body = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     // <sequence>-<YYYYMMDD>-<HHMMSS>
     const auto first = body.find('-');
-    if (first == std::string::npos || body.size() != first + 1 + 8 + 1 + 6 || body[first + 9] != '-') return std::nullopt;
+    if (first == std::string::npos || body.size() != first + 1 + 8 + 1 + 6 || body[first + 9] != '-')
+        return std::nullopt;
     const std::string seq = body.substr(0, first), date = body.substr(first + 1, 8), time = body.substr(first + 10, 6);
     if (!allDigits(seq) || seq.size() > 18 || !allDigits(date) || !allDigits(time)) return std::nullopt;
     DateTime d;
@@ -235,14 +236,15 @@ bool StoreBackups::copyDatabase(const fs::path& from, const fs::path& to, std::s
     bool ok = sqlite3_open_v2(tmp.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
     // The copy is checked before any use, and is only renamed into place once
     // complete, so its own writes need neither a journal nor a sync.
-    ok = ok && sqlite3_exec(dst, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+    ok = ok &&
+         sqlite3_exec(dst, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
         ok = b != nullptr;
         if (b) {
             int rc;
-            for (int tries = 0; ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) &&
-                                tries < kCopyTries;
+            for (int tries = 0;
+                 ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) && tries < kCopyTries;
                  ++tries)
                 sqlite3_sleep(kCopyRetryMs);
             ok = rc == SQLITE_DONE;
@@ -251,7 +253,9 @@ bool StoreBackups::copyDatabase(const fs::path& from, const fs::path& to, std::s
     }
     // A copy of a WAL store says "WAL" in its header; a plain file needs no side files to be read.
     ok = ok && sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) error = std::string("copying ") + from.string() + " failed: " + (dst ? sqlite3_errmsg(dst) : "cannot create " + tmp.string());
+    if (!ok)
+        error = std::string("copying ") + from.string() +
+                " failed: " + (dst ? sqlite3_errmsg(dst) : "cannot create " + tmp.string());
     sqlite3_close_v2(dst);
     sqlite3_close_v2(src);
     std::error_code ec;

@@ -47,8 +47,7 @@ public:
     static bool check(const std::filesystem::path& file, std::string& problem);
     // A consistent copy of the database from into to (replaced when present),
     // written under a temporary name beside it and renamed into place.
-    static bool copyDatabase(const std::filesystem::path& from, const std::filesystem::path& to,
-                             std::string& error);
+    static bool copyDatabase(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
     // One text key of a store or backup file, read-only; nullopt when unreadable or absent.
     static std::optional<std::string> readText(const std::filesystem::path& file, const std::string& key);
 

@@ -67,10 +67,8 @@ float cleanSeconds(float s) { return s > 0.0f && std::isfinite(s) ? s : 0.0f; }
 // A root's local position is its world position (the scene root never moves),
 // which spares a matrix inverse per frame for the common case.
 void setWorldPosition(GameObject* o, Vec3 p) {
-    if (o->parent())
-        o->setPosition(p);
-    else
-        o->setLocalPosition(p);
+    if (o->parent()) o->setPosition(p);
+    else o->setLocalPosition(p);
 }
 
 }  // namespace
@@ -82,7 +80,7 @@ struct TweenManager::Impl {
         double elapsed = 0;         // time into the current leg
         float duration = 0;
         float delay = 0;
-        Vec3 a{}, b{};  // from and to (Bezier: p0 and p3; value: x)
+        Vec3 a{}, b{};          // from and to (Bezier: p0 and p3; value: x)
         float invDuration = 0;  // 1 / duration, 0 for none
         std::int32_t leg = 0;
         Kind kind = Kind::Call;
@@ -129,10 +127,8 @@ struct TweenManager::Impl {
 
     void pushFree(std::int32_t index) {
         at(index).nextFree = -1;
-        if (freeTail < 0)
-            freeHead = index;
-        else
-            at(freeTail).nextFree = index;
+        if (freeTail < 0) freeHead = index;
+        else at(freeTail).nextFree = index;
         freeTail = index;
     }
 
@@ -148,8 +144,7 @@ struct TweenManager::Impl {
     void grow(int wanted) {
         wanted = std::min(wanted, kMaxSlots);
         if (wanted <= capacity) return;
-        while (int(chunks.size()) * kChunkSize < wanted)
-            chunks.push_back(std::make_unique<Slot[]>(kChunkSize));
+        while (int(chunks.size()) * kChunkSize < wanted) chunks.push_back(std::make_unique<Slot[]>(kChunkSize));
         for (int i = capacity; i < wanted; ++i) pushFree(i);
         capacity = wanted;
         running.reserve(std::size_t(capacity));
@@ -179,10 +174,8 @@ struct TweenManager::Impl {
         if (freeHead < 0) {
             int before = capacity;
             grow(capacity + std::max(kChunkSize, capacity / 2));
-            if (capacity > before)
-                spdlog::info("Tweens: pool grown from {} to {} slots", before, capacity);
-            else if (!recycleRetired())
-                spdlog::error("Tweens: all {} slots are in use; tween ignored", capacity);
+            if (capacity > before) spdlog::info("Tweens: pool grown from {} to {} slots", before, capacity);
+            else if (!recycleRetired()) spdlog::error("Tweens: all {} slots are in use; tween ignored", capacity);
         }
         return popFree();
     }
@@ -266,11 +259,10 @@ struct TweenManager::Impl {
     }
 
     void updateLegs(Slot& s) {
-        if (s.repeat < 0 || (s.pingPong && s.roundTrips < 0))
-            s.legsTotal = -1;
+        if (s.repeat < 0 || (s.pingPong && s.roundTrips < 0)) s.legsTotal = -1;
         else
-            s.legsTotal = std::int32_t(std::min<std::int64_t>(
-                (s.pingPong ? 2 * std::int64_t(s.roundTrips) : 1) * s.repeat, INT32_MAX));
+            s.legsTotal = std::int32_t(
+                std::min<std::int64_t>((s.pingPong ? 2 * std::int64_t(s.roundTrips) : 1) * s.repeat, INT32_MAX));
     }
 
     void captureStart(Slot& s) {
@@ -381,8 +373,7 @@ TweenHandle TweenManager::rotateLocal(GameObject* obj, Vec3 eulerTo, float secon
     return impl_->makeTransform(this, Kind::Rotate, obj, eulerTo, seconds);
 }
 
-TweenHandle TweenManager::moveBezier(GameObject* obj, Vec3 p0, Vec3 c1, Vec3 c2, Vec3 p3,
-                                     float seconds) {
+TweenHandle TweenManager::moveBezier(GameObject* obj, Vec3 p0, Vec3 c1, Vec3 c2, Vec3 p3, float seconds) {
     TweenHandle h = impl_->makeTransform(this, Kind::Bezier, obj, p3, seconds);
     if (Impl::Slot* s = impl_->find(h.id())) {
         s->a = p0;

@@ -33,11 +33,21 @@ class GameObject;
 
 enum class Ease {
     Linear,
-    InSine, OutSine, InOutSine,
-    InQuad, OutQuad, InOutQuad,
-    InCubic, OutCubic, InOutCubic,
-    InBack, OutBack, InOutBack,
-    InCirc, OutCirc, InOutCirc,
+    InSine,
+    OutSine,
+    InOutSine,
+    InQuad,
+    OutQuad,
+    InOutQuad,
+    InCubic,
+    OutCubic,
+    InOutCubic,
+    InBack,
+    OutBack,
+    InOutBack,
+    InCirc,
+    OutCirc,
+    InOutCirc,
     OutBounce,
 };
 
@@ -80,14 +90,13 @@ public:
     void init(int capacity);
     int capacity() const;
 
-    TweenHandle move(GameObject* obj, Vec3 to, float seconds);        // world position
-    TweenHandle moveLocal(GameObject* obj, Vec3 to, float seconds);   // local position
-    TweenHandle scale(GameObject* obj, Vec3 to, float seconds);       // local scale
+    TweenHandle move(GameObject* obj, Vec3 to, float seconds);       // world position
+    TweenHandle moveLocal(GameObject* obj, Vec3 to, float seconds);  // local position
+    TweenHandle scale(GameObject* obj, Vec3 to, float seconds);      // local scale
     TweenHandle rotateLocal(GameObject* obj, Vec3 eulerTo, float seconds);
     TweenHandle moveBezier(GameObject* obj, Vec3 p0, Vec3 c1, Vec3 c2, Vec3 p3, float seconds);
     // owner may be nullptr; with an owner the tween ends with the owner.
-    TweenHandle value(GameObject* owner, float from, float to, float seconds,
-                      std::function<void(float)> onValue);
+    TweenHandle value(GameObject* owner, float from, float to, float seconds, std::function<void(float)> onValue);
     TweenHandle delayedCall(float seconds, std::function<void()> fn);
     TweenHandle delayedCall(GameObject* owner, float seconds, std::function<void()> fn);
 

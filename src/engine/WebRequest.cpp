@@ -63,10 +63,8 @@ WebResult resultOf(Transfer& t, CURLcode code) {
     // Every failure without a complete response counts as a connection error, the
     // one case the game tells apart ("not connected to the server").
     r.isNetworkError = true;
-    if (t.tooLarge)
-        r.error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
-    else
-        r.error = t.error[0] ? t.error : curl_easy_strerror(code);
+    if (t.tooLarge) r.error = "response larger than " + std::to_string(t.maxBytes) + " bytes";
+    else r.error = t.error[0] ? t.error : curl_easy_strerror(code);
     return r;
 }
 

@@ -84,7 +84,8 @@ protected:
                 clock = eng::Clock::formatIso(static_cast<std::int64_t>(*minutes * 600'000'000.0) +
                                               eng::Clock::kTicksPerSecond);
         }
-        std::vector<std::string> args = {LP_GAME_BINARY, "--seed", "5", "--clock", clock, "--data-dir", (dir / "data").string()};
+        std::vector<std::string> args = {LP_GAME_BINARY,         "--seed", "5", "--clock", clock, "--data-dir",
+                                         (dir / "data").string()};
         if (!windowed) args.insert(args.end(), {"--script", (dir / "play.lps").string()});
         const fs::path log = dir / "run.txt";
         pid_t pid = fork();

@@ -40,9 +40,8 @@ protected:
     fs::path dir;
 
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("lp-process-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("lp-process-" + std::to_string(getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
@@ -53,8 +52,14 @@ protected:
     // Runs the game in dir with the script text and extra arguments.
     RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
         std::ofstream(dir / "test.lps") << script;
-        std::vector<std::string> args = {LP_GAME_BINARY, "--seed", "3", "--clock", "2026-03-05T10:00:00",
-                                         "--data-dir", (dir / "data").string(), "--script",
+        std::vector<std::string> args = {LP_GAME_BINARY,
+                                         "--seed",
+                                         "3",
+                                         "--clock",
+                                         "2026-03-05T10:00:00",
+                                         "--data-dir",
+                                         (dir / "data").string(),
+                                         "--script",
                                          (dir / "test.lps").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         return exec(args);
@@ -89,8 +94,9 @@ TEST_F(GameProcess, ScriptThatHoldsExitsZeroAndPrintsValues) {
 }
 
 TEST_F(GameProcess, FalseExpectExitsOneWithTheValue) {
-    auto r = run("tap\n# two strokes: the resting phone's first reading and the tap\nexpect shakeCount >= 5\n"
-                 "print shakeCount\n");
+    auto r =
+        run("tap\n# two strokes: the resting phone's first reading and the tap\nexpect shakeCount >= 5\n"
+            "print shakeCount\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("line 3: expect shakeCount >= 5 failed: shakeCount=2"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");  // stopped at the failure
@@ -163,8 +169,8 @@ TEST_F(GameProcess, VersionHelpAndBadOptions) {
     auto bad = exec({LP_GAME_BINARY, "--clock", "someday", "--headless"});
     EXPECT_EQ(bad.exitCode, 2);
     EXPECT_NE(bad.err.find("--clock"), std::string::npos) << bad.err;
-    auto missing = exec({LP_GAME_BINARY, "--script", (dir / "none.lps").string(), "--data-dir",
-                         (dir / "data").string()});
+    auto missing =
+        exec({LP_GAME_BINARY, "--script", (dir / "none.lps").string(), "--data-dir", (dir / "data").string()});
     EXPECT_EQ(missing.exitCode, 2);
 }
 

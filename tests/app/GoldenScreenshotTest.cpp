@@ -63,9 +63,17 @@ int runGame(const fs::path& dir, const std::string& script, const std::string& s
         if (chdir(dir.c_str()) != 0) _exit(126);
         if (!freopen((dir / "stdout.txt").c_str(), "w", stdout) || !freopen((dir / "stderr.txt").c_str(), "w", stderr))
             _exit(126);
-        std::vector<std::string> args = {LP_GAME_BINARY, "--seed", "7", "--clock", "2026-03-05T10:00:00",
-                                         "--size", size, "--data-dir", (dir / "data").string(),
-                                         "--script", (dir / "golden.lps").string()};
+        std::vector<std::string> args = {LP_GAME_BINARY,
+                                         "--seed",
+                                         "7",
+                                         "--clock",
+                                         "2026-03-05T10:00:00",
+                                         "--size",
+                                         size,
+                                         "--data-dir",
+                                         (dir / "data").string(),
+                                         "--script",
+                                         (dir / "golden.lps").string()};
         std::vector<char*> argv;
         for (auto& s : args) argv.push_back(s.data());
         argv.push_back(nullptr);
@@ -78,8 +86,8 @@ int runGame(const fs::path& dir, const std::string& script, const std::string& s
 }
 
 struct GoldenCase {
-    const char* name;    // tests/golden/NAME.png
-    const char* script;  // ends with "screenshot shot.png"
+    const char* name;              // tests/golden/NAME.png
+    const char* script;            // ends with "screenshot shot.png"
     const char* size = "960x540";  // the window: wide unless the case is about another shape
 };
 
@@ -107,8 +115,8 @@ TEST_P(GoldenScreenshot, MatchesTheStoredPicture) {
 
     Difference d = compare(want.get(), got.get(), 40);
     EXPECT_LT(d.meanAbs, 2.5) << "picture differs from " << golden << "; this run's picture: " << dir / "shot.png";
-    EXPECT_LT(d.differentShare, 0.015) << "picture differs from " << golden << "; this run's picture: "
-                                        << dir / "shot.png";
+    EXPECT_LT(d.differentShare, 0.015) << "picture differs from " << golden
+                                       << "; this run's picture: " << dir / "shot.png";
     if (!HasFailure()) fs::remove_all(dir);
 }
 
@@ -127,14 +135,15 @@ TEST(GoldenCompare, ChangedBlockIsOverTheLimit) {
 }
 
 // Every stage item of the bus at its top and the first five stops at level 2: six passengers paying thousands.
-#define FULL_BUS                                                                                                   \
+#define FULL_BUS                                                                                                      \
     "store UpgGOManager20 \"1000; 5; 5\"\nstore UpgGOManager21 \"1000; 5; 5\"\nstore UpgGOManager22 \"1000; 5; 5\"\n" \
     "store UpgGOManager23 \"1000; 5; 5\"\nstore UpgGOManager24 \"1000; 5; 5\"\nstore UpgGOManager25 \"1000; 5; 5\"\n" \
     "store UpgGOManager26 \"1000; 5; 5\"\nstore UpgGOManager30 \"1000; 2; 5\"\nstore UpgGOManager31 \"1000; 2; 5\"\n" \
     "store UpgGOManager32 \"1000; 2; 5\"\nstore UpgGOManager33 \"1000; 2; 5\"\nstore UpgGOManager34 \"1000; 2; 5\"\n"
 // The same for the warung (its records carry the stage's number).
-#define FULL_WARUNG                                                                                                \
-    "store UpgGOManager301 \"1000; 2; 5\"\nstore UpgGOManager311 \"1000; 2; 5\"\nstore UpgGOManager321 \"1000; 2; 5\"\n" \
+#define FULL_WARUNG                                                                                                 \
+    "store UpgGOManager301 \"1000; 2; 5\"\nstore UpgGOManager311 \"1000; 2; 5\"\nstore UpgGOManager321 \"1000; 2; " \
+    "5\"\n"                                                                                                         \
     "store UpgGOManager331 \"1000; 2; 5\"\nstore UpgGOManager341 \"1000; 2; 5\"\n"
 
 // A running bus: passengers seated, labels popping after a few shakes and taps.
@@ -144,24 +153,28 @@ const GoldenCase kCases[] = {
     {"popup_message", "wait 1.5\nshake 4\ntap 640 380\nwait 3\nclock -1m\nwait 5\nscreenshot shot.png\n"},
     {"upgrade_panel", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n"},
     {"bus_decor_low", "wait 1.5\nscreenshot shot.png\n"},
-    {"bus_decor_high", "store UpgGOManager20 \"1000; 5; 5\"\nstore UpgGOManager21 \"1000; 5; 5\"\n"
-                       "store UpgGOManager22 \"1000; 5; 5\"\nstore UpgGOManager23 \"1000; 5; 5\"\n"
-                       "store UpgGOManager24 \"1000; 5; 5\"\nstore UpgGOManager25 \"1000; 5; 5\"\n"
-                       "store UpgGOManager26 \"1000; 5; 5\"\nkill\nwait 1.5\nscreenshot shot.png\n"},
+    {"bus_decor_high",
+     "store UpgGOManager20 \"1000; 5; 5\"\nstore UpgGOManager21 \"1000; 5; 5\"\n"
+     "store UpgGOManager22 \"1000; 5; 5\"\nstore UpgGOManager23 \"1000; 5; 5\"\n"
+     "store UpgGOManager24 \"1000; 5; 5\"\nstore UpgGOManager25 \"1000; 5; 5\"\n"
+     "store UpgGOManager26 \"1000; 5; 5\"\nkill\nwait 1.5\nscreenshot shot.png\n"},
     {"bus_fever", "wait 1\nrepeat 201 tap 480 300\nwait 2.5\nscreenshot shot.png\n"},
-    {"selection_popup", "wait 1.5\npress MainUI/btn_tabShop\nwait 0.5\npress MainUI/UpgradeUI/Content/UpgradeUIParent/"
-                        "UIPageIAPUpgrade/panelUIIAPUpgrade/SelectionButtons/btn_pilihPenyanyi\n"
-                        "press PopupUI/UIPopupCharacterSelect/btn_next\nwait 1\nscreenshot shot.png\n"},
+    {"selection_popup",
+     "wait 1.5\npress MainUI/btn_tabShop\nwait 0.5\npress MainUI/UpgradeUI/Content/UpgradeUIParent/"
+     "UIPageIAPUpgrade/panelUIIAPUpgrade/SelectionButtons/btn_pilihPenyanyi\n"
+     "press PopupUI/UIPopupCharacterSelect/btn_next\nwait 1\nscreenshot shot.png\n"},
     // The shop's lower entries: the calendar prize says how it is won, an owned performer's use label sits in the
     // middle of its button, and the thumbnails are the performers' own portraits.
-    {"shop_entries", "wait 1.5\npress MainUI/btn_tabShop\nwait 0.5\n"
-                     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/SelectionButtons\n"
-                     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/UIContentCharacter0\n"
-                     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/UIContentCharacter1\n"
-                     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/UIContentCharacter2\n"
-                     "frames 2\nscreenshot shot.png\n"},
+    {"shop_entries",
+     "wait 1.5\npress MainUI/btn_tabShop\nwait 0.5\n"
+     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/SelectionButtons\n"
+     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/UIContentCharacter0\n"
+     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/UIContentCharacter1\n"
+     "deactivate MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/UIContentCharacter2\n"
+     "frames 2\nscreenshot shot.png\n"},
     // The stage page of the concert hall: its title, line and tab name the venue.
-    {"stage_page_venue", "store LintParDataStageID 3\nkill\nwait 1.5\npress MainUI/btn_tabBus\nwait 1\nscreenshot shot.png\n"},
+    {"stage_page_venue",
+     "store LintParDataStageID 3\nkill\nwait 1.5\npress MainUI/btn_tabBus\nwait 1\nscreenshot shot.png\n"},
     // A full bus paying about two thousand a ride: neighbouring labels climb alternate rows, the comment
     // balloon stays under the counters.
     {"bus_full_labels", FULL_BUS "kill\nwait 3\nshake 3\nframes 2\nscreenshot shot.png\n"},
@@ -170,9 +183,10 @@ const GoldenCase kCases[] = {
     {"warung_close_view", "store LintParDataStageID 1\n" FULL_WARUNG "kill\nwait 3\npress MainUI/btn_tabUpgrade\n"
                           "wait 1\nscreenshot shot.png\n"},
     // The panel's notice after a purchase, over the panel's title bar rather than its list.
-    {"upgrade_notice", "store LintParDataGold \"500\"\nkill\nwait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\npress "
-                       "MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageCharUpgrade/panelUICharUpgrade/UIContentUpgrade/"
-                       "btn_upgrade\nwait 0.5\nscreenshot shot.png\n"},
+    {"upgrade_notice",
+     "store LintParDataGold \"500\"\nkill\nwait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\npress "
+     "MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageCharUpgrade/panelUICharUpgrade/UIContentUpgrade/"
+     "btn_upgrade\nwait 0.5\nscreenshot shot.png\n"},
     // A tall window: the HUD along the edges, the whole bus across the middle, then the close view.
     {"portrait_bus", "wait 1.5\nshake 4\nframes 3\nscreenshot shot.png\n", "720x1280"},
     {"portrait_close_view", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n", "720x1280"},

@@ -100,8 +100,9 @@ protected:
 };
 
 TEST_F(HostileInput, AMegabyteCommentInTheBalloonIsDrawnAndShownShort) {
-    start(hugeCommentScript() + "active MainUI/UIBalloonText\nscreenshot balloon.png\n"
-                                "text MainUI/UIBalloonText/txt_content\n");
+    start(hugeCommentScript() +
+          "active MainUI/UIBalloonText\nscreenshot balloon.png\n"
+          "text MainUI/UIBalloonText/txt_content\n");
     ASSERT_EQ(wait(), 0) << "the run did not end: " << err();
     const std::string o = out();
     EXPECT_NE(o.find("MainUI/UIBalloonText=true\n"), std::string::npos) << o.substr(0, 200);

@@ -15,8 +15,8 @@ TEST(ScriptDuration, ReadsUnitsAndPlainSeconds) {
         const char* text;
         double seconds;
     } cases[] = {
-        {"90m", 5400}, {"30h", 108000}, {"20s", 20}, {"1.5s", 1.5}, {"2d", 172800},
-        {"250ms", 0.25}, {"1h30m", 5400}, {"12.5", 12.5}, {"0", 0}, {".5s", 0.5},
+        {"90m", 5400},   {"30h", 108000}, {"20s", 20},    {"1.5s", 1.5}, {"2d", 172800},
+        {"250ms", 0.25}, {"1h30m", 5400}, {"12.5", 12.5}, {"0", 0},      {".5s", 0.5},
     };
     for (auto& c : cases) {
         auto d = app::parseDuration(c.text);
@@ -241,14 +241,14 @@ TEST(ScriptCompare, NumbersWhenBothAreNumbersElseText) {
         const char* expected;
         bool holds;
     } cases[] = {
-        {"10", CompareOp::Ge, "9", true},     // numeric: "10" < "9" as text
+        {"10", CompareOp::Ge, "9", true},  // numeric: "10" < "9" as text
         {"10", CompareOp::Lt, "9", false},
         {"3.0", CompareOp::Eq, "3", true},
         {"-2", CompareOp::Lt, "1", true},
         {"3", CompareOp::Ne, "3", false},
         {"7", CompareOp::Le, "7", true},
         {"7", CompareOp::Gt, "7", false},
-        {"abc", CompareOp::Lt, "abd", true},   // text
+        {"abc", CompareOp::Lt, "abd", true},  // text
         {"10 songs", CompareOp::Lt, "9 songs", true},
         {"true", CompareOp::Eq, "true", true},
         {"true", CompareOp::Eq, "false", false},
@@ -269,8 +269,9 @@ TEST(CommandLineSize, ReadsWidthTimesHeight) {
 }
 
 TEST(CommandLine, ParsesOptionsAndRejectsBadOnes) {
-    const char* ok[] = {"lintarparuvel", "--script", "s.lps", "--seed", "7", "--clock", "2026-03-05T10:00:00",
-                        "--fps", "30", "--size", "800x600", "--data-dir", "/tmp/x"};
+    const char* ok[] = {
+        "lintarparuvel", "--script", "s.lps",  "--seed",  "7",          "--clock", "2026-03-05T10:00:00",
+        "--fps",         "30",       "--size", "800x600", "--data-dir", "/tmp/x"};
     auto r = app::parseCommandLine(13, ok);
     ASSERT_TRUE(r.options.has_value());
     EXPECT_TRUE(r.options->headless);  // a script implies headless

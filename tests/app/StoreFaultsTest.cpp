@@ -77,12 +77,13 @@ protected:
     std::vector<std::string> gameArgs(const std::string& script, const char* clock = "2026-03-05T10:00:00") {
         const fs::path file = dir / ("script-" + std::to_string(++scripts_) + ".lps");
         std::ofstream(file) << script;
-        return {LP_GAME_BINARY, "--seed", "3", "--fps", "10", "--clock", clock, "--data-dir", data.string(),
-                "--script", file.string()};
+        return {LP_GAME_BINARY, "--seed",     "3",           "--fps",    "10",         "--clock",
+                clock,          "--data-dir", data.string(), "--script", file.string()};
     }
     // Starts the binary; its output goes to out-N.txt and err-N.txt.
     pid_t launch(const std::vector<std::string>& args, int n) {
-        const fs::path out = dir / ("out-" + std::to_string(n) + ".txt"), err = dir / ("err-" + std::to_string(n) + ".txt");
+        const fs::path out = dir / ("out-" + std::to_string(n) + ".txt"),
+                       err = dir / ("err-" + std::to_string(n) + ".txt");
         pid_t pid = fork();
         if (pid == 0) {
             if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
@@ -256,9 +257,10 @@ TEST_F(StoreFaults, ADamagedStoreIsRestoredFromTheNewestGoodBackupAndThePlayerIs
     std::ofstream(newest->file, std::ios::binary) << "a backup damaged as well";
     std::ofstream(store, std::ios::binary) << "the saved game, damaged";
 
-    const RunResult r = run(gameArgs("frames 2\nprint active:PopupUI/UIPopupYes text:PopupUI/UIPopupYes/txt_content\n"
-                                     "print store:LintParDataGold\n",
-                                     "2026-03-05T10:30:00"));
+    const RunResult r =
+        run(gameArgs("frames 2\nprint active:PopupUI/UIPopupYes text:PopupUI/UIPopupYes/txt_content\n"
+                     "print store:LintParDataGold\n",
+                     "2026-03-05T10:30:00"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("active:PopupUI/UIPopupYes=true"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("dipulihkan dari cadangan tanggal 2026-03-05 10:10:00: " + gold + " koin"), std::string::npos)
@@ -286,8 +288,9 @@ void damageBesideThePrefs(const fs::path& store) {
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
-                                     "WHERE name = 'junk'",
+    ASSERT_EQ(sqlite3_prepare_v2(db,
+                                 "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                                 "WHERE name = 'junk'",
                                  -1, &st, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
@@ -312,8 +315,8 @@ TEST_F(StoreFaults, ADamagedStoreWhoseSaveDocumentStillReadsKeepsItsProgress) {
     ASSERT_FALSE(eng::StoreBackups::check(store, problem)) << "the fixture must be damaged";
     ASSERT_EQ(eng::StoreBackups::readText(store, "LintParDataGold").value_or(""), gold);
 
-    const RunResult r = run(gameArgs("frames 2\nprint text:PopupUI/UIPopupYes/txt_content\nprint store:LintParDataGold\n",
-                                     "2026-03-05T10:00:10"));
+    const RunResult r = run(gameArgs(
+        "frames 2\nprint text:PopupUI/UIPopupYes/txt_content\nprint store:LintParDataGold\n", "2026-03-05T10:00:10"));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // Not the start's backup with its 0 gold: the document of the damaged file is newer.
     EXPECT_NE(r.out.find("berhasil diselamatkan: " + gold + " koin"), std::string::npos) << r.out;

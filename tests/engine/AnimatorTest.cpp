@@ -82,7 +82,7 @@ TEST_F(AnimatorTest, TriggersFireOnceFromAnyStateAndExitTimeReturns) {
     frames(1);
     EXPECT_EQ(anim->currentStateName(), "Waving");
     EXPECT_FALSE(anim->isTriggerSet("Wave"));  // consumed
-    frames(4);  // not at its end yet
+    frames(4);                                 // not at its end yet
     EXPECT_EQ(anim->currentStateName(), "Waving");
     frames(2);
     EXPECT_EQ(anim->currentStateName(), "Idle");

@@ -135,11 +135,10 @@ TEST_F(AudioSourceTest, PlaysForTheClipsLengthOrLoops) {
 }
 
 TEST_F(AudioSourceTest, DisablingStopsAndPlayOnAwakeStartsAgain) {
-    nlohmann::json scene = {{"objects",
-                             {{{"name", "Main Camera"},
-                               {"components",
-                                {{{"type", "AudioSource"}, {"clip", "beep"}, {"loop", true},
-                                  {"playOnAwake", true}}}}}}}};
+    nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Main Camera"},
+           {"components", {{{"type", "AudioSource"}, {"clip", "beep"}, {"loop", true}, {"playOnAwake", true}}}}}}}};
     eng::SceneLoader(rt.resources()).loadScene(rt.scene(), scene);
     auto* s = rt.scene().find("Main Camera")->getComponent<AudioSource>();
     EXPECT_TRUE(s->isPlaying());

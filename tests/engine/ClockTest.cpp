@@ -21,7 +21,10 @@ bool sameDate(const DateTime& a, const DateTime& b) {
 
 TEST(Clock, TicksOfKnownDates) {
     // Reference values from an independent calendar (Python's datetime).
-    struct Case { DateTime date; std::int64_t ticks; };
+    struct Case {
+        DateTime date;
+        std::int64_t ticks;
+    };
     const Case cases[] = {
         {{1, 1, 1, 0, 0, 0, 0}, 0},
         {{1970, 1, 1, 0, 0, 0, 0}, 621355968000000000},
@@ -39,7 +42,10 @@ TEST(Clock, TicksOfKnownDates) {
 }
 
 TEST(Clock, LeapYears) {
-    struct Case { int year; bool leap; };
+    struct Case {
+        int year;
+        bool leap;
+    };
     const Case cases[] = {{1900, false}, {2000, true}, {2023, false}, {2024, true}, {2100, false}, {2400, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
@@ -56,7 +62,10 @@ TEST(Clock, LeapYears) {
 
 TEST(Clock, ParseIsoReadsLocalTimesAndRejectsTheRest) {
     const std::int64_t base = 639083016000000000;  // 2026-03-05T10:00:00
-    struct Good { const char* text; std::int64_t ticks; };
+    struct Good {
+        const char* text;
+        std::int64_t ticks;
+    };
     const Good good[] = {
         {"2026-03-05T10:00:00", base},
         {"2026-03-05 10:00:00", base},
@@ -68,10 +77,24 @@ TEST(Clock, ParseIsoReadsLocalTimesAndRejectsTheRest) {
     for (const Good& g : good) EXPECT_EQ(Clock::parseIso(g.text), g.ticks) << g.text;
 
     const char* bad[] = {
-        "",  "garbage", "2026-03-05", "2026-13-05T10:00:00", "2026-00-05T10:00:00", "2026-03-32T10:00:00",
-        "2026-03-00T10:00:00", "2026-03-05T24:00:00", "2026-03-05T10:60:00", "2026-03-05T10:00:60",
-        "2026-03-05X10:00:00", "2026-03-05T10:00:00Z", "2026-03-05T10:00:00+07:00", "2026-03-05T10:00:00.",
-        "2026-03-05T10:00:00.5x", "2026-02-30T00:00:00", "2025-02-29T00:00:00", "0000-01-01T00:00:00",
+        "",
+        "garbage",
+        "2026-03-05",
+        "2026-13-05T10:00:00",
+        "2026-00-05T10:00:00",
+        "2026-03-32T10:00:00",
+        "2026-03-00T10:00:00",
+        "2026-03-05T24:00:00",
+        "2026-03-05T10:60:00",
+        "2026-03-05T10:00:60",
+        "2026-03-05X10:00:00",
+        "2026-03-05T10:00:00Z",
+        "2026-03-05T10:00:00+07:00",
+        "2026-03-05T10:00:00.",
+        "2026-03-05T10:00:00.5x",
+        "2026-02-30T00:00:00",
+        "2025-02-29T00:00:00",
+        "0000-01-01T00:00:00",
     };
     for (const char* text : bad) EXPECT_EQ(Clock::parseIso(text), std::nullopt) << text;
 }

@@ -13,7 +13,8 @@ namespace lptest {
 class LogCapture {
 public:
     LogCapture() : previous_(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(out_));
+        auto logger =
+            std::make_shared<spdlog::logger>("capture", std::make_shared<spdlog::sinks::ostream_sink_mt>(out_));
         logger->set_pattern("%l: %v");
         logger->set_level(spdlog::level::info);
         spdlog::set_default_logger(logger);

@@ -13,10 +13,21 @@ constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
 TEST(Numeric, RoundHalfEvenToWhole) {
-    struct Case { double in, out; };
+    struct Case {
+        double in, out;
+    };
     const Case cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {3.5, 4}, {-0.5, 0}, {-1.5, -2}, {-2.5, -2},
-        {2.4999999999999996, 2}, {2.5000000000000004, 3}, {-7.2, -7}, {-7.8, -8},
+        {0.5, 0},
+        {1.5, 2},
+        {2.5, 2},
+        {3.5, 4},
+        {-0.5, 0},
+        {-1.5, -2},
+        {-2.5, -2},
+        {2.4999999999999996, 2},
+        {2.5000000000000004, 3},
+        {-7.2, -7},
+        {-7.8, -8},
         {4503599627370497.0, 4503599627370497.0},  // 2^52 + 1: already whole
     };
     for (const Case& c : cases) EXPECT_EQ(roundHalfEven(c.in), c.out) << c.in;
@@ -25,40 +36,61 @@ TEST(Numeric, RoundHalfEvenToWhole) {
 }
 
 TEST(Numeric, OneDecimalDecidesOnTheExactFloat) {
-    struct Case { float in, out; };
+    struct Case {
+        float in, out;
+    };
     const Case cases[] = {
-        {0.25f, 0.2f},   // an exact tie: to the even digit
-        {0.75f, 0.8f},   // an exact tie: to the even digit
-        {1.25f, 1.2f},   {-0.25f, -0.2f},
-        {0.35f, 0.3f},   // the float is 0.34999999403953552: below the tie
-        {0.15f, 0.2f},   // 0.15000000596046448: above the tie
-        {0.45f, 0.4f},   {2.45f, 2.5f},  {1.05f, 1.0f},  {12.35f, 12.4f},
-        {1.2f * 2.0f, 2.4f}, {1.3f * 4.0f * 2.0f * 1.5f, 15.6f}, {-3.14f, -3.1f},
-        {123456.75f, 123456.8f}, {16777216.0f, 16777216.0f},
+        {0.25f, 0.2f},                                            // an exact tie: to the even digit
+        {0.75f, 0.8f},                                            // an exact tie: to the even digit
+        {1.25f, 1.2f},   {-0.25f, -0.2f},         {0.35f, 0.3f},  // the float is 0.34999999403953552: below the tie
+        {0.15f, 0.2f},                                            // 0.15000000596046448: above the tie
+        {0.45f, 0.4f},   {2.45f, 2.5f},           {1.05f, 1.0f},
+        {12.35f, 12.4f}, {1.2f * 2.0f, 2.4f},     {1.3f * 4.0f * 2.0f * 1.5f, 15.6f},
+        {-3.14f, -3.1f}, {123456.75f, 123456.8f}, {16777216.0f, 16777216.0f},
     };
     for (const Case& c : cases) EXPECT_EQ(roundToOneDecimalHalfEven(c.in), c.out) << c.in;
 }
 
 TEST(Numeric, FloorSaturatesToInt32) {
-    struct Case { float in; std::int32_t out; };
+    struct Case {
+        float in;
+        std::int32_t out;
+    };
     const Case cases[] = {
-        {0.0f, 0},         {2.9f, 2},        {-0.1f, -1},     {-2.0f, -2},
-        {2147483520.0f, 2147483520},          // the largest float below 2^31
-        {2147483648.0f, kMax}, {1e20f, kMax}, {INFINITY, kMax},
-        {-2147483648.0f, kMin}, {-1e20f, kMin}, {-INFINITY, kMin}, {NAN, 0},
+        {0.0f, 0},
+        {2.9f, 2},
+        {-0.1f, -1},
+        {-2.0f, -2},
+        {2147483520.0f, 2147483520},  // the largest float below 2^31
+        {2147483648.0f, kMax},
+        {1e20f, kMax},
+        {INFINITY, kMax},
+        {-2147483648.0f, kMin},
+        {-1e20f, kMin},
+        {-INFINITY, kMin},
+        {NAN, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(floorToInt32Sat(c.in), c.out) << c.in;
 }
 
 TEST(Numeric, TruncationTowardsZeroSaturates) {
-    struct Case { float in; std::int32_t out32; std::int64_t out64; };
+    struct Case {
+        float in;
+        std::int32_t out32;
+        std::int64_t out64;
+    };
     constexpr std::int64_t kMax64 = std::numeric_limits<std::int64_t>::max();
     constexpr std::int64_t kMin64 = std::numeric_limits<std::int64_t>::min();
     const Case cases[] = {
-        {2.9f, 2, 2},      {-0.9f, 0, 0},    {-2.9f, -2, -2},  // towards zero, unlike the floor
-        {2147483648.0f, kMax, 2147483648LL}, {-3e9f, kMin, -3000000000LL},
-        {9.2233720368547758e18f, kMax, kMax64}, {-1e30f, kMin, kMin64},
-        {INFINITY, kMax, kMax64}, {NAN, 0, 0},
+        {2.9f, 2, 2},
+        {-0.9f, 0, 0},
+        {-2.9f, -2, -2},  // towards zero, unlike the floor
+        {2147483648.0f, kMax, 2147483648LL},
+        {-3e9f, kMin, -3000000000LL},
+        {9.2233720368547758e18f, kMax, kMax64},
+        {-1e30f, kMin, kMin64},
+        {INFINITY, kMax, kMax64},
+        {NAN, 0, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(truncToInt32Sat(c.in), c.out32) << c.in;
@@ -69,9 +101,12 @@ TEST(Numeric, TruncationTowardsZeroSaturates) {
 TEST(Numeric, ProductIsTakenInSinglePrecision) {
     // 0.7f is 0.69999998807907104: the exact product with 10 is just below 7, but
     // in single precision it rounds to 7.0f before the floor.
-    struct Case { float a, b; std::int32_t out; };
+    struct Case {
+        float a, b;
+        std::int32_t out;
+    };
     const Case cases[] = {
-        {10.0f, 0.7f, 7},     {100.0f, 2.3f, 230}, {100.0f, 1.5f, 150},  {-3.0f, 0.5f, -2},
+        {10.0f, 0.7f, 7},     {100.0f, 2.3f, 230},   {100.0f, 1.5f, 150}, {-3.0f, 0.5f, -2},
         {1e20f, 10.0f, kMax}, {-1e20f, 10.0f, kMin}, {INFINITY, 0.0f, 0},  // inf * 0 is NaN
     };
     for (const Case& c : cases) EXPECT_EQ(mulFloorSat(c.a, c.b), c.out) << c.a << " * " << c.b;
@@ -85,12 +120,25 @@ TEST(Numeric, FormatInt) {
 }
 
 TEST(Numeric, FormatFloatIsPlainAndShortest) {
-    struct Case { float in; const char* out; };
+    struct Case {
+        float in;
+        const char* out;
+    };
     const Case cases[] = {
-        {1.5f, "1.5"},           {2.0f, "2"},         {0.1f, "0.1"},       {1e10f, "10000000000"},
-        {-0.0f, "0"},            {-2.25f, "-2.25"},   {1e-7f, "0.0000001"}, {16777217.0f, "16777216"},
-        {123456.79f, "123456.79"}, {3.4e38f, "340000000000000000000000000000000000000"},
-        {1.0f / 3.0f, "0.33333334"}, {NAN, "NaN"}, {INFINITY, "Infinity"}, {-INFINITY, "-Infinity"},
+        {1.5f, "1.5"},
+        {2.0f, "2"},
+        {0.1f, "0.1"},
+        {1e10f, "10000000000"},
+        {-0.0f, "0"},
+        {-2.25f, "-2.25"},
+        {1e-7f, "0.0000001"},
+        {16777217.0f, "16777216"},
+        {123456.79f, "123456.79"},
+        {3.4e38f, "340000000000000000000000000000000000000"},
+        {1.0f / 3.0f, "0.33333334"},
+        {NAN, "NaN"},
+        {INFINITY, "Infinity"},
+        {-INFINITY, "-Infinity"},
     };
     for (const Case& c : cases) EXPECT_EQ(formatFloat(c.in), c.out);
     // Every finite text reads back as the same float.
@@ -99,7 +147,11 @@ TEST(Numeric, FormatFloatIsPlainAndShortest) {
 }
 
 TEST(Numeric, FormatDoubleKeepsFifteenDigits) {
-    struct Case { double in; int digits; const char* out; };
+    struct Case {
+        double in;
+        int digits;
+        const char* out;
+    };
     const Case cases[] = {
         {1065098400.1234567, 15, "1065098400.12346"},  // a clock in minutes
         {1065098400.1234567, 17, "1065098400.1234567"},
@@ -124,22 +176,35 @@ TEST(Numeric, FormatOneDecimalFollowsTheHashPattern) {
         double x;
         const char* text;
     } cases[] = {
-        {1.25, "1.3"}, {1.15, "1.2"}, {1.05, "1.1"},   {1.04, "1"},     {2.0, "2"},   {12.34, "12.3"},
-        {999.95, "1000"}, {9.96, "10"}, {-2.5, "-2.5"}, {123456.78, "123456.8"},
-        {0.5, ".5"},  // "#" writes no leading zero
+        {1.25, "1.3"},  {1.15, "1.2"},           {1.05, "1.1"},    {1.04, "1"},
+        {2.0, "2"},     {12.34, "12.3"},         {999.95, "1000"}, {9.96, "10"},
+        {-2.5, "-2.5"}, {123456.78, "123456.8"}, {0.5, ".5"},  // "#" writes no leading zero
         {0.04, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(formatOneDecimal(c.x), c.text) << c.x;
 }
 
 TEST(Numeric, ParseIntegersLeniently) {
-    struct Case { const char* in; std::optional<std::int64_t> out; };
+    struct Case {
+        const char* in;
+        std::optional<std::int64_t> out;
+    };
     const Case cases[] = {
-        {"42", 42},       {"  42  ", 42},    {"\t-7\r\n", -7},   {"+5", 5},   {"-0", 0},
+        {"42", 42},
+        {"  42  ", 42},
+        {"\t-7\r\n", -7},
+        {"+5", 5},
+        {"-0", 0},
         {"9223372036854775807", std::numeric_limits<std::int64_t>::max()},
         {"9223372036854775808", std::nullopt},  // overflow
-        {"", std::nullopt}, {"   ", std::nullopt}, {"12abc", std::nullopt}, {"4 2", std::nullopt},
-        {"1.5", std::nullopt}, {"0x10", std::nullopt}, {"+", std::nullopt}, {"+-1", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"12abc", std::nullopt},
+        {"4 2", std::nullopt},
+        {"1.5", std::nullopt},
+        {"0x10", std::nullopt},
+        {"+", std::nullopt},
+        {"+-1", std::nullopt},
         {"--1", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(parseInt64(c.in), c.out) << '"' << c.in << '"';
@@ -150,11 +215,24 @@ TEST(Numeric, ParseIntegersLeniently) {
 }
 
 TEST(Numeric, ParseFloatsLeniently) {
-    struct Case { const char* in; std::optional<double> out; };
+    struct Case {
+        const char* in;
+        std::optional<double> out;
+    };
     const Case cases[] = {
-        {"1.5", 1.5}, {" 0.25 ", 0.25}, {"-3", -3.0}, {"+2.5", 2.5}, {".5", 0.5}, {"1e3", 1000.0},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"1.5x", std::nullopt}, {"1,5", std::nullopt},
-        {"nan", std::nullopt}, {"inf", std::nullopt}, {"1e999", std::nullopt},
+        {"1.5", 1.5},
+        {" 0.25 ", 0.25},
+        {"-3", -3.0},
+        {"+2.5", 2.5},
+        {".5", 0.5},
+        {"1e3", 1000.0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"1.5x", std::nullopt},
+        {"1,5", std::nullopt},
+        {"nan", std::nullopt},
+        {"inf", std::nullopt},
+        {"1e999", std::nullopt},
     };
     for (const Case& c : cases) {
         auto d = parseDouble(c.in);
@@ -173,10 +251,13 @@ TEST(Numeric, FlagLists) {
     EXPECT_EQ(formatFlagList({true, false, true}), "1; 0; 1; ");
     EXPECT_EQ(formatFlagList({}), "");
 
-    struct Case { const char* in; std::optional<std::vector<bool>> out; };
+    struct Case {
+        const char* in;
+        std::optional<std::vector<bool>> out;
+    };
     const Case cases[] = {
         {"1; 0; 1; ", std::vector<bool>{true, false, true}},
-        {"1;0;1", std::vector<bool>{true, false, true}},   // no spaces, no trailing separator
+        {"1;0;1", std::vector<bool>{true, false, true}},  // no spaces, no trailing separator
         {" 0 ;  1 ; ", std::vector<bool>{false, true}},
         {"", std::vector<bool>{}},
         {"1; x; 0; ", std::nullopt},
@@ -192,7 +273,10 @@ TEST(Numeric, Records) {
     EXPECT_EQ(formatRecord({-1}), "-1");
     EXPECT_EQ(formatRecord({}), "");
 
-    struct Case { const char* in; std::optional<std::vector<long long>> out; };
+    struct Case {
+        const char* in;
+        std::optional<std::vector<long long>> out;
+    };
     const Case cases[] = {
         {"1500; 2; 3", std::vector<long long>{1500, 2, 3}},
         {"1500;2;3", std::vector<long long>{1500, 2, 3}},

@@ -28,9 +28,8 @@ using lptest::LogCapture;
 class PrefStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("lp-prefs-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() / ("lp-prefs-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         file_ = dir_ / "prefs.db";
@@ -66,9 +65,7 @@ protected:
         return found;
     }
 
-    static void writeBytes(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
-    }
+    static void writeBytes(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
     static std::string readBytes(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -187,7 +184,7 @@ TEST_F(PrefStoreTest, OneTransactionPerFlushAndNoneWithoutChanges) {
     ASSERT_TRUE(s->flush());
     EXPECT_EQ(s->commitCount(), afterFirst + 1);  // 40 upserts and 10 deletions, one commit
 
-    EXPECT_TRUE(s->flush());  // nothing pending
+    EXPECT_TRUE(s->flush());     // nothing pending
     s->setString("k20", "v20");  // the value it already has
     EXPECT_EQ(s->dirtyCount(), 0u);
     EXPECT_TRUE(s->flush());
@@ -246,7 +243,11 @@ TEST_F(PrefStoreTest, GarbageFileIsMovedAsideAndTheGameStartsEmpty) {
 }
 
 TEST_F(PrefStoreTest, DamagedOrForeignDatabasesAreMovedAside) {
-    struct Case { const char* name; std::function<void(const fs::path&)> make; const char* problem; };
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* problem;
+    };
     const Case cases[] = {
         {"other tables", [](const fs::path& p) { execRaw(p, "CREATE TABLE scores(name TEXT, points INTEGER)"); },
          "wrong schema"},
@@ -321,10 +322,8 @@ TEST_F(PrefStoreTest, AReadOnlyFolderKeepsTheFileAndItsProgressIsRead) {
     writeProgress(file);
     const std::string bytes = readBytes(file);
     const auto names = namesIn(folder);
-    if (disk)
-        ASSERT_TRUE(disk->remount(true));
-    else
-        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (disk) ASSERT_TRUE(disk->remount(true));
+    else fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
 
     LogCapture log;
     auto s = eng::PrefStore::open(file);

@@ -24,8 +24,8 @@ TEST(RenderMeshTest, UnitShapesHaveTheirSizeOutwardFacesAndTextureCoordinates) {
     struct Case {
         const char* name;
         MeshShape shape;
-        Vec3 extent;   // half size along x, y, z
-        bool closed;   // every face points away from the centre
+        Vec3 extent;      // half size along x, y, z
+        bool closed;      // every face points away from the centre
         Vec3 flatNormal;  // for flat shapes: the side they face
     };
     const Case cases[] = {
@@ -55,10 +55,8 @@ TEST(RenderMeshTest, UnitShapesHaveTheirSizeOutwardFacesAndTextureCoordinates) {
             Vec3 face = eng::cross(b - a, d - a);
             ASSERT_GT(eng::length(face), 1e-7f) << c.name << ": no degenerate triangles";
             Vec3 centroid = (a + b + d) / 3.0f;
-            if (c.closed)
-                EXPECT_GT(eng::dot(face, centroid), 0) << c.name << " triangle " << i / 3;
-            else
-                EXPECT_GT(eng::dot(face, c.flatNormal), 0) << c.name << " triangle " << i / 3;
+            if (c.closed) EXPECT_GT(eng::dot(face, centroid), 0) << c.name << " triangle " << i / 3;
+            else EXPECT_GT(eng::dot(face, c.flatNormal), 0) << c.name << " triangle " << i / 3;
         }
     }
 }

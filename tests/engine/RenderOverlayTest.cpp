@@ -64,7 +64,8 @@ protected:
         SDL_Surface* raw = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_RenderReadPixels(target.renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, raw->pixels, raw->pitch);
         auto at = [&](int x, int y) {
-            auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(raw->pixels) + y * raw->pitch);
+            auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(raw->pixels) + y * raw->pitch);
             return eng::gen::unpackColor(row[x]);
         };
         std::pair<Color, Color> r{at(kW / 2, kH / 2), at(kW * 3 / 8, kH / 2)};

@@ -101,7 +101,8 @@ TEST_F(RenderPictureTest, DrawsTheSubjectAloneOnAClearBackgroundOncePerRequest) 
     EXPECT_FALSE(cam->pending());
     EXPECT_EQ(cam->picturesTaken(), 1);
     Color centre = pixel(kPicture / 2, kPicture / 2);
-    EXPECT_TRUE(near(centre, {0.9f, 0.1f, 0.1f, 1})) << centre.r << " " << centre.g << " " << centre.b << " " << centre.a;
+    EXPECT_TRUE(near(centre, {0.9f, 0.1f, 0.1f, 1}))
+        << centre.r << " " << centre.g << " " << centre.b << " " << centre.a;
     EXPECT_EQ(pixel(1, 1).a, 0.0f) << "no backdrop: the rest is clear";
     EXPECT_EQ(pixel(kPicture - 2, kPicture - 2).a, 0.0f);
 

@@ -22,10 +22,11 @@ RasterVertex at(float x, float y) { return {x, y, 1, 0, 0, 0, 0, 255, 128}; }  /
 TEST(RenderRasterTest, TrianglesSharingEdgesCoverEachPixelOnce) {
     struct Case {
         const char* name;
-        int spokes;     // a fan of triangles around the centre
-        float turn;     // start angle, radians
+        int spokes;  // a fan of triangles around the centre
+        float turn;  // start angle, radians
     };
-    const Case cases[] = {{"quad split on its diagonal", 4, 0.785398f}, {"seven odd slices", 7, 0.3f},
+    const Case cases[] = {{"quad split on its diagonal", 4, 0.785398f},
+                          {"seven odd slices", 7, 0.3f},
                           {"thirteen thin slices", 13, 1.1f}};
     eng::sdl::SoftRaster raster;
     for (const Case& c : cases) {
@@ -115,8 +116,8 @@ TEST(RenderRasterTest, ClipRectanglesAndOpaqueDrawingKeepToTheirPixels) {
 // in between must still blend over the right colour, and those drawn after
 // over the opaque one.
 TEST(RenderRasterTest, HiddenDrawingIsSkippedWithoutChangingThePicture) {
-    auto quad = [](std::vector<RasterVertex>& v, float x0, float y0, float x1, float y1, std::uint8_t r,
-                   std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    auto quad = [](std::vector<RasterVertex>& v, float x0, float y0, float x1, float y1, std::uint8_t r, std::uint8_t g,
+                   std::uint8_t b, std::uint8_t a) {
         auto p = [&](float x, float y) { return RasterVertex{x, y, 1, 0, 0, r, g, b, a}; };
         v.insert(v.end(), {p(x0, y0), p(x1, y0), p(x1, y1), p(x0, y0), p(x1, y1), p(x0, y1)});
     };

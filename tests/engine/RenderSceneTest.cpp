@@ -202,7 +202,9 @@ TEST_F(RenderSceneTest, NearerShapesCoverFartherOnesWhateverTheirCreationOrder) 
         rt.scene().destroyAll();
         SetUp();
         auto makeNear = [&] { return shape("Near", eng::MeshShape::Box, {0, 0, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1}); };
-        auto makeFar = [&] { return shape("Far", eng::MeshShape::Box, {0.5f, 0.5f, 3}, {3, 3, 3}, {0.1f, 0.1f, 0.9f, 1}); };
+        auto makeFar = [&] {
+            return shape("Far", eng::MeshShape::Box, {0.5f, 0.5f, 3}, {3, 3, 3}, {0.1f, 0.1f, 0.9f, 1});
+        };
         eng::MeshRenderer* farBox;
         if (c.nearFirst) {
             makeNear();
@@ -222,8 +224,7 @@ TEST_F(RenderSceneTest, NearerShapesCoverFartherOnesWhateverTheirCreationOrder) 
 
 TEST_F(RenderSceneTest, TexturedQuadShowsTheImageAndRepeatsItWithTheTextureScale) {
     // Two by two cells: red, blue on the top row; blue, red below.
-    rt.resources().registerImage("test/checker",
-                                 eng::gen::checker(2, 2, {1, 0, 0, 1}, {0, 0, 1, 1}, 1));
+    rt.resources().registerImage("test/checker", eng::gen::checker(2, 2, {1, 0, 0, 1}, {0, 0, 1, 1}, 1));
     auto* q = shape("Quad", eng::MeshShape::Quad, {0, 0, 0}, {8, 8, 1}, {1, 1, 1, 1});
     q->material.mainTexture = "test/checker";
     q->material.unlit = true;
@@ -262,15 +263,35 @@ TEST_F(RenderSceneTest, ImagesFillRoundAndClipAsTheirSettingsSay) {
         Probe probes[3];
     };
     const Case cases[] = {
-        {"plain", eng::ImageType::Simple, eng::FillMethod::Horizontal, 1, 0,
+        {"plain",
+         eng::ImageType::Simple,
+         eng::FillMethod::Horizontal,
+         1,
+         0,
          {{{0.01f, 0.01f}, true}, {{0.5f, 0.5f}, true}, {{0.99f, 0.99f}, true}}},
-        {"rounded corners", eng::ImageType::Simple, eng::FillMethod::Horizontal, 1, 80,
+        {"rounded corners",
+         eng::ImageType::Simple,
+         eng::FillMethod::Horizontal,
+         1,
+         80,
          {{{0.01f, 0.01f}, false}, {{0.5f, 0.5f}, true}, {{0.5f, 0.02f}, true}}},
-        {"half filled from the left", eng::ImageType::Filled, eng::FillMethod::Horizontal, 0.5f, 0,
+        {"half filled from the left",
+         eng::ImageType::Filled,
+         eng::FillMethod::Horizontal,
+         0.5f,
+         0,
          {{{0.2f, 0.5f}, true}, {{0.8f, 0.5f}, false}, {{0.45f, 0.9f}, true}}},
-        {"quarter filled from the bottom", eng::ImageType::Filled, eng::FillMethod::Vertical, 0.25f, 0,
+        {"quarter filled from the bottom",
+         eng::ImageType::Filled,
+         eng::FillMethod::Vertical,
+         0.25f,
+         0,
          {{{0.5f, 0.1f}, true}, {{0.5f, 0.5f}, false}, {{0.5f, 0.9f}, false}}},
-        {"radial quarter from the bottom, clockwise", eng::ImageType::Filled, eng::FillMethod::Radial360, 0.25f, 0,
+        {"radial quarter from the bottom, clockwise",
+         eng::ImageType::Filled,
+         eng::FillMethod::Radial360,
+         0.25f,
+         0,
          {{{0.2f, 0.2f}, true}, {{0.8f, 0.2f}, false}, {{0.8f, 0.8f}, false}}},
     };
     GameObject* ui = canvas();
@@ -312,10 +333,8 @@ TEST_F(RenderSceneTest, ShrinkToFitKeepsALongTextInsideItsRectangle) {
                 (in ? inside : outside)++;
             }
         EXPECT_GT(inside, 20) << "shrink " << shrink;
-        if (shrink)
-            EXPECT_EQ(outside, 0);
-        else
-            EXPECT_GT(outside, 20) << "without shrinking the line runs past the rectangle";
+        if (shrink) EXPECT_EQ(outside, 0);
+        else EXPECT_GT(outside, 20) << "without shrinking the line runs past the rectangle";
     }
 }
 
@@ -405,8 +424,9 @@ TEST_F(RenderSceneTest, WorldEdgesAreSmoothedAndTheInterfaceStaysSharp) {
 TEST_F(RenderSceneTest, TheImageIsTheSameWhateverTheNumberOfThreads) {
     rt.resources().registerImage("test/dots", eng::gen::dots(32, 32, {1, 0.9f, 0.6f, 1}, {0.8f, 0.3f, 0.2f, 1}, 8, 3));
     for (int i = 0; i < 12; ++i) {
-        auto* m = shape("S", i % 2 ? eng::MeshShape::Sphere : eng::MeshShape::Box, {-5.0f + i, 0.25f * i - 1, i * 0.35f},
-                        {1.5f, 1.5f, 1.5f}, {0.3f + 0.1f * i, 0.6f, 0.9f - 0.1f * i, i == 3 ? 0.6f : 1.0f});
+        auto* m = shape("S", i % 2 ? eng::MeshShape::Sphere : eng::MeshShape::Box,
+                        {-5.0f + i, 0.25f * i - 1, i * 0.35f}, {1.5f, 1.5f, 1.5f},
+                        {0.3f + 0.1f * i, 0.6f, 0.9f - 0.1f * i, i == 3 ? 0.6f : 1.0f});
         m->material.mainTexture = i % 3 == 0 ? "test/dots" : "";
         m->material.outline = 0.05f;
         m->segments = 32;

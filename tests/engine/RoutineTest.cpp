@@ -53,7 +53,8 @@ eng::Routine talkToServer(Journal* j, std::string url) {
 
 TEST(Routine, WaitsFramesSecondsAndTheWebInOrderOnTheMainThread) {
     httplib::Server server;
-    server.Get("/news", [](const httplib::Request&, httplib::Response& res) { res.set_content("berita", "text/plain"); });
+    server.Get("/news",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("berita", "text/plain"); });
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(1ms);
@@ -119,7 +120,10 @@ eng::Routine waitsForever(int* destroyed, bool* resumed, int which, eng::MainThr
 }
 
 TEST(Routine, ADroppedWaitFreesTheRoutineWithoutResumingIt) {
-    struct Case { const char* name; int which; };
+    struct Case {
+        const char* name;
+        int which;
+    };
     for (const Case c : {Case{"queue destroyed", 0}, Case{"delayed calls cleared", 1}, Case{"web client gone", 2}}) {
         SCOPED_TRACE(c.name);
         int destroyed = 0;

@@ -62,9 +62,7 @@ protected:
     }
     void TearDown() override { gLog = nullptr; }
     eng::Scene& scene() { return rt.scene(); }
-    Recorder* recorder(GameObject* o, std::string tag) {
-        return o->addComponent<Recorder>(std::move(tag));
-    }
+    Recorder* recorder(GameObject* o, std::string tag) { return o->addComponent<Recorder>(std::move(tag)); }
 };
 
 TEST_F(SceneTest, LifecycleRunsInTheDocumentedOrder) {
@@ -72,7 +70,7 @@ TEST_F(SceneTest, LifecycleRunsInTheDocumentedOrder) {
     recorder(scene().createObject("A"), "a");
     rt.frame(1.0f / 60);
     rt.quit();
-    std::vector<std::string> want = {"a.awake", "a.enable", "a.start",   "a.fixed", "a.update",
+    std::vector<std::string> want = {"a.awake", "a.enable", "a.start",   "a.fixed",  "a.update",
                                      "a.gui",   "a.quit",   "a.disable", "a.destroy"};
     EXPECT_EQ(log, want);
 }
@@ -84,9 +82,8 @@ TEST_F(SceneTest, LoadingAwakesEverythingInCreationOrderBeforeAnyStart) {
     EXPECT_TRUE(log.empty()) << "nothing runs while loading";
     scene().endLoad();
     rt.frame(0.01f);
-    std::vector<std::string> want = {"c.awake", "d.awake", "c.enable", "d.enable",
-                                     "c.start", "d.start", "c.update", "d.update",
-                                     "c.gui",   "d.gui"};
+    std::vector<std::string> want = {"c.awake", "d.awake",  "c.enable", "d.enable", "c.start",
+                                     "d.start", "c.update", "d.update", "c.gui",    "d.gui"};
     EXPECT_EQ(log, want);
 }
 

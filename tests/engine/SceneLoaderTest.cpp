@@ -65,9 +65,7 @@ protected:
         rt.resources().setAssetsDir(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    void write(const std::string& rel, const std::string& text) {
-        std::ofstream(dir / rel) << text;
-    }
+    void write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
 };
 
 TEST_F(SceneLoaderTest, BuildsObjectsFieldsReferencesAndTemplates) {
@@ -162,7 +160,8 @@ TEST_F(SceneLoaderTest, ABrokenTemplateIsNamedByItsFile) {
         std::function<void(eng::Runtime&)> load;
         const char* startsWith;
     } cases[] = {
-        {"a scene using it", [](eng::Runtime& r) { eng::SceneLoader(r.resources()).loadSceneFile(r.scene(), "Scenes/Main"); },
+        {"a scene using it",
+         [](eng::Runtime& r) { eng::SceneLoader(r.resources()).loadSceneFile(r.scene(), "Scenes/Main"); },
          "Prefabs/Foo/Bar.json: parse error at line 1"},
         {"the template itself", [](eng::Runtime& r) { r.resources().loadTemplate("Prefabs/Foo/Bar"); },
          "Prefabs/Foo/Bar.json: parse error at line 1"},
@@ -170,7 +169,8 @@ TEST_F(SceneLoaderTest, ABrokenTemplateIsNamedByItsFile) {
          "Prefabs/Foo/Bar.json: parse error at line 1"},
         {"a template that builds wrong", [](eng::Runtime& r) { r.resources().loadTemplate("Prefabs/Foo/Odd"); },
          "Prefabs/Foo/Odd.json: unknown component type \"NoSuchType\""},
-        {"a broken scene", [](eng::Runtime& r) { eng::SceneLoader(r.resources()).loadSceneFile(r.scene(), "Scenes/Broken"); },
+        {"a broken scene",
+         [](eng::Runtime& r) { eng::SceneLoader(r.resources()).loadSceneFile(r.scene(), "Scenes/Broken"); },
          "Scenes/Broken.json: parse error at line 1"},
     };
     for (const Case& c : cases) {

@@ -76,8 +76,8 @@ TEST_F(StoreBackupTest, RotationKeepsTheLastFiveAndTheNewestOfEachDayForAWeek) {
     for (const auto& e : backups.list()) kept.push_back(e.when());
     const std::vector<std::string> expected = {
         "2026-03-10 18:00:00", "2026-03-10 12:00:00", "2026-03-10 09:00:00",  // the last five
-        "2026-03-09 18:00:00", "2026-03-09 12:00:00",
-        "2026-03-08 18:00:00", "2026-03-07 18:00:00", "2026-03-06 18:00:00",  // one a day for a week
+        "2026-03-09 18:00:00", "2026-03-09 12:00:00", "2026-03-08 18:00:00",
+        "2026-03-07 18:00:00", "2026-03-06 18:00:00",  // one a day for a week
         "2026-03-05 18:00:00", "2026-03-04 18:00:00",
     };
     EXPECT_EQ(kept, expected);

@@ -58,14 +58,15 @@ TEST(TextLayout, BreaksAtSpacesAndCutsWordsWiderThanTheBox) {
         {"long word cut at the box", "abcdefghij", 35, {"abc", "def", "ghi", "j"}},
         {"the cut word's rest starts a line", "xy abcdefgh i", 50, {"xy", "abcde", "fgh i"}},
         {"one character per line at least", "abc", 5, {"a", "b", "c"}},
-        {"cut on character boundaries", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 25,
+        {"cut on character boundaries",
+         "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
+         25,
          {"\xC3\xA9\xC3\xA9", "\xC3\xA9\xC3\xA9", "\xC3\xA9"}},
         {"double space kept inside a line", "a  b", 100, {"a  b"}},
         {"leading spaces dropped", "  ab", 100, {"ab"}},
         {"empty", "", 100, {""}},
         // A number and its unit stay together: the no-break space is not a break.
-        {"no break at a no-break space", "Kurang 1.5" + nbsp + "rb lagi", 90,
-         {"Kurang", "1.5" + nbsp + "rb", "lagi"}},
+        {"no break at a no-break space", "Kurang 1.5" + nbsp + "rb lagi", 90, {"Kurang", "1.5" + nbsp + "rb", "lagi"}},
     };
     for (const WrapCase& c : cases) EXPECT_EQ(linesOf(c.text, c.width), c.lines) << c.name;
 }
@@ -116,9 +117,26 @@ TEST(TextLayout, AgreesWithMeasuringEveryLineWholeWithTheGameFont) {
     if (path.empty()) GTEST_SKIP() << "no DejaVu Sans font";
     ASSERT_TRUE(TTF_WasInit() || TTF_Init() == 0);
     std::mt19937 rng(11);
-    const std::vector<std::string> words = {"Mantap", "jiwa,", "lagunya", "enak", "banget!", "Bang", "supir", "keren.",
-                                            "Wkwkwk", "fly", "jj", "Tawaf", "VAVA", "1.5\xC2\xA0rb", "\xC3\xA9t\xC3\xA9",
-                                            "ffi", "rt", "Ayo", "a", "mmmmmmmmmmmmmmmmmmmmmmmmmmm"};
+    const std::vector<std::string> words = {"Mantap",
+                                            "jiwa,",
+                                            "lagunya",
+                                            "enak",
+                                            "banget!",
+                                            "Bang",
+                                            "supir",
+                                            "keren.",
+                                            "Wkwkwk",
+                                            "fly",
+                                            "jj",
+                                            "Tawaf",
+                                            "VAVA",
+                                            "1.5\xC2\xA0rb",
+                                            "\xC3\xA9t\xC3\xA9",
+                                            "ffi",
+                                            "rt",
+                                            "Ayo",
+                                            "a",
+                                            "mmmmmmmmmmmmmmmmmmmmmmmmmmm"};
     int compared = 0;
     for (int px : {11, 16, 23, 30, 41}) {
         TTF_Font* f = TTF_OpenFont(path.c_str(), px);
@@ -229,7 +247,7 @@ TEST(TextLayout, ClipForDisplayCutsOnACharacterWithAnEllipsis) {
         {"short", 10, "short"},
         {"exactly5", 8, "exactly5"},
         {"abcdefghij", 5, "abcd" + e},
-        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9" + e},      // two-byte letters kept whole
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9" + e},       // two-byte letters kept whole
         {"ab\xF0\x9F\x98\x80\xF0\x9F\x98\x80z", 4, "ab\xF0\x9F\x98\x80" + e},  // and four-byte ones
         {"abc", 0, ""},
         {"", 3, ""},

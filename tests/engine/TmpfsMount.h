@@ -14,7 +14,8 @@ namespace lptest {
 
 class TmpfsMount {
 public:
-    TmpfsMount(const std::filesystem::path& at, std::size_t bytes) : at_(at), options_("size=" + std::to_string(bytes)) {
+    TmpfsMount(const std::filesystem::path& at, std::size_t bytes)
+        : at_(at), options_("size=" + std::to_string(bytes)) {
         if (::geteuid() != 0) {
             whyNot_ = "mounting a small tmpfs needs root";
             return;
@@ -44,10 +45,8 @@ public:
         std::FILE* f = std::fopen(filler.c_str(), "wb");
         if (!f) return filler;
         static const std::string block(4096, 'x');
-        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
-        }
-        while (std::fwrite("x", 1, 1, f) == 1 && std::fflush(f) == 0) {
-        }
+        while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {}
+        while (std::fwrite("x", 1, 1, f) == 1 && std::fflush(f) == 0) {}
         std::fclose(f);
         return filler;
     }

@@ -72,13 +72,27 @@ TEST_F(TransformCacheTest, EveryChangeReachesTheCachedMatricesBelowIt) {
         std::function<void()> change;
     };
     const std::vector<Case> cases = {
-        {"root moved", [this] { a->setLocalPosition({7, -1, 2}); }},
-        {"root turned", [this] { a->setLocalEuler({10, 20, 45}); }},
-        {"root scaled", [this] { a->setLocalScale({3, 1, 2}); }},
-        {"middle placed in the world", [this] { b->setPosition({9, 9, 0}); }},
-        {"middle turned in the world", [this] { b->setEulerAngles({0, 0, 90}); }},
-        {"middle moved under another parent keeping its place",
-         [this] { b->setParent(other, true); }},
+        {"root moved",
+         [this] {
+             a->setLocalPosition({7, -1, 2});
+         }},
+        {"root turned",
+         [this] {
+             a->setLocalEuler({10, 20, 45});
+         }},
+        {"root scaled",
+         [this] {
+             a->setLocalScale({3, 1, 2});
+         }},
+        {"middle placed in the world",
+         [this] {
+             b->setPosition({9, 9, 0});
+         }},
+        {"middle turned in the world",
+         [this] {
+             b->setEulerAngles({0, 0, 90});
+         }},
+        {"middle moved under another parent keeping its place", [this] { b->setParent(other, true); }},
         {"middle made a root", [this] { b->setParent(nullptr); }},
         {"leaf moved under another parent", [this] { c->setParent(other); }},
         {"new parent moved after the move",

@@ -21,10 +21,9 @@ using eng::TweenId;
 using eng::Vec3;
 
 constexpr Ease kAllEases[] = {
-    Ease::Linear,   Ease::InSine,    Ease::OutSine,  Ease::InOutSine, Ease::InQuad,
-    Ease::OutQuad,  Ease::InOutQuad, Ease::InCubic,  Ease::OutCubic,  Ease::InOutCubic,
-    Ease::InBack,   Ease::OutBack,   Ease::InOutBack, Ease::InCirc,   Ease::OutCirc,
-    Ease::InOutCirc, Ease::OutBounce,
+    Ease::Linear,    Ease::InSine,  Ease::OutSine,  Ease::InOutSine,  Ease::InQuad,    Ease::OutQuad,
+    Ease::InOutQuad, Ease::InCubic, Ease::OutCubic, Ease::InOutCubic, Ease::InBack,    Ease::OutBack,
+    Ease::InOutBack, Ease::InCirc,  Ease::OutCirc,  Ease::InOutCirc,  Ease::OutBounce,
 };
 
 void expectNear(Vec3 got, Vec3 want, float tol = 1e-5f) {
@@ -71,8 +70,7 @@ TEST(EaseTest, NamedCurvesAtKnownPoints) {
         {Ease::OutBounce, 0.9f, 7.5625 * std::pow(0.9 - 2.25 / 2.75, 2) + 0.9375},
     };
     for (const auto& c : cases)
-        EXPECT_NEAR(eng::evaluateEase(c.ease, c.t), c.want, 1e-6)
-            << "curve " << int(c.ease) << " at " << c.t;
+        EXPECT_NEAR(eng::evaluateEase(c.ease, c.t), c.want, 1e-6) << "curve " << int(c.ease) << " at " << c.t;
 }
 
 TEST(EaseTest, EveryCurveStartsAtZeroAndEndsAtOneExactly) {
@@ -215,11 +213,7 @@ TEST_F(TweenTest, PingPongPulseReturnsToTheScaleItHadBefore) {
     GameObject* o = make();
     o->setLocalScale({2, 2, 2});
     int done = 0;
-    TweenId id = tw.scale(o, {1.1f, 1.1f, 1.1f}, 0.1f)
-                     .ease(Ease::OutSine)
-                     .pingPong(1)
-                     .onComplete([&] { ++done; })
-                     .id();
+    TweenId id = tw.scale(o, {1.1f, 1.1f, 1.1f}, 0.1f).ease(Ease::OutSine).pingPong(1).onComplete([&] { ++done; }).id();
     frames(4, 0.025f);  // the far end
     expectNear(o->localScale(), {1.1f, 1.1f, 1.1f});
     rt.frame(0.025f);  // a quarter of the way back: the outward curve played backwards
@@ -240,9 +234,9 @@ TEST_F(TweenTest, PingPongRoundTripsTakeTwiceTheDurationEach) {
     for (int trips : {1, 2, 3}) {
         std::vector<float> values;
         int done = 0;
-        tw.value(nullptr, 0, 1, 0.5f, [&](float v) { values.push_back(v); })
-            .pingPong(trips)
-            .onComplete([&] { ++done; });
+        tw.value(nullptr, 0, 1, 0.5f, [&](float v) { values.push_back(v); }).pingPong(trips).onComplete([&] {
+            ++done;
+        });
         const int total = 2 * trips * 5;  // frames of 0.1 s
         frames(total - 1, 0.1f);
         EXPECT_EQ(done, 0) << trips;
@@ -261,10 +255,8 @@ TEST_F(TweenTest, PingPongRoundTripsTakeTwiceTheDurationEach) {
 TEST_F(TweenTest, EndlessPingPongKeepsGoing) {
     float last = -1;
     int done = 0;
-    TweenId id = tw.value(nullptr, 0, 1, 0.1f, [&](float v) { last = v; })
-                     .pingPong(-1)
-                     .onComplete([&] { ++done; })
-                     .id();
+    TweenId id =
+        tw.value(nullptr, 0, 1, 0.1f, [&](float v) { last = v; }).pingPong(-1).onComplete([&] { ++done; }).id();
     frames(1001, 0.05f);  // 250 round trips and a half leg
     EXPECT_TRUE(tw.isActive(id));
     EXPECT_NEAR(last, 0.5f, 1e-3f);
@@ -338,9 +330,7 @@ TEST_F(TweenTest, ShrinkAwayThenResetInTheCompletion) {
 TEST_F(TweenTest, PausedTimeDoesNotCount) {
     float last = -1;
     int done = 0;
-    TweenId id = tw.value(nullptr, 0, 1, 1.0f, [&](float v) { last = v; })
-                     .onComplete([&] { ++done; })
-                     .id();
+    TweenId id = tw.value(nullptr, 0, 1, 1.0f, [&](float v) { last = v; }).onComplete([&] { ++done; }).id();
     frames(5, 0.05f);
     tw.pause(id);
     EXPECT_TRUE(tw.isPaused(id));
@@ -504,19 +494,21 @@ TEST_F(TweenTest, PoolGrowsPastItsCapacityAndNeverShrinks) {
 TEST_F(TweenTest, CallbacksMayCancelPauseAndScheduleDuringTheStep) {
     int selfCalls = 0, victimCalls = 0, pausedCalls = 0, chained = 0;
     TweenId self = 0, pausing = 0;
-    self = tw.delayedCall(0.1f, [&] {
-                 ++selfCalls;
-                 tw.cancel(self);
-             })
+    self = tw.delayedCall(0.1f,
+                          [&] {
+                              ++selfCalls;
+                              tw.cancel(self);
+                          })
                .repeat(-1)
                .id();
     TweenId victim = 0;
     tw.delayedCall(0.1f, [&] { tw.cancel(victim); });
     victim = tw.delayedCall(0.1f, [&] { ++victimCalls; }).id();
-    pausing = tw.delayedCall(0.1f, [&] {
-                    ++pausedCalls;
-                    tw.pause(pausing);
-                })
+    pausing = tw.delayedCall(0.1f,
+                             [&] {
+                                 ++pausedCalls;
+                                 tw.pause(pausing);
+                             })
                   .repeat(-1)
                   .id();
     // The chained call is made during a step and starts in the next one.

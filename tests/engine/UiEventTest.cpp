@@ -94,7 +94,7 @@ std::string sceneText() {
     put("RECT_COVER", rect(90, 0, 40, 40));      // over the button's right end: x 710..750
     put("RECT_PAGER", rect(0, -200, 300, 100));  // screen x 490..790, y 510..610
     put("RECT_PAGE", rect(0, 0, 300, 100));
-    put("RECT_INPUT", rect(0, 200, 300, 60));    // screen y 130..190
+    put("RECT_INPUT", rect(0, 200, 300, 60));  // screen y 130..190
     return s;
 }
 
@@ -347,7 +347,9 @@ TEST_F(UiEventTest, InputFieldTakesTypingWhileFocused) {
     rt.frame(0.016f);
     rt.input().addTypedText("dixyz");
     rt.frame(0.016f);
-    EXPECT_EQ(field->text(), "Bu\xC3\xA9" "di");  // cut at five characters
+    EXPECT_EQ(field->text(),
+              "Bu\xC3\xA9"
+              "di");  // cut at five characters
     rt.input().pressBackspace();
     rt.frame(0.016f);
     rt.input().pressBackspace();
@@ -377,19 +379,26 @@ TEST(UiScrollViewTest, DragScrollsTheListWithinItsEnds) {
     eng::registerEngineComponents();
     Json entries = Json::array();
     for (int i = 0; i < 10; ++i)
-        entries.push_back({{"name", "Entry" + std::to_string(i)},
-                           {"components", {{{"type", "RectTransform"}, {"sizeDelta", {280, 50}}},
-                                           {{"type", "Image"}}, {{"type", "Button"}}}}});
-    Json scene = {{"objects", Json::array({
-        {{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}},
-        {{"name", "HUD"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
-         {"children", {{{"name", "List"},
-                        {"components", {{{"type", "RectTransform"}, {"sizeDelta", {300, 200}}},
-                                        {{"type", "RectMask2D"}}, {{"type", "Image"}}, {{"type", "ScrollView"}}}},
-                        {"children", {{{"name", "Content"},
-                                       {"components", {{{"type", "RectTransform"}, {"sizeDelta", {300, 0}}},
-                                                       {{"type", "VerticalLayout"}, {"spacing", 10}}}},
-                                       {"children", entries}}}}}}}}})}};
+        entries.push_back(
+            {{"name", "Entry" + std::to_string(i)},
+             {"components",
+              {{{"type", "RectTransform"}, {"sizeDelta", {280, 50}}}, {{"type", "Image"}}, {{"type", "Button"}}}}});
+    Json scene = {{"objects", Json::array({{{"name", "EventSystem"}, {"components", {{{"type", "EventSystem"}}}}},
+                                           {{"name", "HUD"},
+                                            {"components", {{{"type", "RectTransform"}}, {{"type", "Canvas"}}}},
+                                            {"children",
+                                             {{{"name", "List"},
+                                               {"components",
+                                                {{{"type", "RectTransform"}, {"sizeDelta", {300, 200}}},
+                                                 {{"type", "RectMask2D"}},
+                                                 {{"type", "Image"}},
+                                                 {{"type", "ScrollView"}}}},
+                                               {"children",
+                                                {{{"name", "Content"},
+                                                  {"components",
+                                                   {{{"type", "RectTransform"}, {"sizeDelta", {300, 0}}},
+                                                    {{"type", "VerticalLayout"}, {"spacing", 10}}}},
+                                                  {"children", entries}}}}}}}}})}};
     eng::SceneLoader(rt.resources()).loadScene(rt.scene(), scene);
     rt.frame(0.016f);
     auto* list = rt.scene().find("HUD/List")->getComponent<eng::ScrollView>();

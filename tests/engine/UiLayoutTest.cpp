@@ -65,8 +65,14 @@ TEST_F(UiLayoutTest, AnchorsPivotAndStretchPlaceTheElementInsideItsParent) {
         {"upper-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {30, 30}, {190, 90}, {30, 30}},
         {"full stretch with insets", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, {0, 0}, {380, 160}},
         {"bottom bar", {0, 0}, {1, 0}, {.5f, 0}, {0, 10}, {0, 30}, {0, -90}, {400, 30}},
-        {"pivot picks the point between stretched anchors", {0, 0}, {1, 0}, {0, 0}, {0, 0}, {0, 30},
-         {-200, -100}, {400, 30}},
+        {"pivot picks the point between stretched anchors",
+         {0, 0},
+         {1, 0},
+         {0, 0},
+         {0, 0},
+         {0, 30},
+         {-200, -100},
+         {400, 30}},
     };
     for (const Case& c : cases) {
         RectTransform* r = child(c.aMin, c.aMax, c.pivot, c.pos, c.sizeDelta);
@@ -180,8 +186,10 @@ TEST(UiCanvasExpand, TheShorterSideSetsTheScaleAndTheOtherGainsRoom) {
         bool withCamera;
         float scale, width, height;
     };
-    const Case cases[] = {{720, 1280, true, 0.5625f, 1280, 2275.556f}, {1920, 1080, true, 1.5f, 1280, 720},
-                          {960, 720, true, 0.75f, 1280, 960},          {2560, 1080, false, 1.5f, 1706.667f, 720},
+    const Case cases[] = {{720, 1280, true, 0.5625f, 1280, 2275.556f},
+                          {1920, 1080, true, 1.5f, 1280, 720},
+                          {960, 720, true, 0.75f, 1280, 960},
+                          {2560, 1080, false, 1.5f, 1706.667f, 720},
                           {720, 1280, false, 0.5625f, 1280, 2275.556f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

@@ -123,10 +123,8 @@ TEST_F(WebRequestTest, ResultsOfTheServerAndOfTheNetwork) {
         EXPECT_EQ(r.httpStatus, c.status);
         EXPECT_EQ(r.body, c.body);
         EXPECT_EQ(r.isHttpError(), c.status >= 400);
-        if (c.error.empty())
-            EXPECT_TRUE(r.error.empty()) << r.error;
-        else
-            EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+        if (c.error.empty()) EXPECT_TRUE(r.error.empty()) << r.error;
+        else EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
     }
 }
 

@@ -20,9 +20,9 @@ namespace testgame {
 
 // A data folder of its own for the running test: test processes run in parallel.
 inline std::filesystem::path freshDataDir(const std::string& prefix) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lp-" + prefix + "-" + std::to_string(getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lp-" + prefix + "-" + std::to_string(getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     return dir;
 }

@@ -47,10 +47,10 @@ struct Settings {
     std::uint32_t seed = 7;
     fs::path dataDir;
     bool log = false;
-    double buyEvery = 3;        // seconds between shopping looks
-    double shakeEvery = 20;     // seconds between shake bursts
+    double buyEvery = 3;     // seconds between shopping looks
+    double shakeEvery = 20;  // seconds between shake bursts
     int shakesPerBurst = 4;
-    double saveMinutes = 10;    // save for the next stage once it costs at most this much income
+    double saveMinutes = 10;       // save for the next stage once it costs at most this much income
     std::int64_t stagePrice = -1;  // stage 1's price for this run; below 0 the scene's
     int performer = 0;             // plays with this performer from the start (not bought first)
     int stage = 0;                 // plays on this stage from the start (not bought first)
@@ -253,7 +253,7 @@ private:
         if (!best->bought()) return;
         game::UpgradeGOManager* u = best->sourceGOScript;
         spent_ += goldBefore - db()->gold;
-        log_.push_back({t, fmt::format("{} {}", "CSR"[u->upgradeTab - 1], u->NamaLocalizedID), u->level, u->sublevel,
+        log_.push_back({t, fmt::format("{} {}", "CSR"[u->upgradeTab - 1], u -> NamaLocalizedID), u->level, u->sublevel,
                         goldBefore - db()->gold, starsBefore - db()->stars});
     }
 
@@ -306,8 +306,7 @@ private:
         std::printf("\n%8s  %-28s %5s %12s\n", "time", "item", "lv/sl", "price");
         for (const Purchase& p : log_)
             std::printf("%8s  %-28s %2d/%-2d %12s\n", clockText(p.time).c_str(), p.what.c_str(), p.level, p.sublevel,
-                        p.stars > 0 ? fmt::format("{} stars", p.stars).c_str()
-                                    : fmt::format("{}", p.gold).c_str());
+                        p.stars > 0 ? fmt::format("{} stars", p.stars).c_str() : fmt::format("{}", p.gold).c_str());
     }
 
     app::HeadlessDriver& d_;

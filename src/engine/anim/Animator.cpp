@@ -38,8 +38,7 @@ void Animator::addParameter(const std::string& name, AnimParamType type) {
 // and code disagreeing on that is harmless. Other mismatches are reported once.
 Animator::Parameter* Animator::param(const std::string& name, AnimParamType type, const char* what) {
     auto it = params_.find(name);
-    bool ok = it != params_.end() &&
-              (isBoolLike(it->second.type) == isBoolLike(type));
+    bool ok = it != params_.end() && (isBoolLike(it->second.type) == isBoolLike(type));
     if (ok) return &it->second;
     std::string key = std::string(what) + ":" + name;
     if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
@@ -215,10 +214,9 @@ namespace {
 bool parseOp(const std::string& s, Animator::Op& op) {
     using Op = Animator::Op;
     static const std::pair<const char*, Op> names[] = {
-        {"==", Op::Eq},     {"!=", Op::Ne},           {">", Op::Gt},        {"<", Op::Lt},
-        {">=", Op::Ge},     {"<=", Op::Le},           {"if", Op::If},       {"ifnot", Op::IfNot},
-        {"Equals", Op::Eq}, {"NotEqual", Op::Ne},     {"Greater", Op::Gt},  {"Less", Op::Lt},
-        {"If", Op::If},     {"IfNot", Op::IfNot}};
+        {"==", Op::Eq},      {"!=", Op::Ne},   {">", Op::Gt},        {"<", Op::Lt},       {">=", Op::Ge},
+        {"<=", Op::Le},      {"if", Op::If},   {"ifnot", Op::IfNot}, {"Equals", Op::Eq},  {"NotEqual", Op::Ne},
+        {"Greater", Op::Gt}, {"Less", Op::Lt}, {"If", Op::If},       {"IfNot", Op::IfNot}};
     for (auto& [n, o] : names)
         if (s == n) {
             op = o;

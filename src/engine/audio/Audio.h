@@ -13,9 +13,9 @@
 namespace eng {
 
 struct AudioClip {
-    std::string name;   // asset name or file path it was loaded from
-    std::string path;   // file on disk
-    float length = 0;   // seconds; 0 when unknown
+    std::string name;      // asset name or file path it was loaded from
+    std::string path;      // file on disk
+    float length = 0;      // seconds; 0 when unknown
     void* data = nullptr;  // the back end's decoded sound
 };
 
@@ -104,8 +104,8 @@ public:
     void playOneShot(const AudioClip* c, float volumeScale = 1.0f);
 
     void awake() override;
-    void onEnable() override;   // plays when playOnAwake (an enabled source starts again)
-    void update() override;     // follows volume and mute changes
+    void onEnable() override;  // plays when playOnAwake (an enabled source starts again)
+    void update() override;    // follows volume and mute changes
     void onDisable() override;
     void onDestroy() override;
     void load(const nlohmann::json& data, SceneLoader& loader) override;

@@ -24,8 +24,7 @@ void BoxCollider::load(const Json& d, SceneLoader&) {
     read(d, "isTrigger", isTrigger);
 }
 
-std::optional<float> rayBoxDistance(const Ray& ray, const Mat4& world, Vec3 center, Vec3 size,
-                                    Vec3* normalOut) {
+std::optional<float> rayBoxDistance(const Ray& ray, const Mat4& world, Vec3 center, Vec3 size, Vec3* normalOut) {
     Mat4 inv = world.inverse();
     for (float v : inv.m)
         if (!std::isfinite(v)) return std::nullopt;  // a box squashed flat by a zero scale

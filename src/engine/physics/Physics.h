@@ -18,7 +18,7 @@ class Scene;
 struct RaycastHit {
     BoxCollider* collider = nullptr;
     Vec3 point;
-    Vec3 normal;        // world space, facing the ray
+    Vec3 normal;         // world space, facing the ray
     float distance = 0;  // along the ray from its origin
     GameObject* gameObject() const;
 };
@@ -28,8 +28,7 @@ struct Physics {
 
     // The nearest hit within maxDistance of an enabled collider on an object
     // active in the hierarchy whose layer's bit is set in layerMask.
-    static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance,
-                                             int layerMask = kAllLayers);
+    static std::optional<RaycastHit> raycast(const Ray& ray, float maxDistance, int layerMask = kAllLayers);
     static std::optional<RaycastHit> raycast(Scene& scene, const Ray& ray, float maxDistance,
                                              int layerMask = kAllLayers);
     // Every hit, nearest first.

@@ -18,9 +18,9 @@ int sortingLayerRank(const std::string& layer) {
 
 bool parseMeshShape(const std::string& name, MeshShape& out) {
     static constexpr std::pair<const char*, MeshShape> kShapes[] = {
-        {"Box", MeshShape::Box},           {"Cube", MeshShape::Box},    {"Quad", MeshShape::Quad},
-        {"Sphere", MeshShape::Sphere},     {"Cylinder", MeshShape::Cylinder},
-        {"Cone", MeshShape::Cone},         {"Disc", MeshShape::Disc}};
+        {"Box", MeshShape::Box},       {"Cube", MeshShape::Box},          {"Quad", MeshShape::Quad},
+        {"Sphere", MeshShape::Sphere}, {"Cylinder", MeshShape::Cylinder}, {"Cone", MeshShape::Cone},
+        {"Disc", MeshShape::Disc}};
     for (auto& [n, s] : kShapes)
         if (name == n) {
             out = s;

@@ -19,7 +19,7 @@ struct Material {
     std::string mainTexture;  // image name (generated or assets/Textures/NAME.png); empty: none
     Vec2 textureOffset{};
     Vec2 textureScale{1, 1};
-    bool unlit = false;       // no shading (screens, emissive lights)
+    bool unlit = false;  // no shading (screens, emissive lights)
     // A cartoon outline drawn around the shape (world units; 0: none).
     float outline = 0.0f;
     Color outlineColor{0.16f, 0.12f, 0.18f, 1};

@@ -49,8 +49,7 @@ void ParticleSystem::stop(bool clearParticles) {
 }
 
 void ParticleSystem::emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, maxParticles); ++i)
-        spawnOne();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < std::max(0, maxParticles); ++i) spawnOne();
 }
 
 void ParticleSystem::spawnOne() {

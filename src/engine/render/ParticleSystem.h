@@ -14,7 +14,7 @@
 namespace eng {
 
 struct Particle {
-    Vec3 position;   // world space, or the object's space when !worldSpace
+    Vec3 position;  // world space, or the object's space when !worldSpace
     Vec3 velocity;
     float age = 0, lifetime = 1;
     float startSize = 0.3f, endSize = 0.3f;
@@ -28,10 +28,10 @@ public:
     // --- emission
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 5.0f;      // seconds of emission of a run that does not loop
-    float emissionRate = 10.0f; // particles per second while playing
-    int burst = 0;              // particles emitted at once when a run starts
-    int maxParticles = 100;     // emission pauses while this many are alive
+    float duration = 5.0f;       // seconds of emission of a run that does not loop
+    float emissionRate = 10.0f;  // particles per second while playing
+    int burst = 0;               // particles emitted at once when a run starts
+    int maxParticles = 100;      // emission pauses while this many are alive
     // --- each particle
     float lifetime = 1.5f;
     float speed = 1.0f;
@@ -45,8 +45,8 @@ public:
     float spin = 0.0f;          // degrees per second, random sign
     Color color{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
-    bool worldSpace = true;     // false: particles move with the object
-    Material material;          // colour multiplies the particles' colour
+    bool worldSpace = true;  // false: particles move with the object
+    Material material;       // colour multiplies the particles' colour
     std::string sortingLayer = "Default";
     int sortingOrder = 0;
 
@@ -85,7 +85,10 @@ private:
         std::uint32_t v = 0;
         Seed() = default;
         Seed(const Seed&) {}
-        Seed& operator=(const Seed&) { v = 0; return *this; }
+        Seed& operator=(const Seed&) {
+            v = 0;
+            return *this;
+        }
     } rng_;
 };
 

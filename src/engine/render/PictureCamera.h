@@ -27,12 +27,12 @@ class PictureCamera : public ComponentT<PictureCamera> {
 public:
     static constexpr const char* kTypeName = "PictureCamera";
 
-    std::string image;                // the resources image the picture is registered under
-    int width = 256, height = 256;    // the picture's size, pixels
-    GameObject* subject = nullptr;    // drawn even while it is switched off itself; below it, what is off stays off
-    Vec3 position{0, 1, -5};          // in the subject's frame, looking along that frame's +z turned by eulerAngles
+    std::string image;              // the resources image the picture is registered under
+    int width = 256, height = 256;  // the picture's size, pixels
+    GameObject* subject = nullptr;  // drawn even while it is switched off itself; below it, what is off stays off
+    Vec3 position{0, 1, -5};        // in the subject's frame, looking along that frame's +z turned by eulerAngles
     Vec3 eulerAngles{};
-    float fieldOfView = 30.0f;        // vertical, degrees
+    float fieldOfView = 30.0f;  // vertical, degrees
     float nearPlane = 0.1f, farPlane = 100.0f;
 
     PictureCamera() = default;

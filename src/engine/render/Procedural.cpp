@@ -85,9 +85,7 @@ PixelImage stripes(int w, int h, Color a, Color b, int stripe, float angleDegree
         float m = std::fmod(u, 2 * s);
         if (m < 0) m += 2 * s;
         // How much of the pixel's footprint [m - 0.5, m + 0.5] lies in a band of a.
-        auto overlap = [m](float lo, float hi) {
-            return clamp01(std::min(m + 0.5f, hi) - std::max(m - 0.5f, lo));
-        };
+        auto overlap = [m](float lo, float hi) { return clamp01(std::min(m + 0.5f, hi) - std::max(m - 0.5f, lo)); };
         float inA = overlap(0, s) + overlap(2 * s, 3 * s) + overlap(-2 * s, -s);
         return mix(b, a, inA);
     });
@@ -179,7 +177,7 @@ PixelImage star(int size, int points, float innerRatio, Color fill) {
         float d = std::hypot(px, py);
         float sector = 2 * kPi / n;
         float t = std::fmod(a + 2 * kPi, sector) / sector;  // 0..1 across one spike
-        float f = std::fabs(t - 0.5f) * 2;                   // 1 at a tip, 0 between tips
+        float f = std::fabs(t - 0.5f) * 2;                  // 1 at a tip, 0 between tips
         // Radius of the outline at this angle, between inner and outer points.
         float edge = r + (R - r) * f;
         return d <= edge;

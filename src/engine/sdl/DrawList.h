@@ -50,8 +50,8 @@ struct DrawList {
         if (img && !img->ready()) img = nullptr;
         if (!cmds.empty()) {
             const RasterCommand& c = cmds.back();
-            bool sameClip = c.clipped == clipOn &&
-                            (!clipOn || (c.clipX == clip.x && c.clipY == clip.y && c.clipW == clip.w && c.clipH == clip.h));
+            bool sameClip = c.clipped == clipOn && (!clipOn || (c.clipX == clip.x && c.clipY == clip.y &&
+                                                                c.clipW == clip.w && c.clipH == clip.h));
             if (sameClip && c.texture.pixels == (img ? img->pixels.data() : nullptr) && c.blend == blend &&
                 c.filter == filter && c.wrap == wrap)
                 return;
@@ -78,8 +78,10 @@ struct DrawList {
             if (!cmds.empty()) {
                 const RasterCommand& b = cmds.back();
                 merged = b.clipped == c.clipped &&
-                         (!c.clipped || (b.clipX == c.clipX && b.clipY == c.clipY && b.clipW == c.clipW && b.clipH == c.clipH)) &&
-                         b.texture.pixels == c.texture.pixels && b.blend == c.blend && b.filter == c.filter && b.wrap == c.wrap;
+                         (!c.clipped ||
+                          (b.clipX == c.clipX && b.clipY == c.clipY && b.clipW == c.clipW && b.clipH == c.clipH)) &&
+                         b.texture.pixels == c.texture.pixels && b.blend == c.blend && b.filter == c.filter &&
+                         b.wrap == c.wrap;
             }
             if (!merged) {
                 cmds.push_back(c);

@@ -15,7 +15,9 @@ namespace eng::sdl {
 namespace {
 constexpr float kStandardGravity = 9.80665f;
 // SDL reports gravity as +y for a device at rest; the game expects (0, -1, 0).
-Vec3 toGameG(const float* ms2) { return {-ms2[0] / kStandardGravity, -ms2[1] / kStandardGravity, -ms2[2] / kStandardGravity}; }
+Vec3 toGameG(const float* ms2) {
+    return {-ms2[0] / kStandardGravity, -ms2[1] / kStandardGravity, -ms2[2] / kStandardGravity};
+}
 }  // namespace
 
 struct EventPump::State {
@@ -109,9 +111,7 @@ bool EventPump::pump(Runtime& rt, float dt) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT:
-                open = false;
-                break;
+            case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {
@@ -131,9 +131,7 @@ bool EventPump::pump(Runtime& rt, float dt) {
                 else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) in.pressEnter();
                 break;
             }
-            case SDL_TEXTINPUT:
-                in.addTypedText(e.text.text);
-                break;
+            case SDL_TEXTINPUT: in.addTypedText(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
                 if (e.button.button == SDL_BUTTON_LEFT) {
@@ -170,9 +168,7 @@ bool EventPump::pump(Runtime& rt, float dt) {
                 if (s.leftHeld || s.rightHeld) s.dragDelta = s.dragDelta + Vec2{e.motion.xrel * kx, e.motion.yrel * ky};
                 break;
             }
-            case SDL_FINGERDOWN:
-                begin(s.fingerId(e.tfinger.fingerId), touchPoint(e.tfinger.x, e.tfinger.y));
-                break;
+            case SDL_FINGERDOWN: begin(s.fingerId(e.tfinger.fingerId), touchPoint(e.tfinger.x, e.tfinger.y)); break;
             case SDL_FINGERMOTION:
                 in.moveTouch(s.fingerId(e.tfinger.fingerId), touchPoint(e.tfinger.x, e.tfinger.y));
                 break;
@@ -187,7 +183,8 @@ bool EventPump::pump(Runtime& rt, float dt) {
                     s.controllers.push_back(c);
                     if (SDL_GameControllerHasSensor(c, SDL_SENSOR_ACCEL) &&
                         SDL_GameControllerSetSensorEnabled(c, SDL_SENSOR_ACCEL, SDL_TRUE) == 0)
-                        spdlog::info("accelerometer: controller \"{}\"", SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
+                        spdlog::info("accelerometer: controller \"{}\"",
+                                     SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?");
                 }
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
@@ -211,8 +208,7 @@ bool EventPump::pump(Runtime& rt, float dt) {
                     s.haveReal = true;
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     virtual_.mouseMoved(s.dragDelta, dt);

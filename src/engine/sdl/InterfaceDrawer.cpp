@@ -21,9 +21,7 @@ float dist2(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 }  // namespace
 
-Vec2 InterfaceDrawer::QuadMap::at(float u, float t) const {
-    return lerp2(lerp2(ul, ur, u), lerp2(ll, lr, u), t);
-}
+Vec2 InterfaceDrawer::QuadMap::at(float u, float t) const { return lerp2(lerp2(ul, ur, u), lerp2(ll, lr, u), t); }
 
 void InterfaceDrawer::vertex(const QuadMap& q, float u, float t, SDL_Color c, float tu, float tv) {
     Vec2 p = q.at(u, t);
@@ -31,8 +29,8 @@ void InterfaceDrawer::vertex(const QuadMap& q, float u, float t, SDL_Color c, fl
 }
 
 // A grid of slices (nine for rounded corners), clipped to [cu0,cu1]x[ct0,ct1].
-void InterfaceDrawer::grid(const QuadMap& q, const float* xs, const float* tu, int nx, const float* ys,
-                           const float* tv, int ny, float cu0, float cu1, float ct0, float ct1, SDL_Color c) {
+void InterfaceDrawer::grid(const QuadMap& q, const float* xs, const float* tu, int nx, const float* ys, const float* tv,
+                           int ny, float cu0, float cu1, float ct0, float ct1, SDL_Color c) {
     auto interp = [](const float* pos, const float* tex, int i, float x) {
         float w = pos[i + 1] - pos[i];
         return w > 1e-6f ? tex[i] + (tex[i + 1] - tex[i]) * (x - pos[i]) / w : tex[i];
@@ -187,15 +185,9 @@ void InterfaceDrawer::drawImage(const Image& img) {
     float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
     if (img.type == ImageType::Filled) {
         switch (img.fillMethod) {
-            case FillMethod::Horizontal:
-                grid(q, xs, tu, nx, ys, tv, ny, u0, u0 + (u1 - u0) * fill, t0, t1, c);
-                break;
-            case FillMethod::Vertical:
-                grid(q, xs, tu, nx, ys, tv, ny, u0, u1, t1 - (t1 - t0) * fill, t1, c);
-                break;
-            case FillMethod::Radial360:
-                radial(q, u0, u1, t0, t1, fill, c, xs, tu, nx, ys, tv, ny);
-                break;
+            case FillMethod::Horizontal: grid(q, xs, tu, nx, ys, tv, ny, u0, u0 + (u1 - u0) * fill, t0, t1, c); break;
+            case FillMethod::Vertical: grid(q, xs, tu, nx, ys, tv, ny, u0, u1, t1 - (t1 - t0) * fill, t1, c); break;
+            case FillMethod::Radial360: radial(q, u0, u1, t0, t1, fill, c, xs, tu, nx, ys, tv, ny); break;
         }
     } else {
         grid(q, xs, tu, nx, ys, tv, ny, u0, u1, t0, t1, c);
@@ -280,10 +272,8 @@ void InterfaceDrawer::drawInterface(Runtime& rt) {
                          static_cast<int>(std::ceil(cr.w * sx)), static_cast<int>(std::ceil(cr.h * sy))};
             if (list.clip.w <= 0 || list.clip.h <= 0) continue;
         }
-        if (auto* img = dynamic_cast<Image*>(g))
-            drawImage(*img);
-        else if (auto* txt = dynamic_cast<Text*>(g))
-            drawText(*txt);
+        if (auto* img = dynamic_cast<Image*>(g)) drawImage(*img);
+        else if (auto* txt = dynamic_cast<Text*>(g)) drawText(*txt);
     }
     list.clipOn = false;
 }

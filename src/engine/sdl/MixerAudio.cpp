@@ -150,10 +150,8 @@ public:
     void setVolume(VoiceId voice, float volume) override {
         auto it = voices_.find(voice);
         if (it == voices_.end() || finished(it->second)) return;
-        if (it->second.music)
-            Mix_VolumeMusic(toMix(volume));
-        else
-            Mix_Volume(it->second.channel, toMix(volume));
+        if (it->second.music) Mix_VolumeMusic(toMix(volume));
+        else Mix_Volume(it->second.channel, toMix(volume));
     }
 
     bool isPlaying(VoiceId voice) const override {
@@ -214,10 +212,8 @@ private:
 
     void haltVoice(const Voice& v) {
         if (finished(v)) return;
-        if (v.music)
-            Mix_HaltMusic();
-        else
-            Mix_HaltChannel(v.channel);
+        if (v.music) Mix_HaltMusic();
+        else Mix_HaltChannel(v.channel);
     }
 
     // A channel that is silent and belongs to no live voice.

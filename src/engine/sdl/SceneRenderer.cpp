@@ -35,8 +35,8 @@ constexpr int kMaxPictureSide = 2048;
 // A picture drawn over black and over white gives, per pixel, the share the
 // subject covers (what the white shows through) and its colour over black
 // (premultiplied): averaged over a k x k block into one straight-alpha pixel.
-void composePicture(const std::vector<std::uint32_t>& onBlack, const std::vector<std::uint32_t>& onWhite, int w,
-                    int h, int k, PixelImage& out) {
+void composePicture(const std::vector<std::uint32_t>& onBlack, const std::vector<std::uint32_t>& onWhite, int w, int h,
+                    int k, PixelImage& out) {
     out.width = w;
     out.height = h;
     out.pixels.assign(static_cast<std::size_t>(w) * h, 0u);
@@ -57,10 +57,12 @@ void composePicture(const std::vector<std::uint32_t>& onBlack, const std::vector
                     sumB += std::min(bl, a);
                 }
             if (sumA == 0) continue;
-            auto straight = [sumA](int c) { return static_cast<std::uint32_t>(std::min(255, (c * 255 + sumA / 2) / sumA)); };
+            auto straight = [sumA](int c) {
+                return static_cast<std::uint32_t>(std::min(255, (c * 255 + sumA / 2) / sumA));
+            };
             const auto a = static_cast<std::uint32_t>((sumA + k * k / 2) / (k * k));
-            out.pixels[static_cast<std::size_t>(y) * w + x] =
-                (a << 24) | (straight(sumR) << 16) | (straight(sumG) << 8) | straight(sumB);
+            out.pixels[static_cast<std::size_t>(y) * w + x] = (a << 24) | (straight(sumR) << 16) |
+                                                              (straight(sumG) << 8) | straight(sumB);
         }
 }
 
@@ -139,10 +141,8 @@ struct SceneRenderer::Impl {
             }
             SDL_Texture* tex = list.cmdTextures[i];
             SDL_BlendMode mode = c.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-            if (tex)
-                SDL_SetTextureBlendMode(tex, mode);
-            else
-                SDL_SetRenderDrawBlendMode(r, mode);
+            if (tex) SDL_SetTextureBlendMode(tex, mode);
+            else SDL_SetRenderDrawBlendMode(r, mode);
             sdlVerts.clear();
             for (std::uint32_t k = c.first; k < c.first + c.count; ++k) {
                 const RasterVertex& v = list.verts[k];
@@ -241,10 +241,8 @@ struct SceneRenderer::Impl {
         auto t2 = Clock::now();
         world.drawWorld(true);
         Color bg = world.haveCamera ? Camera::main()->background : kNoCameraBackground;
-        if (soft)
-            submitSoft(bg, ow, oh);
-        else
-            submitSdl(bg);
+        if (soft) submitSoft(bg, ow, oh);
+        else submitSdl(bg);
         auto t3 = Clock::now();
         stats.interfaceMs = ms(t0, t1);
         stats.worldMs = ms(t1, t2);

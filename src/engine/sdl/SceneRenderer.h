@@ -37,8 +37,8 @@ public:
     void setEdgeSmoothing(bool on);
 
     struct Stats {
-        int triangles = 0;        // world triangles drawn, particles included
-        int graphics = 0;         // interface graphics drawn
+        int triangles = 0;  // world triangles drawn, particles included
+        int graphics = 0;   // interface graphics drawn
         int textCacheHits = 0;
         int textCacheMisses = 0;
         int drawCalls = 0;

@@ -44,20 +44,16 @@ std::unique_ptr<Haptics> makeHaptics() {
     if (SDL_WasInit(SDL_INIT_HAPTIC) || SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
         for (int i = 0; i < SDL_NumHaptics() && !haptic; ++i) {
             SDL_Haptic* h = SDL_HapticOpen(i);
-            if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
-                haptic = h;
-            else if (h)
-                SDL_HapticClose(h);
+            if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) haptic = h;
+            else if (h) SDL_HapticClose(h);
         }
     }
     if (!haptic && SDL_WasInit(SDL_INIT_GAMECONTROLLER)) {
         for (int i = 0; i < SDL_NumJoysticks() && !pad; ++i) {
             if (!SDL_IsGameController(i)) continue;
             SDL_GameController* c = SDL_GameControllerOpen(i);
-            if (c && SDL_GameControllerHasRumble(c))
-                pad = c;
-            else if (c)
-                SDL_GameControllerClose(c);
+            if (c && SDL_GameControllerHasRumble(c)) pad = c;
+            else if (c) SDL_GameControllerClose(c);
         }
     }
     if (haptic || pad) {

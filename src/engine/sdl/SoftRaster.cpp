@@ -18,8 +18,10 @@ constexpr int kMaxThreads = 16;
 constexpr int kMinBandRows = 8;
 constexpr int kBandsPerThread = 6;
 constexpr std::size_t kTrianglesPerChunk = 1024;  // binned on one thread at least
-constexpr int kIdsSlack = 16;  // the cover numbers are read sixteen at a time
-constexpr float kCoverMinArea = 2 * 600.0f;  // twice the pixels of the least triangle that hides others  // more bands than threads even out busy and quiet rows
+constexpr int kIdsSlack = 16;                     // the cover numbers are read sixteen at a time
+constexpr float kCoverMinArea =
+    2 *
+    600.0f;  // twice the pixels of the least triangle that hides others  // more bands than threads even out busy and quiet rows
 
 struct Box {
     int x0, y0, x1, y1;  // pixels, end exclusive
@@ -80,7 +82,7 @@ inline int wrapIndex(int i, int n) {
 // Inside: every texel the span reads lies within the image (no edge handling).
 template <bool Filter, bool Wrap, bool Inside>
 [[gnu::always_inline]] inline std::uint32_t sampleFixed(const RasterTexture& t, std::int32_t U, std::int32_t V,
-                                                      bool pow2) {
+                                                        bool pow2) {
     const int w = t.width, h = t.height;
     int x0 = U >> 16, y0 = V >> 16;
     auto fixX = [&](int x) {
@@ -211,8 +213,8 @@ struct Edges {
     // The three crossings at once; the same operations as one at a time.
     const __m128 y = _mm_set1_ps(yc);
     const __m128 py = _mm_load_ps(ed.py);
-    __m128 x = _mm_add_ps(_mm_load_ps(ed.px), _mm_div_ps(_mm_mul_ps(_mm_sub_ps(y, py), _mm_load_ps(ed.dx)),
-                                                         _mm_load_ps(ed.dy)));
+    __m128 x = _mm_add_ps(_mm_load_ps(ed.px),
+                          _mm_div_ps(_mm_mul_ps(_mm_sub_ps(y, py), _mm_load_ps(ed.dx)), _mm_load_ps(ed.dy)));
     __m128 on = _mm_and_ps(_mm_cmpge_ps(y, py), _mm_cmplt_ps(y, _mm_load_ps(ed.qy)));
     __m128 lo = _mm_or_ps(_mm_and_ps(on, x), _mm_andnot_ps(on, _mm_set1_ps(1e30f)));
     __m128 hi = _mm_or_ps(_mm_and_ps(on, x), _mm_andnot_ps(on, _mm_set1_ps(-1e30f)));
@@ -418,11 +420,11 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                 // the span's steps cannot overflow from there).
                 if (tex->width <= 8192 && tex->height <= 8192 && std::abs(dU) <= (1 << 26) &&
                     std::abs(dV) <= (1 << 26)) {
-                const std::int64_t uw = static_cast<std::int64_t>(tex->width) << 16;
-                const std::int64_t vh = static_cast<std::int64_t>(tex->height) << 16;
-                std::int64_t ur = U % uw, vr = V % vh;
-                U = static_cast<std::int32_t>(ur < 0 ? ur + uw : ur);
-                V = static_cast<std::int32_t>(vr < 0 ? vr + vh : vr);
+                    const std::int64_t uw = static_cast<std::int64_t>(tex->width) << 16;
+                    const std::int64_t vh = static_cast<std::int64_t>(tex->height) << 16;
+                    std::int64_t ur = U % uw, vr = V % vh;
+                    U = static_cast<std::int32_t>(ur < 0 ? ur + uw : ur);
+                    V = static_cast<std::int32_t>(vr < 0 ? vr + vh : vr);
                 }
             }
             if constexpr (Tex) {
@@ -452,11 +454,13 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
                         auto iw0 = static_cast<short>(256 - wy0), iw1 = static_cast<short>(256 - wy1);
                         __m128i upper = _mm_unpacklo_epi64(a, b), lower = _mm_unpackhi_epi64(a, b);
                         __m128i v = _mm_srli_epi16(
-                            _mm_add_epi16(_mm_mullo_epi16(upper, _mm_set_epi16(iw1, iw1, iw1, iw1, iw0, iw0, iw0, iw0)),
-                                          _mm_mullo_epi16(lower, _mm_set_epi16(wy1, wy1, wy1, wy1, wy0, wy0, wy0, wy0))),
+                            _mm_add_epi16(
+                                _mm_mullo_epi16(upper, _mm_set_epi16(iw1, iw1, iw1, iw1, iw0, iw0, iw0, iw0)),
+                                _mm_mullo_epi16(lower, _mm_set_epi16(wy1, wy1, wy1, wy1, wy0, wy0, wy0, wy0))),
                             8);
                         if (!white) v = modulateLanes(v, k);
-                        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i), _mm_or_si128(_mm_packus_epi16(v, v), opaque));
+                        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + i),
+                                         _mm_or_si128(_mm_packus_epi16(v, v), opaque));
                         U = U1 + dU;
                         V = V1 + dV;
                     }
@@ -472,89 +476,88 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
             }
 #endif
             auto span = [&](auto insideTag, auto maskedTag) {
-            constexpr bool In = decltype(insideTag)::value;
-            constexpr bool Masked = decltype(maskedTag)::value;
-            for (int i = 0; i < n; ++i) {
-                int x = xs + i;
-                // The source pixel, premultiplied.
-                std::uint32_t src;
-                if (!uniform) {
-                    ia = static_cast<std::uint32_t>(Al >> 16);
-                    ir = static_cast<std::uint32_t>(R >> 16);
-                    ig = static_cast<std::uint32_t>(G >> 16);
-                    ib = static_cast<std::uint32_t>(Bc >> 16);
-                    R += dR;
-                    G += dG;
-                    Bc += dB;
-                    Al += dA;
-                }
-                if constexpr (Masked) {
-                    if (!((vis >> i) & 1u)) {
-                        if constexpr (Tex) {
-                            U += dU;
-                            V += dV;
+                constexpr bool In = decltype(insideTag)::value;
+                constexpr bool Masked = decltype(maskedTag)::value;
+                for (int i = 0; i < n; ++i) {
+                    int x = xs + i;
+                    // The source pixel, premultiplied.
+                    std::uint32_t src;
+                    if (!uniform) {
+                        ia = static_cast<std::uint32_t>(Al >> 16);
+                        ir = static_cast<std::uint32_t>(R >> 16);
+                        ig = static_cast<std::uint32_t>(G >> 16);
+                        ib = static_cast<std::uint32_t>(Bc >> 16);
+                        R += dR;
+                        G += dG;
+                        Bc += dB;
+                        Al += dA;
+                    }
+                    if constexpr (Masked) {
+                        if (!((vis >> i) & 1u)) {
+                            if constexpr (Tex) {
+                                U += dU;
+                                V += dV;
+                            }
+                            continue;
                         }
-                        continue;
                     }
-                }
 #if defined(__SSE2__)
-                if constexpr (Tex && Filter && In) {
-                    const std::uint32_t* r0 =
-                        tex->pixels + static_cast<std::size_t>(V >> 16) * tex->width + (U >> 16);
-                    __m128i lanes = bilinearLanes(r0, r0 + tex->width, static_cast<short>((U >> 8) & 0xff),
-                                                  static_cast<short>((V >> 8) & 0xff));
-                    U += dU;
-                    V += dV;
-                    if (!white) lanes = modulateLanes(lanes, colourFactors(ir, ig, ib, ia));
-                    src = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
-                } else
+                    if constexpr (Tex && Filter && In) {
+                        const std::uint32_t* r0 =
+                            tex->pixels + static_cast<std::size_t>(V >> 16) * tex->width + (U >> 16);
+                        __m128i lanes = bilinearLanes(r0, r0 + tex->width, static_cast<short>((U >> 8) & 0xff),
+                                                      static_cast<short>((V >> 8) & 0xff));
+                        U += dU;
+                        V += dV;
+                        if (!white) lanes = modulateLanes(lanes, colourFactors(ir, ig, ib, ia));
+                        src = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(lanes, lanes)));
+                    } else
 #endif
-                if constexpr (Tex) {
-                    std::uint32_t t = sampleFixed<Filter, Wrap, In>(*tex, U, V, pow2);
-                    U += dU;
-                    V += dV;
-                    if (!white) {
-                        // Colour times texel, both scaled by the colour's alpha:
-                        // factors in 0..65535 for 0..1, then one multiply per channel.
-                        auto factor = [](std::uint32_t c, std::uint32_t k) {
-                            std::uint32_t m = c * k;
-                            return m + (m >> 7);
-                        };
-                        std::uint32_t kr = factor(ir, ia), kg = factor(ig, ia), kb = factor(ib, ia), ka = ia * 257;
-                        auto ch = [](std::uint32_t tc, std::uint32_t k) { return (tc * k + 32768) >> 16; };
-                        src = (ch(t >> 24, ka) << 24) | (ch((t >> 16) & 0xff, kr) << 16) |
-                              (ch((t >> 8) & 0xff, kg) << 8) | ch(t & 0xff, kb);
+                        if constexpr (Tex) {
+                        std::uint32_t t = sampleFixed<Filter, Wrap, In>(*tex, U, V, pow2);
+                        U += dU;
+                        V += dV;
+                        if (!white) {
+                            // Colour times texel, both scaled by the colour's alpha:
+                            // factors in 0..65535 for 0..1, then one multiply per channel.
+                            auto factor = [](std::uint32_t c, std::uint32_t k) {
+                                std::uint32_t m = c * k;
+                                return m + (m >> 7);
+                            };
+                            std::uint32_t kr = factor(ir, ia), kg = factor(ig, ia), kb = factor(ib, ia), ka = ia * 257;
+                            auto ch = [](std::uint32_t tc, std::uint32_t k) { return (tc * k + 32768) >> 16; };
+                            src = (ch(t >> 24, ka) << 24) | (ch((t >> 16) & 0xff, kr) << 16) |
+                                  (ch((t >> 8) & 0xff, kg) << 8) | ch(t & 0xff, kb);
+                        } else {
+                            src = t;
+                        }
+                    } else if (uniform) {
+                        src = flat;
+                    } else if (ia == 255) {
+                        src = 0xff000000u | (ir << 16) | (ig << 8) | ib;  // the general case gives the same
                     } else {
-                        src = t;
+                        src = (ia << 24) | (((ir * ia + 127) / 255) << 16) | (((ig * ia + 127) / 255) << 8) |
+                              ((ib * ia + 127) / 255);
                     }
-                } else if (uniform) {
-                    src = flat;
-                } else if (ia == 255) {
-                    src = 0xff000000u | (ir << 16) | (ig << 8) | ib;  // the general case gives the same
-                } else {
-                    src = (ia << 24) | (((ir * ia + 127) / 255) << 16) | (((ig * ia + 127) / 255) << 8) |
-                          ((ib * ia + 127) / 255);
-                }
-                if constexpr (Blend) {
-                    std::uint32_t sa = src >> 24;
-                    if (sa == 255) {
-                        row[x] = src;
-                    } else if (sa != 0) {
-                        std::uint32_t d = row[x], inv = 255 - sa;
-                        std::uint32_t rb = saturateLanes(scaleLanes(d & 0x00ff00ffu, inv) + (src & 0x00ff00ffu));
-                        std::uint32_t ag = saturateLanes(scaleLanes((d >> 8) & 0x00ff00ffu, inv) + ((src >> 8) & 0x00ff00ffu));
-                        row[x] = 0xff000000u | rb | ((ag & 0x000000ffu) << 8);
+                    if constexpr (Blend) {
+                        std::uint32_t sa = src >> 24;
+                        if (sa == 255) {
+                            row[x] = src;
+                        } else if (sa != 0) {
+                            std::uint32_t d = row[x], inv = 255 - sa;
+                            std::uint32_t rb = saturateLanes(scaleLanes(d & 0x00ff00ffu, inv) + (src & 0x00ff00ffu));
+                            std::uint32_t ag =
+                                saturateLanes(scaleLanes((d >> 8) & 0x00ff00ffu, inv) + ((src >> 8) & 0x00ff00ffu));
+                            row[x] = 0xff000000u | rb | ((ag & 0x000000ffu) << 8);
+                        }
+                    } else {
+                        row[x] = 0xff000000u | src;
                     }
-                } else {
-                    row[x] = 0xff000000u | src;
                 }
-            }
             };
             if (vis != full) {
-                if (inside)
-                    span(std::true_type{}, std::true_type{});
-                else
-                    span(std::false_type{}, std::true_type{});
+                if (inside) span(std::true_type{}, std::true_type{});
+                else span(std::false_type{}, std::true_type{});
             } else if (inside) {
                 span(std::true_type{}, std::false_type{});
             } else {
@@ -564,8 +567,8 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
     }
 }
 
-using FillFn = void (*)(const RasterVertex&, const RasterVertex&, const RasterVertex&, const RasterTexture*,
-                        const Box&, std::uint32_t*, int, const Cover*);
+using FillFn = void (*)(const RasterVertex&, const RasterVertex&, const RasterVertex&, const RasterTexture*, const Box&,
+                        std::uint32_t*, int, const Cover*);
 
 template <bool Tex, bool Blend, bool Persp, bool Filter>
 FillFn pickWrap(bool wrap) {
@@ -596,8 +599,8 @@ void lumaRow(const std::uint32_t* px, std::uint8_t* out, int n) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         __m128i r = _mm_and_si128(_mm_srli_epi32(v, 16), byte), g = _mm_and_si128(_mm_srli_epi32(v, 8), byte),
                 b = _mm_and_si128(v, byte);
-        __m128i sum = _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi16(r, kr), _mm_mullo_epi16(g, kg)),
-                                    _mm_mullo_epi16(b, kb));
+        __m128i sum =
+            _mm_add_epi32(_mm_add_epi32(_mm_mullo_epi16(r, kr), _mm_mullo_epi16(g, kg)), _mm_mullo_epi16(b, kb));
         return _mm_srli_epi32(sum, 8);
     };
     for (; x + 16 <= n; x += 16) {
@@ -645,7 +648,8 @@ int SoftRaster::claimBand(std::uint64_t generation, int bands) {
     std::uint64_t cur = next_.load(std::memory_order_relaxed);
     for (;;) {
         if ((cur >> 32) != (generation & 0xffffffffu) || static_cast<int>(cur & 0xffffffffu) >= bands) return -1;
-        if (next_.compare_exchange_weak(cur, cur + 1, std::memory_order_acq_rel)) return static_cast<int>(cur & 0xffffffffu);
+        if (next_.compare_exchange_weak(cur, cur + 1, std::memory_order_acq_rel))
+            return static_cast<int>(cur & 0xffffffffu);
     }
 }
 
@@ -747,8 +751,8 @@ void SoftRaster::runBand(const Job& job, int band) {
     drawCommands(job, band, pixels, pitch, y0, y1);
     if (job.keepLuma)
         for (int y = y0; y < y1; ++y)
-            lumaRow(job.world + static_cast<std::size_t>(y) * job.width, job.luma + static_cast<std::size_t>(y) * job.width,
-                    job.width);
+            lumaRow(job.world + static_cast<std::size_t>(y) * job.width,
+                    job.luma + static_cast<std::size_t>(y) * job.width, job.width);
 }
 
 void SoftRaster::run(const Job& job) {
@@ -809,7 +813,8 @@ void SoftRaster::binTriangles(const Job& job) {
         const std::size_t to = total * static_cast<std::size_t>(k + 1) / static_cast<std::size_t>(chunks);
         if (from >= to) return;
         // The command holding triangle from.
-        std::size_t ci = static_cast<std::size_t>(std::upper_bound(firsts_.begin(), firsts_.end(), from) - firsts_.begin()) - 1;
+        std::size_t ci =
+            static_cast<std::size_t>(std::upper_bound(firsts_.begin(), firsts_.end(), from) - firsts_.begin()) - 1;
         std::size_t t = from;
         for (; ci < firsts_.size() && t < to; ++ci) {
             const RasterCommand& c = cmds[job.begin + ci];
@@ -835,17 +840,16 @@ void SoftRaster::binTriangles(const Job& job) {
             }
         }
     };
-    if (chunks > 1)
-        forEach(chunks, chunk);
-    else
-        chunk(0);
+    if (chunks > 1) forEach(chunks, chunk);
+    else chunk(0);
 }
 
 namespace {
 
 // The image at a point between pixel centres (x, y in pixels, centres at .5).
 inline std::uint32_t bilinearAt(const std::uint32_t* img, int w, int h, float x, float y) {
-    float fx = std::clamp(x - 0.5f, 0.0f, static_cast<float>(w - 1)), fy = std::clamp(y - 0.5f, 0.0f, static_cast<float>(h - 1));
+    float fx = std::clamp(x - 0.5f, 0.0f, static_cast<float>(w - 1)),
+          fy = std::clamp(y - 0.5f, 0.0f, static_cast<float>(h - 1));
     int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
     int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
     auto wx = static_cast<std::uint32_t>((fx - static_cast<float>(x0)) * 256.0f);
@@ -912,9 +916,9 @@ inline std::uint32_t average(std::uint32_t a, std::uint32_t b) { return lerpPixe
 // neighbours and the pixel is replaced by samples taken along the edge.
 // Rows y0..y1 of the world's image are written to the target, smoothed.
 void SoftRaster::smoothRows(const Job& job, int y0, int y1) {
-    constexpr int kEdgeMin = 28;          // brightness steps below this are left alone (texture grain), and
-                                          // those below an eighth of the brightest neighbour
-    constexpr float kSpanMax = 6.0f;      // pixels along the edge
+    constexpr int kEdgeMin = 28;      // brightness steps below this are left alone (texture grain), and
+                                      // those below an eighth of the brightest neighbour
+    constexpr float kSpanMax = 6.0f;  // pixels along the edge
     const int w = job.width, h = job.height;
     const std::uint32_t* src = job.world;
     for (int y = y0; y < y1; ++y) {
@@ -980,28 +984,28 @@ void SoftRaster::drawCommands(const Job& job, int band, std::uint32_t* pixels, i
         Box clip{};
         float top = 0, bottom = 0;
         for (int k = 0; k < binChunks_; ++k)
-        for (const BandTriangle& t : bins_[static_cast<std::size_t>(k) * static_cast<std::size_t>(job.bands) +
-                                           static_cast<std::size_t>(band)]) {
-            const RasterCommand& c = cmds[t.command];
-            if (t.command != current) {
-                current = t.command;
-                clip = {0, y0, job.width, y1};
-                if (c.clipped) {
-                    clip.x0 = std::max(clip.x0, c.clipX);
-                    clip.y0 = std::max(clip.y0, c.clipY);
-                    clip.x1 = std::min(clip.x1, c.clipX + c.clipW);
-                    clip.y1 = std::min(clip.y1, c.clipY + c.clipH);
+            for (const BandTriangle& t : bins_[static_cast<std::size_t>(k) * static_cast<std::size_t>(job.bands) +
+                                               static_cast<std::size_t>(band)]) {
+                const RasterCommand& c = cmds[t.command];
+                if (t.command != current) {
+                    current = t.command;
+                    clip = {0, y0, job.width, y1};
+                    if (c.clipped) {
+                        clip.x0 = std::max(clip.x0, c.clipX);
+                        clip.y0 = std::max(clip.y0, c.clipY);
+                        clip.x1 = std::min(clip.x1, c.clipX + c.clipW);
+                        clip.y1 = std::min(clip.y1, c.clipY + c.clipH);
+                    }
+                    top = static_cast<float>(clip.y0);
+                    bottom = static_cast<float>(clip.y1);
                 }
-                top = static_cast<float>(clip.y0);
-                bottom = static_cast<float>(clip.y1);
+                if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
+                const RasterVertex& a = vs[t.first];
+                const RasterVertex& b = vs[t.first + 1];
+                const RasterVertex& d = vs[t.first + 2];
+                if (std::max({a.y, b.y, d.y}) < top || std::min({a.y, b.y, d.y}) > bottom) continue;
+                f(c, clip, a, b, d, t.number);
             }
-            if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
-            const RasterVertex& a = vs[t.first];
-            const RasterVertex& b = vs[t.first + 1];
-            const RasterVertex& d = vs[t.first + 2];
-            if (std::max({a.y, b.y, d.y}) < top || std::min({a.y, b.y, d.y}) > bottom) continue;
-            f(c, clip, a, b, d, t.number);
-        }
     };
     // The world's pass first finds the last opaque triangle of every pixel.
     std::uint32_t* ids = job.clear && !ids_.empty() ? ids_.data() : nullptr;

@@ -79,8 +79,8 @@ private:
         const std::vector<RasterCommand>* commands = nullptr;
         std::size_t begin = 0, end = 0;  // commands of this phase
         bool clear = false;
-        bool keepLuma = false;  // the world pass: brightness of the drawn rows kept for smoothing
-        bool smooth = false;    // the second pass: smooth world into pixels, then draw the commands
+        bool keepLuma = false;           // the world pass: brightness of the drawn rows kept for smoothing
+        bool smooth = false;             // the second pass: smooth world into pixels, then draw the commands
         std::uint32_t* world = nullptr;  // the world's image (width pixels a row), before smoothing
         std::uint8_t* luma = nullptr;    // and its brightness
         int bands = 1;
@@ -101,10 +101,10 @@ private:
     std::vector<std::thread> workers_;
     std::mutex m_;
     std::condition_variable wake_, finished_;
-    Job job_;                                // the pass being drawn (written under m_)
+    Job job_;                                   // the pass being drawn (written under m_)
     std::atomic<std::uint64_t> generation_{0};  // one more for every pass (written under m_)
-    std::atomic<std::uint64_t> next_{0};     // the pass's generation (low 32 bits) and its next band
-    std::atomic<int> done_{0};               // bands of the pass finished
+    std::atomic<std::uint64_t> next_{0};        // the pass's generation (low 32 bits) and its next band
+    std::atomic<int> done_{0};                  // bands of the pass finished
     std::atomic<bool> quit_{false};
     std::vector<std::vector<BandTriangle>> bins_;  // chunk by chunk, band by band
     int binChunks_ = 1;

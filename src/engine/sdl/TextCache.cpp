@@ -69,7 +69,8 @@ void compositeOver(SDL_Surface* dst, SDL_Surface* src, int ox, int oy) {
     for (int y = 0; y < src->h; ++y) {
         int dy = y + oy;
         if (dy < 0 || dy >= dst->h) continue;
-        auto* s = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
+        auto* s =
+            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(src->pixels) + y * src->pitch);
         auto* d = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(dst->pixels) + dy * dst->pitch);
         for (int x = 0; x < src->w; ++x) {
             int dx = x + ox;
@@ -129,10 +130,10 @@ TextCache::TextCache(SDL_Renderer* renderer, bool sdlTextures) : renderer_(rende
             }
             SDL_RWclose(rw);
         }
-        fonts_[b] = fontData_[b].empty()
-                        ? nullptr
-                        : TTF_OpenFontRW(SDL_RWFromConstMem(fontData_[b].data(), static_cast<int>(fontData_[b].size())),
-                                         1, 16);
+        fonts_[b] =
+            fontData_[b].empty()
+                ? nullptr
+                : TTF_OpenFontRW(SDL_RWFromConstMem(fontData_[b].data(), static_cast<int>(fontData_[b].size())), 1, 16);
         if (!fonts_[b]) {
             spdlog::error("text: cannot open {}: {}", path, TTF_GetError());
             fontData_[b].clear();
@@ -196,7 +197,8 @@ void TextCache::layout(TTF_Font* f, const std::string& text, int maxWidth, std::
     ui::TextLayoutLimits limits;
     limits.maxLines = std::max(1, kMaxTexturePixels / std::max(1, TTF_FontLineSkip(f)));
     limits.maxLineWidth = kMaxTexturePixels;
-    ui::layoutText(text, maxWidth, [this, f](std::string_view s) { return measure(f, s); }, out, limits);
+    ui::layoutText(
+        text, maxWidth, [this, f](std::string_view s) { return measure(f, s); }, out, limits);
 }
 
 SDL_Surface* TextCache::renderLines(TTF_Font* f, TTF_Font* outlined, const std::vector<Line>& lines,
@@ -240,17 +242,21 @@ const TextTexture* TextCache::get(const TextRequest& r) {
     bool outline = r.outline.a > 0;
     int wrapW = r.wrap ? r.boxWidth : 0;
     key_.clear();
-    fmt::format_to(std::back_inserter(key_), "{}|{}|{}|{:08x}|{:08x}|{}|{}|{}|{}", px, r.bold ? 1 : 0, r.align,
-                   (r.color.r << 16) | (r.color.g << 8) | r.color.b,
-                   outline ? (static_cast<unsigned>(r.outline.a) << 24) | (r.outline.r << 16) | (r.outline.g << 8) | r.outline.b : 0u,
-                   wrapW, r.shrinkToFit ? r.boxWidth : 0, r.shrinkToFit ? r.boxHeight : 0, *r.text);
+    fmt::format_to(
+        std::back_inserter(key_), "{}|{}|{}|{:08x}|{:08x}|{}|{}|{}|{}", px, r.bold ? 1 : 0, r.align,
+        (r.color.r << 16) | (r.color.g << 8) | r.color.b,
+        outline ? (static_cast<unsigned>(r.outline.a) << 24) | (r.outline.r << 16) | (r.outline.g << 8) | r.outline.b
+                : 0u,
+        wrapW, r.shrinkToFit ? r.boxWidth : 0, r.shrinkToFit ? r.boxHeight : 0, *r.text);
     if (auto it = entries_.find(key_); it != entries_.end()) {
         ++hits;
         it->second.lastUsed = frame_;
         return it->second.t.ready() ? &it->second.t : nullptr;
     }
     ++misses;
-    auto outlineOf = [outline](int size) { return outline ? std::max(1, static_cast<int>(std::lround(size / 14.0))) : 0; };
+    auto outlineOf = [outline](int size) {
+        return outline ? std::max(1, static_cast<int>(std::lround(size / 14.0))) : 0;
+    };
     auto fits = [&](int size) {
         TTF_Font* f = size == px ? sizedFont(r.bold, size, 0) : nullptr;
         if (!f) f = font(r.bold, size);
@@ -289,7 +295,8 @@ const TextTexture* TextCache::get(const TextRequest& r) {
         e.t.height = s->h;
         e.t.pixels.resize(static_cast<std::size_t>(s->w) * s->h);
         for (int y = 0; y < s->h; ++y) {
-            const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+            const auto* src =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
             std::transform(src, src + s->w, &e.t.pixels[static_cast<std::size_t>(y) * s->w], premultiply);
         }
         if (sdlTextures_) {

@@ -29,7 +29,7 @@ struct TextRequest {
     int boxWidth = 0, boxHeight = 0;      // pixels
     bool wrap = true;
     bool shrinkToFit = true;
-    int align = 0;                        // lines: 0 left, 1 centre, 2 right
+    int align = 0;  // lines: 0 left, 1 centre, 2 right
 };
 
 struct TextTexture : DrawImage {

@@ -63,8 +63,7 @@ TextureInfo TextureCache::upload(const PixelImage& source) {
         src = &big;
     }
     const PixelImage& img = *src;
-    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width,
-                                  img.height);
+    t.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!t.texture) {
         spdlog::warn("render: cannot make a {}x{} texture: {}", img.width, img.height, SDL_GetError());
         return t;
@@ -110,8 +109,8 @@ const TextureInfo* TextureCache::get(const std::string& name, const char* folder
             }
         }
         if (file.empty()) {
-            spdlog::warn("render: no image \"{}\" (neither generated nor {}/{}.png); drawing without it", name,
-                         folder, name);
+            spdlog::warn("render: no image \"{}\" (neither generated nor {}/{}.png); drawing without it", name, folder,
+                         name);
             e.missing = true;
         } else if (SDL_Surface* s = IMG_Load(file.string().c_str())) {
             SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -26,10 +26,10 @@ constexpr Color kAmbient{0.60f, 0.60f, 0.66f, 1};
 constexpr Color kSun{0.48f, 0.44f, 0.36f, 1};
 constexpr float kRimDarkening = 0.22f;
 
-constexpr float kGuardBand = 4.0f;    // clip only what reaches this far outside the view
-constexpr float kDepthSplit = 0.3f;   // split triangles deeper than this share of their distance
+constexpr float kGuardBand = 4.0f;   // clip only what reaches this far outside the view
+constexpr float kDepthSplit = 0.3f;  // split triangles deeper than this share of their distance
 constexpr int kMaxSplitLevel = 3;
-constexpr int kMaxTiles = 16;         // a texture repeated more often than this is not tiled
+constexpr int kMaxTiles = 16;  // a texture repeated more often than this is not tiled
 constexpr float kAffineErrorPixels = 6.0f;
 constexpr std::size_t kMaxPieces = 48;  // shapes are cut and lit in this many parts at most
 constexpr std::size_t kMaxPieceTris = std::size_t{1} << 24;
@@ -93,10 +93,8 @@ void WorldGeometry::collect(Scene& scene) {
         if (!o->activeSelf() || o->isDestroyed()) continue;  // the whole subtree is hidden
         for (auto& c : o->components()) {
             if (!c->enabled()) continue;
-            if (auto* m = dynamic_cast<MeshRenderer*>(c.get()))
-                meshes.push_back(m);
-            else if (auto* p = dynamic_cast<ParticleSystem*>(c.get()))
-                systems.push_back(p);
+            if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) meshes.push_back(m);
+            else if (auto* p = dynamic_cast<ParticleSystem*>(c.get())) systems.push_back(p);
         }
         for (auto& ch : o->children()) stack.push_back(ch.get());
     }
@@ -166,11 +164,16 @@ void WorldGeometry::tile(Out& o, const SVert* poly, int n, const Style& st) cons
             if (da >= 0) hi[nh++] = a;
             if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
                 float t = da / (da - db);
-                SVert m{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
-                        {static_cast<Uint8>(a.c.r + (b.c.r - a.c.r) * t), static_cast<Uint8>(a.c.g + (b.c.g - a.c.g) * t),
-                         static_cast<Uint8>(a.c.b + (b.c.b - a.c.b) * t), static_cast<Uint8>(a.c.a + (b.c.a - a.c.a) * t)},
-                        a.u + (b.u - a.u) * t, a.v + (b.v - a.v) * t};
-                if (alongU) m.u = k; else m.v = k;
+                SVert m{
+                    a.x + (b.x - a.x) * t,
+                    a.y + (b.y - a.y) * t,
+                    a.z + (b.z - a.z) * t,
+                    {static_cast<Uint8>(a.c.r + (b.c.r - a.c.r) * t), static_cast<Uint8>(a.c.g + (b.c.g - a.c.g) * t),
+                     static_cast<Uint8>(a.c.b + (b.c.b - a.c.b) * t), static_cast<Uint8>(a.c.a + (b.c.a - a.c.a) * t)},
+                    a.u + (b.u - a.u) * t,
+                    a.v + (b.v - a.v) * t};
+                if (alongU) m.u = k;
+                else m.v = k;
                 lo[nl++] = m;
                 hi[nh++] = m;
             }
@@ -193,7 +196,11 @@ void WorldGeometry::emitProjected(Out& o, const VVert& a, const VVert& b, const 
     const VVert* v[3] = {&a, &b, &c};
     for (int i = 0; i < 3; ++i) {
         Vec2 p = projectPoint(v[i]->p);
-        s[i] = {p.x, p.y, v[i]->p.z, toSdl(v[i]->c), v[i]->uv.x * st.uvScale.x + st.uvOffset.x,
+        s[i] = {p.x,
+                p.y,
+                v[i]->p.z,
+                toSdl(v[i]->c),
+                v[i]->uv.x * st.uvScale.x + st.uvOffset.x,
                 v[i]->uv.y * st.uvScale.y + st.uvOffset.y};
     }
     if (st.tex && !soft) {
@@ -218,7 +225,8 @@ WorldGeometry::VVert WorldGeometry::mid(const VVert& a, const VVert& b) {
 // Deep triangles (a floor, a long wall) are cut smaller, so that the
 // back-to-front order holds against the shapes standing on them and the
 // texture follows the perspective.
-void WorldGeometry::subdivide(Out& o, const VVert& a, const VVert& b, const VVert& c, const Style& st, int level) const {
+void WorldGeometry::subdivide(Out& o, const VVert& a, const VVert& b, const VVert& c, const Style& st,
+                              int level) const {
     float zmin = std::min({a.p.z, b.p.z, c.p.z}), zmax = std::max({a.p.z, b.p.z, c.p.z});
     bool split = zmax - zmin > kDepthSplit * zmin + 0.05f;
     if (!split && st.tex && !soft && level < kMaxSplitLevel + 1) {
@@ -279,9 +287,10 @@ void WorldGeometry::clipAndEmit(Out& o, const VVert& a, const VVert& b, const VV
             if (dp >= 0) next[m++] = p;
             if ((dp >= 0) != (dq >= 0)) {
                 float t = dp / (dp - dq);
-                next[m++] = {lerp(p.p, q.p, t),
-                             {lerp(p.c.r, q.c.r, t), lerp(p.c.g, q.c.g, t), lerp(p.c.b, q.c.b, t), lerp(p.c.a, q.c.a, t)},
-                             {lerp(p.uv.x, q.uv.x, t), lerp(p.uv.y, q.uv.y, t)}};
+                next[m++] = {
+                    lerp(p.p, q.p, t),
+                    {lerp(p.c.r, q.c.r, t), lerp(p.c.g, q.c.g, t), lerp(p.c.b, q.c.b, t), lerp(p.c.a, q.c.a, t)},
+                    {lerp(p.uv.x, q.uv.x, t), lerp(p.uv.y, q.uv.y, t)}};
             }
         }
         std::copy(next, next + m, poly);
@@ -381,8 +390,8 @@ void WorldGeometry::drawParticles(Out& o, ParticleSystem& ps) {
     st.layer = sortingLayerRank(ps.sortingLayer);
     st.order = ps.sortingOrder;
     st.blend = true;
-    const TextureInfo* ti =
-        ps.material.mainTexture.empty() ? nullptr : textures.get(ps.material.mainTexture, "Textures");
+    const TextureInfo* ti = ps.material.mainTexture.empty() ? nullptr
+                                                            : textures.get(ps.material.mainTexture, "Textures");
     st.tex = ti ? static_cast<const DrawImage*>(ti) : &textures.softDot();
     Mat4 toView = ps.worldSpace ? view : view * ps.gameObject()->worldMatrix();
     for (const Particle& p : ps.particles()) {
@@ -416,9 +425,9 @@ void WorldGeometry::sortPiece(Out& o, std::uint32_t piece) const {
     for (std::size_t i = 0; i < o.tris.size(); ++i) {
         const Tri& t = o.tris[i];
         if (t.layer >= kUiSortingLayerRank) ++o.over;
-        o.keys[i] = {(static_cast<std::uint64_t>(flipSign(t.layer)) << 32) | flipSign(t.order),
-                     (static_cast<std::uint64_t>(nearFirst(t.depth)) << 32) | (piece << 24) |
-                         static_cast<std::uint32_t>(i)};
+        o.keys[i] = {
+            (static_cast<std::uint64_t>(flipSign(t.layer)) << 32) | flipSign(t.order),
+            (static_cast<std::uint64_t>(nearFirst(t.depth)) << 32) | (piece << 24) | static_cast<std::uint32_t>(i)};
     }
     std::sort(o.keys.begin(), o.keys.end());
 }
@@ -485,17 +494,16 @@ void WorldGeometry::sortCollected() {
         // The shapes whose work starts in this piece's share.
         auto at = [&](int j) {
             std::size_t share = work.back() * static_cast<std::size_t>(j) / static_cast<std::size_t>(pieces);
-            return j == pieces ? prepared.size()
-                               : static_cast<std::size_t>(std::lower_bound(work.begin(), work.end() - 1, share) - work.begin());
+            return j == pieces
+                       ? prepared.size()
+                       : static_cast<std::size_t>(std::lower_bound(work.begin(), work.end() - 1, share) - work.begin());
         };
         std::size_t from = at(k), to = at(k + 1);
         for (std::size_t i = from; i < to; ++i) drawMeshRenderer(prepared[i], o);
         sortPiece(o, static_cast<std::uint32_t>(k));
     };
-    if (pieces > 1)
-        parallel(pieces, piece);
-    else if (pieces == 1)
-        piece(0);
+    if (pieces > 1) parallel(pieces, piece);
+    else if (pieces == 1) piece(0);
     const std::size_t nOuts = static_cast<std::size_t>(pieces) + 1;
     Out& last = outs[nOuts - 1];
     last.verts.clear();
@@ -533,7 +541,8 @@ void WorldGeometry::sortCollected() {
     std::size_t start = 0;
     for (std::size_t r = 0; r < nRanges; ++r) {
         ranges[r].start = start;
-        for (std::size_t k = 0; k < nOuts; ++k) start += bounds[k * (nRanges + 1) + r + 1] - bounds[k * (nRanges + 1) + r];
+        for (std::size_t k = 0; k < nOuts; ++k)
+            start += bounds[k * (nRanges + 1) + r + 1] - bounds[k * (nRanges + 1) + r];
     }
     worldVerts.resize(below * 3);
     overVerts.resize(over * 3);
@@ -559,10 +568,8 @@ void WorldGeometry::sortCollected() {
             ++j;
         }
     };
-    if (nRanges > 1)
-        parallel(static_cast<int>(nRanges), merge);
-    else
-        merge(0);
+    if (nRanges > 1) parallel(static_cast<int>(nRanges), merge);
+    else merge(0);
 }
 
 // Draws the sorted world triangles of layers below (or, with over, at) the interface's.
@@ -582,7 +589,8 @@ void WorldGeometry::drawWorld(bool over) {
     for (std::size_t i = from; i < to;) {
         std::size_t j = i + 1;
         while (j < to && styles[j] == styles[i]) ++j;
-        list.useAt(styles[i].tex, styles[i].blend, true, styles[i].wrap, base + static_cast<std::uint32_t>((i - from) * 3));
+        list.useAt(styles[i].tex, styles[i].blend, true, styles[i].wrap,
+                   base + static_cast<std::uint32_t>((i - from) * 3));
         list.cmds.back().count += static_cast<std::uint32_t>((j - i) * 3);
         i = j;
     }

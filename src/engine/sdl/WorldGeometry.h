@@ -32,10 +32,10 @@ struct WorldGeometry {
     SceneRenderer::Stats& stats;
 
     // --- this frame
-    float sx = 1, sy = 1;           // output pixels per screen point
-    float cx = 0, cy = 0;           // screen centre, points
+    float sx = 1, sy = 1;  // output pixels per screen point
+    float cx = 0, cy = 0;  // screen centre, points
     float focal = 1, nearZ = 0.3f, farZ = 1000;
-    float fx = 1, fy = 1;           // half the view's width and height at distance 1
+    float fx = 1, fy = 1;  // half the view's width and height at distance 1
     Mat4 view;
     bool haveCamera = false;
 

@@ -62,8 +62,7 @@ void Button::runPersistent(const PersistentCall& call) {
         }
         auto dot = call.method.find('.');
         if (dot == std::string::npos) {
-            spdlog::warn("Button \"{}\": \"{}\" is not of the form Type.method", gameObject()->path(),
-                         call.method);
+            spdlog::warn("Button \"{}\": \"{}\" is not of the form Type.method", gameObject()->path(), call.method);
             return;
         }
         auto& reg = ComponentRegistry::instance();
@@ -79,11 +78,10 @@ void Button::runPersistent(const PersistentCall& call) {
                 return;
             }
         }
-        spdlog::warn("Button \"{}\": \"{}\" has no {} for \"{}\"", gameObject()->path(), target->path(),
-                     type, call.method);
+        spdlog::warn("Button \"{}\": \"{}\" has no {} for \"{}\"", gameObject()->path(), target->path(), type,
+                     call.method);
     } catch (const nlohmann::json::exception& e) {
-        spdlog::warn("Button \"{}\": bad argument for \"{}\": {}", gameObject()->path(), call.method,
-                     e.what());
+        spdlog::warn("Button \"{}\": bad argument for \"{}\": {}", gameObject()->path(), call.method, e.what());
     }
 }
 
@@ -99,10 +97,8 @@ Graphic* Button::tintTarget() const {
 }
 
 void Button::refreshLook() {
-    if (transition != ButtonTransition::ColorTint && transition != ButtonTransition::ColorTintAndScale)
-        return;
-    if (Graphic* g = tintTarget())
-        g->tint = !interactable ? disabledColor : held_ ? pressedColor : normalColor;
+    if (transition != ButtonTransition::ColorTint && transition != ButtonTransition::ColorTintAndScale) return;
+    if (Graphic* g = tintTarget()) g->tint = !interactable ? disabledColor : held_ ? pressedColor : normalColor;
 }
 
 void Button::onPointerDown(const PointerEvent&) {

@@ -106,21 +106,15 @@ void Canvas::load(const Json& d, SceneLoader&) {
     read(d, "sortingOrder", sortingOrder);
     if (auto it = d.find("renderMode"); it != d.end() && it->is_string()) {
         std::string m = it->get<std::string>();
-        if (m == "ScreenSpaceCamera" || m == "ScreenSpaceOverlay")
-            renderMode = CanvasRenderMode::ScreenSpaceCamera;
-        else if (m == "WorldSpace")
-            renderMode = CanvasRenderMode::WorldSpace;
-        else
-            spdlog::warn("Canvas \"{}\": unknown render mode \"{}\"", gameObject()->path(), m);
+        if (m == "ScreenSpaceCamera" || m == "ScreenSpaceOverlay") renderMode = CanvasRenderMode::ScreenSpaceCamera;
+        else if (m == "WorldSpace") renderMode = CanvasRenderMode::WorldSpace;
+        else spdlog::warn("Canvas \"{}\": unknown render mode \"{}\"", gameObject()->path(), m);
     }
     if (auto it = d.find("scaleMode"); it != d.end() && it->is_string()) {
         std::string m = it->get<std::string>();
-        if (m == "MatchHeight")
-            scaleMode = CanvasScaleMode::MatchHeight;
-        else if (m == "Expand")
-            scaleMode = CanvasScaleMode::Expand;
-        else
-            spdlog::warn("Canvas \"{}\": unknown scale mode \"{}\"", gameObject()->path(), m);
+        if (m == "MatchHeight") scaleMode = CanvasScaleMode::MatchHeight;
+        else if (m == "Expand") scaleMode = CanvasScaleMode::Expand;
+        else spdlog::warn("Canvas \"{}\": unknown scale mode \"{}\"", gameObject()->path(), m);
     }
     if (referenceHeight <= 0) {
         spdlog::warn("Canvas \"{}\": reference height must be positive; using 720", gameObject()->path());

@@ -60,9 +60,7 @@ PointerEvent EventSystem::event(int id, const Pointer& p, Vec2 pos) {
     return e;
 }
 
-InputField* EventSystem::focused() const {
-    return focus_.get() ? static_cast<InputField*>(focus_.comp) : nullptr;
-}
+InputField* EventSystem::focused() const { return focus_.get() ? static_cast<InputField*>(focus_.comp) : nullptr; }
 
 void EventSystem::setFocus(InputField* field) {
     InputField* old = focused();
@@ -159,28 +157,22 @@ void EventSystem::update() {
         std::vector<Touch> touches = in.touches();
         for (const Touch& t : touches) {
             switch (t.phase) {
-                case TouchPhase::Began:
-                    pointerDown(t.fingerId, t.position);
-                    break;
+                case TouchPhase::Began: pointerDown(t.fingerId, t.position); break;
                 case TouchPhase::Moved:
-                case TouchPhase::Stationary:
-                    pointerMove(t.fingerId, t.position);
-                    break;
+                case TouchPhase::Stationary: pointerMove(t.fingerId, t.position); break;
                 case TouchPhase::Ended:
                     if (!isTracking(t.fingerId)) pointerDown(t.fingerId, t.position);
                     pointerUp(t.fingerId, t.position);
                     break;
-                case TouchPhase::Canceled:
-                    pointerUp(t.fingerId, t.position, true);
-                    break;
+                case TouchPhase::Canceled: pointerUp(t.fingerId, t.position, true); break;
             }
         }
         // Fingers we follow that the input no longer reports were lost.
         std::vector<int> lost;
         for (auto& [id, p] : pointers_) {
             if (id == kMouseId) continue;
-            bool present = std::any_of(touches.begin(), touches.end(),
-                                       [id = id](const Touch& t) { return t.fingerId == id; });
+            bool present =
+                std::any_of(touches.begin(), touches.end(), [id = id](const Touch& t) { return t.fingerId == id; });
             if (!present) lost.push_back(id);
         }
         for (int id : lost) pointerUp(id, pointers_[id].lastPos, true);

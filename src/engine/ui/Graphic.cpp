@@ -30,13 +30,12 @@ void readEnum(const Json& d, const char* key, E& field, const std::pair<const ch
 constexpr std::pair<const char*, ImageType> kImageTypes[] = {
     {"Simple", ImageType::Simple}, {"Sliced", ImageType::Simple}, {"Filled", ImageType::Filled}};
 constexpr std::pair<const char*, FillMethod> kFillMethods[] = {
-    {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
-    {"Radial360", FillMethod::Radial360}};
+    {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial360", FillMethod::Radial360}};
 constexpr std::pair<const char*, TextAnchor> kAnchors[] = {
-    {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
-    {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"UpperLeft", TextAnchor::UpperLeft},       {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},     {"MiddleLeft", TextAnchor::MiddleLeft},
     {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
-    {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight}};
 
 }  // namespace

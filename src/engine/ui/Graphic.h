@@ -17,9 +17,7 @@ public:
     // disabled looks so that they never overwrite the colour the game sets.
     Color tint{1, 1, 1, 1};
 
-    Color drawColor() const {
-        return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a};
-    }
+    Color drawColor() const { return {color.r * tint.r, color.g * tint.g, color.b * tint.b, color.a * tint.a}; }
 
     void load(const nlohmann::json& data, SceneLoader& loader) override;
 
@@ -45,15 +43,24 @@ public:
     std::string sprite;
     ImageType type = ImageType::Simple;  // scene data: "imageType": "Simple" | "Filled"
     FillMethod fillMethod = FillMethod::Horizontal;
-    float fillAmount = 1.0f;   // 0..1, for Filled images
-    float cornerRadius = 0.0f; // canvas units; rounded rectangle when > 0 and no sprite
+    float fillAmount = 1.0f;    // 0..1, for Filled images
+    float cornerRadius = 0.0f;  // canvas units; rounded rectangle when > 0 and no sprite
     bool preserveAspect = false;
 
     void load(const nlohmann::json& data, SceneLoader& loader) override;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 class Text : public ComponentT<Text, Graphic> {
 public:
@@ -63,8 +70,8 @@ public:
     float fontSize = 28.0f;  // canvas units
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
-    bool wrap = true;        // wrap at the rectangle's width
-    bool shrinkToFit = true; // smaller font rather than overflow the rectangle
+    bool wrap = true;                // wrap at the rectangle's width
+    bool shrinkToFit = true;         // smaller font rather than overflow the rectangle
     Color outlineColor{0, 0, 0, 0};  // alpha 0: no outline
 
     void load(const nlohmann::json& data, SceneLoader& loader) override;

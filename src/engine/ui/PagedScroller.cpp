@@ -31,9 +31,7 @@ int PagedScroller::currentPage() const {
     return std::clamp(target_, 0, n - 1);
 }
 
-bool PagedScroller::isSettled() const {
-    return !dragging_ && position_ == static_cast<float>(currentPage());
-}
+bool PagedScroller::isSettled() const { return !dragging_ && position_ == static_cast<float>(currentPage()); }
 
 float PagedScroller::pitch() const {
     RectTransform* r = gameObject()->rect();
@@ -115,10 +113,8 @@ void PagedScroller::update() {
         float goal = static_cast<float>(currentPage());
         float dt = Runtime::get().time().deltaTime;
         float diff = goal - position_;
-        if (std::fabs(diff) * pitch() < 0.5f)
-            position_ = goal;
-        else
-            position_ += diff * (1.0f - std::exp(-snapSpeed * dt));
+        if (std::fabs(diff) * pitch() < 0.5f) position_ = goal;
+        else position_ += diff * (1.0f - std::exp(-snapSpeed * dt));
     }
     place();
     report();

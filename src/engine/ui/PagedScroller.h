@@ -19,8 +19,8 @@ public:
     static constexpr const char* kTypeName = "PagedScroller";
 
     GameObject* content = nullptr;
-    float spacing = 0;           // canvas units between pages
-    float snapSpeed = 12;        // settling rate, per second
+    float spacing = 0;             // canvas units between pages
+    float snapSpeed = 12;          // settling rate, per second
     float swipeThreshold = 0.15f;  // of a page width: a shorter drag falls back
     int startPage = 0;
     std::function<void(int)> onPageChanged;

@@ -12,10 +12,10 @@
 namespace eng {
 
 struct PointerEvent {
-    int pointerId = 0;     // touch finger id; -1 for the mouse
-    Vec2 position;         // screen pixels, top-left origin
-    Vec2 pressPosition;    // where the press began
-    Vec2 delta;            // movement since the last event of this pointer
+    int pointerId = 0;   // touch finger id; -1 for the mouse
+    Vec2 position;       // screen pixels, top-left origin
+    Vec2 pressPosition;  // where the press began
+    Vec2 delta;          // movement since the last event of this pointer
     bool dragging = false;
 };
 

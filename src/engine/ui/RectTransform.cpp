@@ -68,10 +68,8 @@ void layoutChildren(GameObject* o, const Rect* parentRect, void (*place)(RectTra
                     bool activeOnly = false) {
     for (auto& ch : o->children()) {
         if (activeOnly && !ch->activeSelf()) continue;
-        if (RectTransform* r = ch->rect())
-            place(r, parentRect);
-        else
-            layoutChildren(ch.get(), nullptr, place, activeOnly);
+        if (RectTransform* r = ch->rect()) place(r, parentRect);
+        else layoutChildren(ch.get(), nullptr, place, activeOnly);
     }
 }
 }  // namespace
@@ -83,9 +81,9 @@ void RectTransform::layoutIn(const Rect& parent, bool hasParent, bool activeOnly
     Vec2 s = sizeIn(hasParent ? Vec2{parent.w, parent.h} : Vec2{});
     Rect mine{-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
     if (activeOnly)
-        layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr, true); }, true);
-    else
-        layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr); });
+        layoutChildren(
+            o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr, true); }, true);
+    else layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr); });
 }
 
 void RectTransform::layoutSubtree() {
@@ -99,7 +97,8 @@ void RectTransform::layoutActiveSubtree() {
     GameObject* o = gameObject();
     if (!o) return;
     Rect mine = rect();
-    layoutChildren(o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr, true); }, true);
+    layoutChildren(
+        o, &mine, [](RectTransform* r, const Rect* p) { r->layoutIn(p ? *p : Rect{}, p != nullptr, true); }, true);
 }
 
 Vec2 RectTransform::offsetMin() const {
@@ -107,8 +106,7 @@ Vec2 RectTransform::offsetMin() const {
 }
 
 Vec2 RectTransform::offsetMax() const {
-    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x),
-            anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
 }
 
 void RectTransform::stretchToParent(Vec2 insetMin, Vec2 insetMax) {

@@ -22,7 +22,7 @@ public:
     bool vertical = true;
     bool horizontal = false;
     float deceleration = 0.135f;  // share of the speed left after one second
-    float wheelStep = 60;          // canvas units per notch of the mouse wheel
+    float wheelStep = 60;         // canvas units per notch of the mouse wheel
 
     // Scrolled distance from the start (top or left), canvas units, and its range.
     Vec2 scroll() const { return scroll_; }

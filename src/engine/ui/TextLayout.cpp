@@ -214,7 +214,7 @@ void layoutText(std::string_view text, int wrapWidth, const TextMeasure& measure
 
 std::string clipForDisplay(std::string_view text, std::size_t maxChars) {
     static constexpr std::string_view kEllipsis = "\xE2\x80\xA6";  // U+2026
-    std::size_t i = 0, chars = 0, keep = 0;  // keep: the end of the first maxChars - 1 characters
+    std::size_t i = 0, chars = 0, keep = 0;                        // keep: the end of the first maxChars - 1 characters
     while (i < text.size() && chars < maxChars) {
         if (chars + 1 == maxChars) keep = i;
         i = nextChar(text, i, text.size());

@@ -53,8 +53,7 @@ bool sameChain(const GameObject* o, const std::vector<Vec3>& chain) {
     std::size_t i = 0;
     for (; o; o = o->parent(), i += 3) {
         if (i + 3 > chain.size()) return false;
-        if (!(o->localPosition() == chain[i] && o->localEuler() == chain[i + 1] &&
-              o->localScale() == chain[i + 2]))
+        if (!(o->localPosition() == chain[i] && o->localEuler() == chain[i + 1] && o->localScale() == chain[i + 2]))
             return false;
     }
     return i == chain.size();
@@ -116,8 +115,8 @@ Mat4 worldOf(const GameObject* o) {
 bool quadOf(const RectTransform& r, const Projector& proj, Vec2 out[4]) {
     Rect rc = r.rect();
     Mat4 m = worldOf(r.gameObject());
-    const Vec3 corners[4] = {{rc.x, rc.y, 0}, {rc.x, rc.y + rc.h, 0}, {rc.x + rc.w, rc.y + rc.h, 0},
-                             {rc.x + rc.w, rc.y, 0}};
+    const Vec3 corners[4] = {
+        {rc.x, rc.y, 0}, {rc.x, rc.y + rc.h, 0}, {rc.x + rc.w, rc.y + rc.h, 0}, {rc.x + rc.w, rc.y, 0}};
     bool front = true;
     for (int i = 0; i < 4; ++i) {
         Vec3 s = proj(m.transformPoint(corners[i]));
@@ -208,8 +207,7 @@ void collect(Scene& scene, std::vector<Graphic*>& out, std::vector<Canvas*>* own
     thread_local std::vector<Canvas*> roots;
     roots.clear();
     for (Canvas* c : Canvas::all())
-        if (c->gameObject()->scene() == &scene && c->isActiveAndEnabled() && !isNestedCanvas(c))
-            roots.push_back(c);
+        if (c->gameObject()->scene() == &scene && c->isActiveAndEnabled() && !isNestedCanvas(c)) roots.push_back(c);
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const Projector& proj = currentProjector();
@@ -229,9 +227,7 @@ bool raycasterOn(const Canvas* c) {
 
 void graphicsInDrawOrder(Scene& scene, std::vector<Graphic*>& out) { collect(scene, out, nullptr); }
 
-bool screenQuad(const RectTransform& r, Vec2 out[4]) {
-    return quadOf(r, currentProjector(), out);
-}
+bool screenQuad(const RectTransform& r, Vec2 out[4]) { return quadOf(r, currentProjector(), out); }
 
 bool screenQuad(const Graphic& g, Vec2 out[4]) {
     const RectTransform* r = g.gameObject() ? g.gameObject()->rect() : nullptr;
@@ -242,9 +238,7 @@ bool screenQuad(const Graphic& g, Vec2 out[4]) {
     return screenQuad(*r, out);
 }
 
-Vec3 projectToScreen(Vec3 world) {
-    return currentProjector()(world);
-}
+Vec3 projectToScreen(Vec3 world) { return currentProjector()(world); }
 
 namespace {
 void raycastInto(Vec2 screen, std::vector<Graphic*>& out, bool firstOnly) {

@@ -54,9 +54,9 @@ float heartDistance(float x, float y, float s) {
     float d1 = std::hypot(x + s * 0.22f, y + s * 0.12f) - r;
     float d2 = std::hypot(x - s * 0.22f, y + s * 0.12f) - r;
     // Triangle pointing down: inside when below the two lobes' tangents.
-    float ty = y - s * 0.40f;                         // tip
+    float ty = y - s * 0.40f;                        // tip
     float side = std::fabs(x) * 0.95f + ty * 0.78f;  // > 0 outside the slanted sides
-    float top = -(y + s * 0.02f);                     // triangle's top edge
+    float top = -(y + s * 0.02f);                    // triangle's top edge
     float d3 = std::max(side, top);
     return std::min({d1, d2, d3});
 }

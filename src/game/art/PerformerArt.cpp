@@ -103,8 +103,8 @@ PixelImage make(Pattern p, Color a, Color b) {
         }
         case Pattern::Sequins: {
             PixelImage img = gen::dots(kSize, kSize, a, b, 8, 2.6f);
-            gen::drawOver(img, gen::dots(kSize, kSize, Color{0, 0, 0, 0}, Color{1, 1, 1, 0.85f}, 16, 1.3f, false),
-                          0, 0);
+            gen::drawOver(img, gen::dots(kSize, kSize, Color{0, 0, 0, 0}, Color{1, 1, 1, 0.85f}, 16, 1.3f, false), 0,
+                          0);
             return img;
         }
         case Pattern::Flames: {
@@ -122,8 +122,10 @@ PixelImage make(Pattern p, Color a, Color b) {
         }
         case Pattern::Plaid: {
             PixelImage img = gen::solid(kSize, kSize, a);
-            fill(img, Color{b.r, b.g, b.b, 0.6f}, [](float x, float) { return 4.0f - std::fabs(std::fmod(x, 21.3f) - 10.6f); });
-            fill(img, Color{b.r, b.g, b.b, 0.6f}, [](float, float y) { return 4.0f - std::fabs(std::fmod(y, 21.3f) - 10.6f); });
+            fill(img, Color{b.r, b.g, b.b, 0.6f},
+                 [](float x, float) { return 4.0f - std::fabs(std::fmod(x, 21.3f) - 10.6f); });
+            fill(img, Color{b.r, b.g, b.b, 0.6f},
+                 [](float, float y) { return 4.0f - std::fabs(std::fmod(y, 21.3f) - 10.6f); });
             fill(img, shade(a, 0.6f), [](float x, float) { return 0.8f - std::fabs(std::fmod(x + 5, 21.3f) - 10.6f); });
             return img;
         }
@@ -146,54 +148,73 @@ struct Look {
 // Every performer's looks: one row per part and level.
 const std::vector<Look>& looks(int performer) {
     static const std::vector<Look> table[5] = {
-        {   // the street singer: shirt, scarf bow, vest (level 0: the plain bow before any costume)
+        {
+            // the street singer: shirt, scarf bow, vest (level 0: the plain bow before any costume)
             {"bow", 0, Pattern::Plain, 0xe63946, 0xc1121f},
-            {"body", 1, Pattern::Stripes, 0x2ec4b6, 0xcbf3f0}, {"body", 2, Pattern::Checker, 0xff9f1c, 0xffe8c2},
-            {"body", 3, Pattern::Dots, 0x7b2ff7, 0xf1c0ff}, {"body", 4, Pattern::Diagonal, 0x06d6a0, 0xfff275},
+            {"body", 1, Pattern::Stripes, 0x2ec4b6, 0xcbf3f0},
+            {"body", 2, Pattern::Checker, 0xff9f1c, 0xffe8c2},
+            {"body", 3, Pattern::Dots, 0x7b2ff7, 0xf1c0ff},
+            {"body", 4, Pattern::Diagonal, 0x06d6a0, 0xfff275},
             {"body", 5, Pattern::Stars, 0xd62839, 0xffd23f},
-            {"bow", 1, Pattern::Dots, 0x3a86ff, 0xffffff}, {"bow", 2, Pattern::Stripes, 0xff006e, 0xffbe0b},
-            {"bow", 3, Pattern::Checker, 0x2b2d42, 0xedf2f4}, {"bow", 4, Pattern::Hearts, 0xffc8dd, 0xe63946},
+            {"bow", 1, Pattern::Dots, 0x3a86ff, 0xffffff},
+            {"bow", 2, Pattern::Stripes, 0xff006e, 0xffbe0b},
+            {"bow", 3, Pattern::Checker, 0x2b2d42, 0xedf2f4},
+            {"bow", 4, Pattern::Hearts, 0xffc8dd, 0xe63946},
             {"bow", 5, Pattern::Sequins, 0xffb703, 0xfff3b0},
-            {"kostum", 1, Pattern::Plaid, 0x386641, 0xf2e8cf}, {"kostum", 2, Pattern::Zigzag, 0x1d3557, 0xf4a261},
-            {"kostum", 3, Pattern::Hearts, 0xe76f51, 0xfff1e6}, {"kostum", 4, Pattern::Diagonal, 0x240046, 0xc77dff},
+            {"kostum", 1, Pattern::Plaid, 0x386641, 0xf2e8cf},
+            {"kostum", 2, Pattern::Zigzag, 0x1d3557, 0xf4a261},
+            {"kostum", 3, Pattern::Hearts, 0xe76f51, 0xfff1e6},
+            {"kostum", 4, Pattern::Diagonal, 0x240046, 0xc77dff},
             {"kostum", 5, Pattern::Sequins, 0xc9a227, 0xfff7ae},
         },
-        {   // the dangdut diva: top and gown
-            {"body", 0, Pattern::Plain, 0xf7a1c4, 0xffd166}, {"kostum", 0, Pattern::Plain, 0xc74bff, 0xffd166},
-            {"body", 1, Pattern::Dots, 0xff5d8f, 0xffe5ec}, {"body", 2, Pattern::Zigzag, 0x9d4edd, 0xffd60a},
+        {
+            // the dangdut diva: top and gown
+            {"body", 0, Pattern::Plain, 0xf7a1c4, 0xffd166},
+            {"kostum", 0, Pattern::Plain, 0xc74bff, 0xffd166},
+            {"body", 1, Pattern::Dots, 0xff5d8f, 0xffe5ec},
+            {"body", 2, Pattern::Zigzag, 0x9d4edd, 0xffd60a},
             {"body", 3, Pattern::Sequins, 0xd00000, 0xffba08},
-            {"kostum", 1, Pattern::Stripes, 0xff70a6, 0xffd6e8}, {"kostum", 2, Pattern::Stars, 0x5a189a, 0xffd60a},
+            {"kostum", 1, Pattern::Stripes, 0xff70a6, 0xffd6e8},
+            {"kostum", 2, Pattern::Stars, 0x5a189a, 0xffd60a},
             {"kostum", 3, Pattern::Sequins, 0xffb703, 0xfff3b0},
         },
-        {   // the rocker: jacket, guitar, shirt, belt, amplifier
-            {"body", 0, Pattern::Plain, 0x3d3d4a, 0x2b2d42}, {"bow", 0, Pattern::Plain, 0xd00000, 0x1b1b1e},
-            {"aksB", 0, Pattern::Plain, 0x6f1d1b, 0x6f1d1b}, {"aksC", 0, Pattern::Plain, 0x495057, 0x343a40},
-            {"kostum", 1, Pattern::Band, 0x2b2d42, 0xd90429}, {"kostum", 2, Pattern::Checker, 0x3c096c, 0x10002b},
-            {"kostum", 3, Pattern::Flames, 0x14213d, 0xfb5607},
-            {"bow", 1, Pattern::Stripes, 0xe63946, 0xf1faee}, {"bow", 2, Pattern::Flames, 0x1b1b1e, 0xff7b00},
-            {"bow", 3, Pattern::Stars, 0x00b4d8, 0xffffff},
-            {"body", 1, Pattern::Stripes, 0x8d99ae, 0x2b2d42}, {"body", 2, Pattern::Diagonal, 0xffd60a, 0x1b1b1e},
-            {"body", 3, Pattern::Stars, 0x7209b7, 0x4cc9f0},
-            {"aksB", 1, Pattern::Checker, 0xffffff, 0x1b1b1e}, {"aksB", 2, Pattern::Dots, 0xd00000, 0xe5e5e5},
-            {"aksB", 3, Pattern::Zigzag, 0x80ffdb, 0x5390d9},
-            {"aksC", 1, Pattern::Stripes, 0x6f1d1b, 0x99582a}, {"aksC", 2, Pattern::Checker, 0x1b1b1e, 0xd00000},
+        {
+            // the rocker: jacket, guitar, shirt, belt, amplifier
+            {"body", 0, Pattern::Plain, 0x3d3d4a, 0x2b2d42},    {"bow", 0, Pattern::Plain, 0xd00000, 0x1b1b1e},
+            {"aksB", 0, Pattern::Plain, 0x6f1d1b, 0x6f1d1b},    {"aksC", 0, Pattern::Plain, 0x495057, 0x343a40},
+            {"kostum", 1, Pattern::Band, 0x2b2d42, 0xd90429},   {"kostum", 2, Pattern::Checker, 0x3c096c, 0x10002b},
+            {"kostum", 3, Pattern::Flames, 0x14213d, 0xfb5607}, {"bow", 1, Pattern::Stripes, 0xe63946, 0xf1faee},
+            {"bow", 2, Pattern::Flames, 0x1b1b1e, 0xff7b00},    {"bow", 3, Pattern::Stars, 0x00b4d8, 0xffffff},
+            {"body", 1, Pattern::Stripes, 0x8d99ae, 0x2b2d42},  {"body", 2, Pattern::Diagonal, 0xffd60a, 0x1b1b1e},
+            {"body", 3, Pattern::Stars, 0x7209b7, 0x4cc9f0},    {"aksB", 1, Pattern::Checker, 0xffffff, 0x1b1b1e},
+            {"aksB", 2, Pattern::Dots, 0xd00000, 0xe5e5e5},     {"aksB", 3, Pattern::Zigzag, 0x80ffdb, 0x5390d9},
+            {"aksC", 1, Pattern::Stripes, 0x6f1d1b, 0x99582a},  {"aksC", 2, Pattern::Checker, 0x1b1b1e, 0xd00000},
             {"aksC", 3, Pattern::Flames, 0x3a0ca3, 0xf72585},
         },
-        {   // Mba Korea: skirt and top
-            {"body", 0, Pattern::Plain, 0xfafafa, 0xffc8dd}, {"kostum", 0, Pattern::Plain, 0xffc8dd, 0xffafcc},
-            {"kostum", 1, Pattern::Plaid, 0xffafcc, 0xffffff}, {"kostum", 2, Pattern::Checker, 0x1d3557, 0xa8dadc},
+        {
+            // Mba Korea: skirt and top
+            {"body", 0, Pattern::Plain, 0xfafafa, 0xffc8dd},
+            {"kostum", 0, Pattern::Plain, 0xffc8dd, 0xffafcc},
+            {"kostum", 1, Pattern::Plaid, 0xffafcc, 0xffffff},
+            {"kostum", 2, Pattern::Checker, 0x1d3557, 0xa8dadc},
             {"kostum", 3, Pattern::Hearts, 0xcdb4db, 0xff006e},
-            {"body", 1, Pattern::Stripes, 0xffffff, 0xbde0fe}, {"body", 2, Pattern::Hearts, 0xfff0f3, 0xff4d6d},
+            {"body", 1, Pattern::Stripes, 0xffffff, 0xbde0fe},
+            {"body", 2, Pattern::Hearts, 0xfff0f3, 0xff4d6d},
             {"body", 3, Pattern::Stars, 0x48cae4, 0xfff3b0},
         },
-        {   // Mba Korvin: robe, hijab, frame drum
-            {"body", 0, Pattern::Plain, 0x8ecae6, 0x219ebc}, {"kostum", 0, Pattern::Plain, 0xffffff, 0xe5e5e5},
+        {
+            // Mba Korvin: robe, hijab, frame drum
+            {"body", 0, Pattern::Plain, 0x8ecae6, 0x219ebc},
+            {"kostum", 0, Pattern::Plain, 0xffffff, 0xe5e5e5},
             {"aksB", 0, Pattern::Plain, 0xddb892, 0x7f5539},
-            {"body", 1, Pattern::Dots, 0x2a9d8f, 0xe9f5db}, {"body", 2, Pattern::Diagonal, 0x6a4c93, 0xe0c3fc},
+            {"body", 1, Pattern::Dots, 0x2a9d8f, 0xe9f5db},
+            {"body", 2, Pattern::Diagonal, 0x6a4c93, 0xe0c3fc},
             {"body", 3, Pattern::Sequins, 0x0b6e4f, 0xffd166},
-            {"kostum", 1, Pattern::Stripes, 0xf4acb7, 0xffe5d9}, {"kostum", 2, Pattern::Stars, 0x457b9d, 0xf1faee},
+            {"kostum", 1, Pattern::Stripes, 0xf4acb7, 0xffe5d9},
+            {"kostum", 2, Pattern::Stars, 0x457b9d, 0xf1faee},
             {"kostum", 3, Pattern::Zigzag, 0xffc300, 0xfff3b0},
-            {"aksB", 1, Pattern::Checker, 0xe9c46a, 0xb5651d}, {"aksB", 2, Pattern::Dots, 0xe76f51, 0xfff1e6},
+            {"aksB", 1, Pattern::Checker, 0xe9c46a, 0xb5651d},
+            {"aksB", 2, Pattern::Dots, 0xe76f51, 0xfff1e6},
             {"aksB", 3, Pattern::Hearts, 0x3a86ff, 0xffbe0b},
         },
     };

@@ -71,18 +71,26 @@ struct Single {
 
 // The bus (stage 0): the parts the generic art does not cover.
 constexpr Family kBus[] = {
-    {"stage/bus/aisle", 5, 3, {{{0xd6c7a8, 0xbfae8c}, {0x9ecbe8, 0x6fa8d6}, {0xf2a7b8, 0xe07a95},
-                                {0xa6d98c, 0x6fbf5a}, {0xf6d26b, 0xe0a82e}}}},
-    {"stage/bus/roof", 5, 2, {{{0xfbe7c6, 0xf2d39a}, {0xdcefff, 0xa9d3f5}, {0xffe0ec, 0xf7a8c8},
-                               {0xe4f7d4, 0xb5e39a}, {0xfff2b3, 0xffd34d}}}},
-    {"stage/bus/window", 5, 0, {{{0xffc23d, 0xf7b32b}, {0xc9f0e3, 0x8fd9c0}, {0xf3ddff, 0xd3a8f2},
-                                 {0xfff0c9, 0xf5cf7a}, {0xffd6d6, 0xf29a9a}}}},
-    {"stage/bus/door", 5, 4, {{{0x9aa0ad, 0x7c8290}, {0x6fa8d6, 0x4a7fb0}, {0xe07a95, 0xb04e6c},
-                               {0x6fbf5a, 0x3f8f35}, {0xe0a82e, 0xb07a10}}}},
+    {"stage/bus/aisle",
+     5,
+     3,
+     {{{0xd6c7a8, 0xbfae8c}, {0x9ecbe8, 0x6fa8d6}, {0xf2a7b8, 0xe07a95}, {0xa6d98c, 0x6fbf5a}, {0xf6d26b, 0xe0a82e}}}},
+    {"stage/bus/roof",
+     5,
+     2,
+     {{{0xfbe7c6, 0xf2d39a}, {0xdcefff, 0xa9d3f5}, {0xffe0ec, 0xf7a8c8}, {0xe4f7d4, 0xb5e39a}, {0xfff2b3, 0xffd34d}}}},
+    {"stage/bus/window",
+     5,
+     0,
+     {{{0xffc23d, 0xf7b32b}, {0xc9f0e3, 0x8fd9c0}, {0xf3ddff, 0xd3a8f2}, {0xfff0c9, 0xf5cf7a}, {0xffd6d6, 0xf29a9a}}}},
+    {"stage/bus/door",
+     5,
+     4,
+     {{{0x9aa0ad, 0x7c8290}, {0x6fa8d6, 0x4a7fb0}, {0xe07a95, 0xb04e6c}, {0x6fbf5a, 0x3f8f35}, {0xe0a82e, 0xb07a10}}}},
 };
 constexpr Single kBusFever[] = {
-    {"stage/bus/aisleFever", 4, {0xff3d9a, 0x3a0ca3}},   {"stage/bus/wallFever", 0, {0xf72585, 0xffd60a}},
-    {"stage/bus/roofFever", 2, {0x3a0ca3, 0xff4d9d}},    {"stage/bus/windowFever", 3, {0xc74bff, 0x4cc9f0}},
+    {"stage/bus/aisleFever", 4, {0xff3d9a, 0x3a0ca3}}, {"stage/bus/wallFever", 0, {0xf72585, 0xffd60a}},
+    {"stage/bus/roofFever", 2, {0x3a0ca3, 0xff4d9d}},  {"stage/bus/windowFever", 3, {0xc74bff, 0x4cc9f0}},
     {"stage/bus/doorFever", 1, {0xffd60a, 0x7209b7}},
 };
 
@@ -115,8 +123,8 @@ constexpr Family kTaman[] = {
     {"stage/taman/canopy", 3, 4, {{{0xfff3d6, 0xf08a24}, {0xe0fbfc, 0x3d5a80}, {0xffcad4, 0x9d4edd}}}},
 };
 constexpr Single kTamanFever[] = {
-    {"stage/taman/pathFever", 1, {0xff4d9d, 0x240046}},   {"stage/taman/fenceFever", 3, {0xf72585, 0xffd60a}},
-    {"stage/taman/gateFever", 0, {0x4cc9f0, 0x3a0ca3}},   {"stage/taman/canopyFever", 4, {0x7209b7, 0xff9e00}},
+    {"stage/taman/pathFever", 1, {0xff4d9d, 0x240046}}, {"stage/taman/fenceFever", 3, {0xf72585, 0xffd60a}},
+    {"stage/taman/gateFever", 0, {0x4cc9f0, 0x3a0ca3}}, {"stage/taman/canopyFever", 4, {0x7209b7, 0xff9e00}},
     {"stage/taman/archFever", 2, {0xffd60a, 0xc74bff}},
 };
 constexpr Cycle kTamanCycles[] = {

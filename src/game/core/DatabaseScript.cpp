@@ -23,8 +23,7 @@ namespace {
 std::string localDateTimeText() {
     const eng::DateTime d = eng::Runtime::get().clock().nowLocal();
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", d.day, d.month, d.year, d.hour, d.minute,
-                  d.second);
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", d.day, d.month, d.year, d.hour, d.minute, d.second);
     return buf;
 }
 

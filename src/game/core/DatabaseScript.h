@@ -14,7 +14,7 @@
 namespace eng {
 class GameObject;
 class PrefStore;
-}
+}  // namespace eng
 
 namespace game {
 

@@ -75,8 +75,8 @@ namespace {
 // document's copy when that one reads; otherwise the amount keeps its value. True when
 // the document's copy was used.
 template <class Int, class Parse>
-bool loadAmount(eng::PrefStore& prefs, const DatabaseScript& db, const char* key, const char* field,
-                const char* what, Int& amount, Parse parse) {
+bool loadAmount(eng::PrefStore& prefs, const DatabaseScript& db, const char* key, const char* field, const char* what,
+                Int& amount, Parse parse) {
     if (!prefs.hasKey(key)) return false;
     const std::string text = prefs.getString(key);
     if (auto v = parse(text)) {
@@ -98,8 +98,7 @@ bool loadAmount(eng::PrefStore& prefs, const DatabaseScript& db, const char* key
 void DatabaseScript::loadDataGold() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
-    const bool goldFromDocument =
-        loadAmount(*prefs, *this, keys::kGold, "LintDG", "gold", gold, eng::num::parseInt64);
+    const bool goldFromDocument = loadAmount(*prefs, *this, keys::kGold, "LintDG", "gold", gold, eng::num::parseInt64);
     const bool starsFromDocument =
         loadAmount(*prefs, *this, keys::kStars, "LintDStr", "stars", stars, eng::num::parseInt32);
     savedGold_ = gold;
@@ -143,10 +142,9 @@ void DatabaseScript::saveDataWait() {
     eng::PrefStore* prefs = eng::Runtime::currentPrefs();
     if (!prefs) return;
     const MainScript& hub = GameScene::get().hub;
-    prefs->setString(keys::kDrummerTimers,
-                     eng::num::formatRecord({wholeSeconds(hub.timerWaitTukangKendang),
-                                             wholeSeconds(hub.timerWaitMasKendangAd),
-                                             wholeSeconds(hub.timerActiveTukangKendang)}));
+    prefs->setString(keys::kDrummerTimers, eng::num::formatRecord({wholeSeconds(hub.timerWaitTukangKendang),
+                                                                   wholeSeconds(hub.timerWaitMasKendangAd),
+                                                                   wholeSeconds(hub.timerActiveTukangKendang)}));
 }
 
 void DatabaseScript::loadDataWait() {

@@ -100,9 +100,8 @@ void DatabaseScript::checkGoldAchievements() {
         if (gold > l.threshold && arrayAchievementsUnlocked[l.slot] == 0) {
             arrayAchievementsUnlocked[l.slot] = 1;
             std::string id = l.id;
-            platform::gameService().reportProgress(id, 100.0, [id](bool ok) {
-                spdlog::info("Achievement {} report {}", id, ok ? "accepted" : "failed");
-            });
+            platform::gameService().reportProgress(
+                id, 100.0, [id](bool ok) { spdlog::info("Achievement {} report {}", id, ok ? "accepted" : "failed"); });
         }
     }
 }

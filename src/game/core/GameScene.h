@@ -21,14 +21,14 @@ class LEManager;
 class ShakeControler;
 
 struct GameScene {
-    MainScript& hub;               // the controller: scene objects, shared lists, event timers
-    DatabaseScript& db;            // player state, economy, the store's routines
-    UIManager& ui;                 // the interface shell and the game clock
-    MiniGameManager& miniGames;    // whether a mini-game runs, its cool-downs
-    MissionManager& missions;      // mission progress
-    SoundEffectsHelper& sounds;    // sound effects by name
-    LEManager& texts;              // the scene's localisation (its language)
-    ShakeControler& shake;         // the stroke input
+    MainScript& hub;             // the controller: scene objects, shared lists, event timers
+    DatabaseScript& db;          // player state, economy, the store's routines
+    UIManager& ui;               // the interface shell and the game clock
+    MiniGameManager& miniGames;  // whether a mini-game runs, its cool-downs
+    MissionManager& missions;    // mission progress
+    SoundEffectsHelper& sounds;  // sound effects by name
+    LEManager& texts;            // the scene's localisation (its language)
+    ShakeControler& shake;       // the stroke input
 
     // The pieces before they are checked; any may be null.
     struct Pieces {

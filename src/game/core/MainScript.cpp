@@ -138,9 +138,7 @@ void MainScript::update() { feverCountdown(); }
 
 void MainScript::onApplicationQuit() { GameScene::get().db.saveAllData(); }
 
-void MainScript::onDestroy() {
-    eng::Probes::instance().removeOwner(this);
-}
+void MainScript::onDestroy() { eng::Probes::instance().removeOwner(this); }
 
 // --- start-up, first frame
 
@@ -254,15 +252,11 @@ void MainScript::giveBounceEffect(eng::GameObject* _what, float scaleTo) {
 
 void MainScript::hideWithBounceEffect(eng::GameObject* _what) {
     if (!_what) return;
-    eng::Runtime::get()
-        .tweens()
-        .scale(_what, {0, 0, 0}, 0.25f)
-        .ease(eng::Ease::InBack)
-        .onComplete([_what] {
-            // The next bounce-in starts from full size.
-            _what->setActive(false);
-            _what->setLocalScale(eng::Vec3::one());
-        });
+    eng::Runtime::get().tweens().scale(_what, {0, 0, 0}, 0.25f).ease(eng::Ease::InBack).onComplete([_what] {
+        // The next bounce-in starts from full size.
+        _what->setActive(false);
+        _what->setLocalScale(eng::Vec3::one());
+    });
 }
 
 void MainScript::showTextDebugger(const std::string& _what) {

@@ -60,10 +60,10 @@ public:
     std::vector<eng::GameObject*> arrayPenonton;
     std::vector<eng::GameObject*> arrayLikeForMoney;
     eng::GameObject* debuggerGO = nullptr;
-    eng::GameObject* effectCharUpgrade = nullptr;  // template
-    eng::GameObject* effectAudUpgrade = nullptr;   // template
+    eng::GameObject* effectCharUpgrade = nullptr;   // template
+    eng::GameObject* effectAudUpgrade = nullptr;    // template
     eng::GameObject* likeForMoneyPrefab = nullptr;  // template of the like token
-    std::string arrayKomentarID;  // text asset names; their texts are read when needed
+    std::string arrayKomentarID;                    // text asset names; their texts are read when needed
     std::string arrayKomentarEN;
     std::vector<std::string> arrayKomentarPenonton;
     bool isNewStage = false;

@@ -77,9 +77,7 @@ void ShakeControler::awake() {
     eng::Probes::instance().add("comboShake", this, [this] { return eng::num::formatInt(comboShake); });
 }
 
-void ShakeControler::onDestroy() {
-    eng::Probes::instance().removeOwner(this);
-}
+void ShakeControler::onDestroy() { eng::Probes::instance().removeOwner(this); }
 
 void ShakeControler::update() {
     detectShake();

@@ -12,8 +12,12 @@ public:
     bool isMiniGameMode = false;
     float timerMiniGame1 = 0, timerMiniGame2 = 0;
 
-    void updateTimerMiniGame1() { if (timerMiniGame1 > 0) timerMiniGame1 -= 1; }
-    void updateTimerMiniGame2() { if (timerMiniGame2 > 0) timerMiniGame2 -= 1; }
+    void updateTimerMiniGame1() {
+        if (timerMiniGame1 > 0) timerMiniGame1 -= 1;
+    }
+    void updateTimerMiniGame2() {
+        if (timerMiniGame2 > 0) timerMiniGame2 -= 1;
+    }
 
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
 };

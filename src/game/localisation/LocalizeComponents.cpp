@@ -103,8 +103,9 @@ void LocalizeText::apply() {
     static std::set<std::pair<std::string, int>> warned;
     if (!warned.insert({key, lang}).second) return;
     if (!t) spdlog::warn("LocalizeText \"{}\" on {}: no Text on the object", key, gameObject()->path());
-    else spdlog::warn("LocalizeText: no text for \"{}\" in language {}; {} keeps its scene text", key, lang,
-                      gameObject()->path());
+    else
+        spdlog::warn("LocalizeText: no text for \"{}\" in language {}; {} keeps its scene text", key, lang,
+                     gameObject()->path());
 }
 
 LocalizeText::LocalizeText() : listener_(LEManager::addLanguageListener([this](int) { apply(); })) {}

@@ -32,8 +32,8 @@ constexpr std::array kTable{
         "the cat as the scene has it"),
     row(kPerformersUnlocked, Type::Text, "DatabaseScript::saveDataIAP",
         "unlock flags of the performers, \"1; \" or \"0; \" each", "the flags as the scene has them"),
-    row(kStagesUnlocked, Type::Text, "DatabaseScript::saveDataIAP", "unlock flags of the stages, \"1; \" or \"0; \" each",
-        "the flags as the scene has them"),
+    row(kStagesUnlocked, Type::Text, "DatabaseScript::saveDataIAP",
+        "unlock flags of the stages, \"1; \" or \"0; \" each", "the flags as the scene has them"),
     row(kPerformerID, Type::Int, "MainScript::fungsiGantiKarakter", "the current performer", "performer 0"),
     row(kStageID, Type::Int, "MainScript::refreshCurrentStage", "the current stage", "stage 0"),
     parts(kFareTotalPrefix, Type::Int, "DatabaseScript::getGoldTotalTarif", "+ stage: the fare total of that stage",
@@ -43,11 +43,12 @@ constexpr std::array kTable{
     row(kOpening, Type::Text, "opening scene; MainScript::init",
         "\"1\" once the opening led into the game, \"2\" once the tutorial was launched",
         "first run: opening, then tutorial"),
-    row(kDateToday, Type::Text, "MainScript::init", "day of the month of the last start, \"1\" ... \"31\"", "a new day"),
+    row(kDateToday, Type::Text, "MainScript::init", "day of the month of the last start, \"1\" ... \"31\"",
+        "a new day"),
     row(kDailySharing, Type::Text, "MainScript::init; screenshot sharing",
         "\"0\" available today, \"1\" screenshot prepared, \"2\" bonus paid", "a new day"),
-    row(kDailyCalendar, Type::Text, "MainScript::init; login calendar", "\"0\" today's prize not claimed, \"1\" claimed",
-        "a new day writes \"0\""),
+    row(kDailyCalendar, Type::Text, "MainScript::init; login calendar",
+        "\"0\" today's prize not claimed, \"1\" claimed", "a new day writes \"0\""),
     row(kCalendarCollected, Type::Int, "login calendar; coupons", "calendar days collected, 0 ... 31", "0"),
     row(kWheelOfFortune, Type::Text, "MainScript::init; wheel of fortune", "\"0\" today's spin available, \"1\" spun",
         "a new day writes \"0\""),
@@ -90,8 +91,7 @@ std::span<const StoredKey> table() { return kTable; }
 const StoredKey* find(std::string_view key) {
     for (const StoredKey& k : kTable) {
         const std::string_view name = k.key;
-        if (!k.builtFromParts ? key == name : key.starts_with(name) && digitsOnly(key.substr(name.size())))
-            return &k;
+        if (!k.builtFromParts ? key == name : key.starts_with(name) && digitsOnly(key.substr(name.size()))) return &k;
     }
     return nullptr;
 }

@@ -51,7 +51,7 @@ std::string upgradeItem(int kind, int item, int performer, int stage);
 enum class Type { Int, Text };
 
 struct StoredKey {
-    const char* key;     // the whole key, or the first part of the keys built from it
+    const char* key;      // the whole key, or the first part of the keys built from it
     bool builtFromParts;  // the key is `key` followed by numbers
     Type type;
     const char* owner;   // who writes it

@@ -64,9 +64,7 @@ SelectionOffer offerOf(const Script* s) {
     return o;
 }
 
-void upgradeSound() {
-    GameScene::get().sounds.MakeSound("upgrade");
-}
+void upgradeSound() { GameScene::get().sounds.MakeSound("upgrade"); }
 
 void refuseRestrictedPair() { GameScene::get().ui.showPopupGeneric(LEManager::text("popupMbaKorvinBus"), "Ok"); }
 
@@ -77,15 +75,15 @@ bool shopEntryLit(const SelectionOffer& item, const DatabaseScript& db) {
     return item.price < (item.isStarsPrize ? std::int64_t{db.stars} : db.gold);
 }
 
-bool canPerformOn(int character, int stage) {
-    return character != kRestrictedCharacter || stage != kRestrictedStage;
-}
+bool canPerformOn(int character, int stage) { return character != kRestrictedCharacter || stage != kRestrictedStage; }
 
 SelectionOffer characterOffer(const MainScript& hub, int id) {
     return offerOf(scriptAt<CharacterScript>(hub.mainCharArray, id));
 }
 
-SelectionOffer stageOffer(const MainScript& hub, int id) { return offerOf(scriptAt<BusScript>(hub.mainStageArray, id)); }
+SelectionOffer stageOffer(const MainScript& hub, int id) {
+    return offerOf(scriptAt<BusScript>(hub.mainStageArray, id));
+}
 
 bool unlockCharacter(MainScript& hub, int id) {
     CharacterScript* c = scriptAt<CharacterScript>(hub.mainCharArray, id);
@@ -98,7 +96,6 @@ bool unlockStage(MainScript& hub, int id) {
     if (b) b->isUnlocked = true;
     return b != nullptr;
 }
-
 
 // --- the page layout
 

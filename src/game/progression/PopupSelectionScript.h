@@ -50,9 +50,17 @@ public:
     PopupSelectionScript() = default;
     // A copy listens to the language on its own.
     PopupSelectionScript(const PopupSelectionScript& o)
-        : eng::ComponentT<PopupSelectionScript>(o), scroller(o.scroller), isChar(o.isChar), isStage(o.isStage),
-          currentID(o.currentID), btn_ok(o.btn_ok), btn_buy(o.btn_buy),
-          btn_dailyreward(o.btn_dailyreward), promoGO(o.promoGO), isStarPrize(o.isStarPrize), lastID(o.lastID) {}
+        : eng::ComponentT<PopupSelectionScript>(o),
+          scroller(o.scroller),
+          isChar(o.isChar),
+          isStage(o.isStage),
+          currentID(o.currentID),
+          btn_ok(o.btn_ok),
+          btn_buy(o.btn_buy),
+          btn_dailyreward(o.btn_dailyreward),
+          promoGO(o.promoGO),
+          isStarPrize(o.isStarPrize),
+          lastID(o.lastID) {}
     PopupSelectionScript& operator=(const PopupSelectionScript&) = delete;
 
     void awake() override;

@@ -163,10 +163,8 @@ void UIContentSelection::placeLabel(eng::Text* label, bool overPrice) {
 void UIContentSelection::openSelection() {
     UIManager* ui = &GameScene::get().ui;
     const bool isChar = forCharacter();
-    if (isChar)
-        ui->showPopupCharSelect();
-    else
-        ui->showPopupStageSelect();
+    if (isChar) ui->showPopupCharSelect();
+    else ui->showPopupStageSelect();
     eng::GameObject* popup = isChar ? ui->UIPopupCharacterSelect : ui->UIPopupStageSelect;
     if (auto* s = popup ? popup->getComponent<PopupSelectionScript>() : nullptr) s->showPage(myID);
 }

@@ -18,7 +18,6 @@ class Text;
 
 namespace game {
 
-
 class UIContentSelection : public eng::Component {
 public:
     std::int32_t myID = 0;

@@ -67,9 +67,7 @@ void unlockAchievementSlot(std::size_t slot, const char* achievementId) {
     });
 }
 
-void UIContentUpgrade::load(const nlohmann::json& d, eng::SceneLoader& loader) {
-    loader.ref(d, "sourceGO", sourceGO);
-}
+void UIContentUpgrade::load(const nlohmann::json& d, eng::SceneLoader& loader) { loader.ref(d, "sourceGO", sourceGO); }
 
 void UIContentUpgrade::visitRefs(eng::RefVisitor& v) {
     v(sourceGO);
@@ -100,9 +98,7 @@ void UIContentUpgrade::findWidgets() {
     btn_upgrade = b ? b->getComponent<eng::Button>() : nullptr;
 }
 
-void UIContentUpgrade::awake() {
-    findWidgets();
-}
+void UIContentUpgrade::awake() { findWidgets(); }
 
 void UIContentUpgrade::start() {
     bind();
@@ -264,8 +260,7 @@ void UIContentUpgrade::fungsiUpgrade() {
     ui->showNotifGeneric(LEManager::text("notifUpgradeSukses"), kNoticeSeconds);
     scene.sounds.MakeSound(scene.sounds.upgradeSound);
 
-    CharacterScript* performer =
-        hub->mainChar ? hub->mainChar->getComponent<CharacterScript>() : nullptr;
+    CharacterScript* performer = hub->mainChar ? hub->mainChar->getComponent<CharacterScript>() : nullptr;
     if (!levelUp) {
         // 3: one more sublevel.
         ++it->sublevel;
@@ -331,7 +326,8 @@ void UIContentUpgrade::cekMyAchievements() {
     UpgradeGOManager* it = sourceGOScript;
     if (!it || it->upgradeTab != 1 || it->level < it->levelMax) return;
     // By the item's key: the display name differs between languages.
-    if (it->NamaLocalizedID == "upgCharLesVocal") unlockAchievementSlot(kSlotVocalLessons, platform::achievements::kVocalLessons);
+    if (it->NamaLocalizedID == "upgCharLesVocal")
+        unlockAchievementSlot(kSlotVocalLessons, platform::achievements::kVocalLessons);
     if (it->NamaLocalizedID == "upgCharNyalon") unlockAchievementSlot(kSlotSalon, platform::achievements::kSalon);
 }
 

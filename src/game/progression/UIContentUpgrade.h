@@ -22,7 +22,7 @@ class UIContentUpgrade : public eng::ComponentT<UIContentUpgrade> {
 public:
     static constexpr const char* kTypeName = "UIContentUpgrade";
 
-    eng::GameObject* sourceGO = nullptr;       // the item template; set by whoever makes the entry
+    eng::GameObject* sourceGO = nullptr;         // the item template; set by whoever makes the entry
     UpgradeGOManager* sourceGOScript = nullptr;  // its item, taken on the first frame (or bind())
     std::int32_t upgradeTab = 0;
     eng::Text* txt_name = nullptr;

@@ -93,10 +93,9 @@ void UpgradeGOManager::loadFromDatabase() {
         const std::optional<std::string> copy = GameScene::get().db.documentText(saveKey);
         rec = copy ? readRecord(*copy) : std::nullopt;
         if (rec)
-            spdlog::warn("Upgrade record {} = \"{}\" cannot be read; the save document's \"{}\" is used", saveKey,
-                         text, *copy);
-        else
-            spdlog::warn("Upgrade record {} = \"{}\" cannot be read; the item starts fresh", saveKey, text);
+            spdlog::warn("Upgrade record {} = \"{}\" cannot be read; the save document's \"{}\" is used", saveKey, text,
+                         *copy);
+        else spdlog::warn("Upgrade record {} = \"{}\" cannot be read; the item starts fresh", saveKey, text);
     }
     if (!rec) {
         applyFreshState();
@@ -136,7 +135,8 @@ void UpgradeGOManager::updatePriceForUnlocking() {
 }
 
 void UpgradeGOManager::updateUpgradePrice() {
-    const float x = priceDivider * static_cast<float>(priceBase) * static_cast<float>(steps()) + static_cast<float>(price);
+    const float x =
+        priceDivider * static_cast<float>(priceBase) * static_cast<float>(steps()) + static_cast<float>(price);
     const std::int64_t next = eng::num::truncToInt64Sat(x);
     price = next > 0 ? next : priceBase;
     updatePriceForUnlocking();

@@ -11,7 +11,6 @@
 
 namespace game {
 
-
 class UpgradeGOManager : public eng::ComponentT<UpgradeGOManager> {
 public:
     static constexpr const char* kTypeName = "UpgradeGOManager";
@@ -76,7 +75,6 @@ private:
     void applyFreshState();
 
 public:
-
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
 };
 

@@ -55,7 +55,8 @@ void playButtonSound() {
 }
 
 // Every item of the list as an entry of the container, in order.
-void rebuildList(eng::GameObject* container, eng::GameObject* entryTemplate, const std::vector<UpgradeGOManager*>& items) {
+void rebuildList(eng::GameObject* container, eng::GameObject* entryTemplate,
+                 const std::vector<UpgradeGOManager*>& items) {
     if (!container) return;
     auto& rt = eng::Runtime::get();
     // Out of the layout at once; gone at the frame's safe point.

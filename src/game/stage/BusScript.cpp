@@ -192,17 +192,10 @@ void BusScript::updateTextureLevel() {
 void BusScript::applyLevelRows() {
     // What every level look of the stage starts from.
     switch (myID) {
-    case 0:
-        show(frontWindow, true);
-        break;
-    case 1:
-        show(frontWindow, false);
-        break;
-    case 3:
-        show(GODekorD, false);
-        break;
-    default:
-        break;
+        case 0: show(frontWindow, true); break;
+        case 1: show(frontWindow, false); break;
+        case 3: show(GODekorD, false); break;
+        default: break;
     }
     game::applyLevelRows(*this, rowsOf(myID), GameScene::get().db.arrayGOUpgStage,
                          [this](const DecorRow& row, const RowParts& parts, const UpgradeGOManager& item) {
@@ -218,84 +211,76 @@ void BusScript::decorate(StageDecor effect, const RowParts& p, int l) {
         if (const std::string* t = levelrows::textureAt(family, level, range)) changeTexture(part, *t);
     };
     switch (effect) {
-    case StageDecor::Seats5:
-        tex(p[0], TKursiLv, l, 5);
-        break;
-    case StageDecor::Curtains:
-        if (l < 1) {
-            show(p[0], false);
-            show(p[1], false);
-        } else if (l <= 3) {
-            show(p[0], true);
+        case StageDecor::Seats5: tex(p[0], TKursiLv, l, 5); break;
+        case StageDecor::Curtains:
+            if (l < 1) {
+                show(p[0], false);
+                show(p[1], false);
+            } else if (l <= 3) {
+                show(p[0], true);
+                tex(p[0], TKordenLv, l, 3);
+                show(p[1], false);
+            } else {
+                show(p[0], false);
+                show(p[1], true);
+                tex(p[1], TKordenLv, l, 5);
+            }
+            break;
+        case StageDecor::Floors5:
+        case StageDecor::Floors3: {
+            const int range = effect == StageDecor::Floors5 ? 5 : 3;
+            tex(p[0], TLantaiALv, l, range);
+            tex(p[1], TLantaiBLv, l, range);
+            break;
+        }
+        case StageDecor::Interior5:
+            tex(p[0], TIntAWallLv, l, 5);
+            tex(p[1], TIntBRoofLv, l, 5);
+            tex(p[2], TIntCWindowLv, l, 5);
+            tex(p[3], TIntDDoorStairLv, l, 5);
+            break;
+        case StageDecor::ChildPerLevel: levelrows::childPerLevel(p[0], l); break;
+        case StageDecor::ShownChildPerLevel:
+            show(p[0], l >= 1);
+            levelrows::childPerLevel(p[0], l);
+            break;
+        case StageDecor::ShownPileUp:
+            show(p[0], l >= 1);
+            levelrows::childrenUpToLevel(p[0], l);
+            break;
+        case StageDecor::Roof3: tex(p[0], TIntBRoofLv, l, 3); break;
+        case StageDecor::WallAndDoorAsWall3:
+            tex(p[0], TIntAWallLv, l, 3);
+            tex(p[1], TIntAWallLv, l, 3);
+            break;
+        case StageDecor::WallAndDoor3:
+            tex(p[0], TIntAWallLv, l, 3);
+            tex(p[1], TIntDDoorStairLv, l, 3);
+            break;
+        case StageDecor::FloorAndGround3:
+            tex(p[0], TLantaiALv, l, 3);
+            tex(p[1], TTanahLv, l, 3);
+            break;
+        case StageDecor::CurtainAndWindow3:
             tex(p[0], TKordenLv, l, 3);
-            show(p[1], false);
-        } else {
-            show(p[0], false);
-            show(p[1], true);
-            tex(p[1], TKordenLv, l, 5);
-        }
-        break;
-    case StageDecor::Floors5:
-    case StageDecor::Floors3: {
-        const int range = effect == StageDecor::Floors5 ? 5 : 3;
-        tex(p[0], TLantaiALv, l, range);
-        tex(p[1], TLantaiBLv, l, range);
-        break;
-    }
-    case StageDecor::Interior5:
-        tex(p[0], TIntAWallLv, l, 5);
-        tex(p[1], TIntBRoofLv, l, 5);
-        tex(p[2], TIntCWindowLv, l, 5);
-        tex(p[3], TIntDDoorStairLv, l, 5);
-        break;
-    case StageDecor::ChildPerLevel:
-        levelrows::childPerLevel(p[0], l);
-        break;
-    case StageDecor::ShownChildPerLevel:
-        show(p[0], l >= 1);
-        levelrows::childPerLevel(p[0], l);
-        break;
-    case StageDecor::ShownPileUp:
-        show(p[0], l >= 1);
-        levelrows::childrenUpToLevel(p[0], l);
-        break;
-    case StageDecor::Roof3:
-        tex(p[0], TIntBRoofLv, l, 3);
-        break;
-    case StageDecor::WallAndDoorAsWall3:
-        tex(p[0], TIntAWallLv, l, 3);
-        tex(p[1], TIntAWallLv, l, 3);
-        break;
-    case StageDecor::WallAndDoor3:
-        tex(p[0], TIntAWallLv, l, 3);
-        tex(p[1], TIntDDoorStairLv, l, 3);
-        break;
-    case StageDecor::FloorAndGround3:
-        tex(p[0], TLantaiALv, l, 3);
-        tex(p[1], TTanahLv, l, 3);
-        break;
-    case StageDecor::CurtainAndWindow3:
-        tex(p[0], TKordenLv, l, 3);
-        tex(p[1], TIntCWindowLv, l, 3);
-        break;
-    case StageDecor::FloorB3:
-        tex(p[0], TLantaiBLv, l, 3);
-        break;
-    case StageDecor::Bushes3:
-        levelrows::childPerLevel(p[0], l);
-        tex(p[0], TDekorDLv, l, 3);
-        break;
-    case StageDecor::GardenDecor:
-        levelrows::childPerLevel(p[0], l);
-        show(p[2], true);
-        if (l == 3) {
-            changeTexture(p[1], TDekorLv[2]);
-            show(p[2], false);
-        } else if (l == 2 || l == 1) {
-            changeTexture(p[1], TDekorLv[static_cast<std::size_t>(l - 1)]);
-            changeTexture(p[2], TDekorLv[static_cast<std::size_t>(l - 1)]);
-        }
-        break;
+            tex(p[1], TIntCWindowLv, l, 3);
+            break;
+        case StageDecor::FloorB3: tex(p[0], TLantaiBLv, l, 3); break;
+        case StageDecor::Bushes3:
+            levelrows::childPerLevel(p[0], l);
+            tex(p[0], TDekorDLv, l, 3);
+            break;
+        case StageDecor::GardenDecor:
+            levelrows::childPerLevel(p[0], l);
+            show(p[2], true);
+            if (l == 3) {
+                changeTexture(p[1], TDekorLv[2]);
+                show(p[2], false);
+            } else if (l == 2 || l == 1) {
+                changeTexture(p[1], TDekorLv[static_cast<std::size_t>(l - 1)]);
+                changeTexture(p[2], TDekorLv[static_cast<std::size_t>(l - 1)]);
+            }
+            break;
     }
 }
 
@@ -351,40 +336,39 @@ void BusScript::updateTextureFeverMode() {
 
     cycle_ = Cycle::None;
     switch (myID) {
-    case 0:
-        show(frontWindow, false);
-        changeTexture(GOKursi, TKursiFever);
-        show(GOKorden, true);
-        show(GOKorden2, false);
-        changeTexture(GOKorden, TKordenFever);
-        changeTexture(GOLantaiB, TLantaiBFever);
-        changeTexture(GOIntAWall, TIntAWallFever);
-        changeTexture(GOIntBRoof, TIntBRoofFever);
-        changeTexture(GOIntCWindow, TIntCWindowFever);
-        changeTexture(GOIntDDoorStair, TIntDDoorStairFever);
-        changeTextureFeverLantai();
-        break;
-    case 1:
-        show(frontWindow, true);
-        changeTexture(GOLantaiA, TLantaiBFever);
-        changeTexture(GOLantaiB, TLantaiBFever);
-        changeTexture(GOIntBRoof, TIntBRoofFever);
-        changeTextureFeverLantai();
-        break;
-    case 2:
-        changeTexture(GOLantaiB, TLantaiBFever);
-        changeTexture(GOIntAWall, TIntAWallFever);
-        changeTexture(GOIntDDoorStair, TIntDDoorStairFever);
-        changeTexture(GOIntBRoof, TIntBRoofFever);
-        changeTexture(GOIntCWindow, TIntCWindowFever);
-        changeTextureFeverTaman();
-        break;
-    case 3:
-        for (GameObject* p : {GOLantaiA, GOIntBRoof, GOIntAWall, GOMeja}) show(p, false);
-        show(GODekorD, true);
-        break;
-    default:
-        break;
+        case 0:
+            show(frontWindow, false);
+            changeTexture(GOKursi, TKursiFever);
+            show(GOKorden, true);
+            show(GOKorden2, false);
+            changeTexture(GOKorden, TKordenFever);
+            changeTexture(GOLantaiB, TLantaiBFever);
+            changeTexture(GOIntAWall, TIntAWallFever);
+            changeTexture(GOIntBRoof, TIntBRoofFever);
+            changeTexture(GOIntCWindow, TIntCWindowFever);
+            changeTexture(GOIntDDoorStair, TIntDDoorStairFever);
+            changeTextureFeverLantai();
+            break;
+        case 1:
+            show(frontWindow, true);
+            changeTexture(GOLantaiA, TLantaiBFever);
+            changeTexture(GOLantaiB, TLantaiBFever);
+            changeTexture(GOIntBRoof, TIntBRoofFever);
+            changeTextureFeverLantai();
+            break;
+        case 2:
+            changeTexture(GOLantaiB, TLantaiBFever);
+            changeTexture(GOIntAWall, TIntAWallFever);
+            changeTexture(GOIntDDoorStair, TIntDDoorStairFever);
+            changeTexture(GOIntBRoof, TIntBRoofFever);
+            changeTexture(GOIntCWindow, TIntCWindowFever);
+            changeTextureFeverTaman();
+            break;
+        case 3:
+            for (GameObject* p : {GOLantaiA, GOIntBRoof, GOIntAWall, GOMeja}) show(p, false);
+            show(GODekorD, true);
+            break;
+        default: break;
     }
 }
 
@@ -449,10 +433,8 @@ void BusScript::update() {
     if (cycle_ != Cycle::None) {
         cycleTime_ += dt;
         if (cycleTime_ + 1e-4f >= kCycleSeconds) {  // frame steps add up with a little drift
-            if (cycle_ == Cycle::Floor)
-                changeTextureFeverLantai();
-            else
-                changeTextureFeverTaman();
+            if (cycle_ == Cycle::Floor) changeTextureFeverLantai();
+            else changeTextureFeverTaman();
         }
     }
     if (!feverLook_ || palette_.empty() || feverCycleSeconds <= 0) return;
@@ -482,26 +464,25 @@ void BusScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     loader.ref(d, "posTukangKendang", posTukangKendang);
     loader.ref(d, "posBoxArisan", posBoxArisan);
     eng::read(d, "posZoomPlayer", posZoomPlayer);
-    const std::pair<const char*, GameObject**> parts[] = {
-        {"GOTV", &GOTV},
-        {"frontWindow", &frontWindow},
-        {"GOKursi", &GOKursi},
-        {"GOKorden", &GOKorden},
-        {"GOKorden2", &GOKorden2},
-        {"GOLantaiA", &GOLantaiA},
-        {"GOLantaiB", &GOLantaiB},
-        {"GOIntAWall", &GOIntAWall},
-        {"GOIntBRoof", &GOIntBRoof},
-        {"GOIntCWindow", &GOIntCWindow},
-        {"GOIntDDoorStair", &GOIntDDoorStair},
-        {"GOPendingin", &GOPendingin},
-        {"GOLampu", &GOLampu},
-        {"GODekor", &GODekor},
-        {"GODekorB", &GODekorB},
-        {"GODekorC", &GODekorC},
-        {"GODekorD", &GODekorD},
-        {"GOMeja", &GOMeja},
-        {"GOTanah", &GOTanah}};
+    const std::pair<const char*, GameObject**> parts[] = {{"GOTV", &GOTV},
+                                                          {"frontWindow", &frontWindow},
+                                                          {"GOKursi", &GOKursi},
+                                                          {"GOKorden", &GOKorden},
+                                                          {"GOKorden2", &GOKorden2},
+                                                          {"GOLantaiA", &GOLantaiA},
+                                                          {"GOLantaiB", &GOLantaiB},
+                                                          {"GOIntAWall", &GOIntAWall},
+                                                          {"GOIntBRoof", &GOIntBRoof},
+                                                          {"GOIntCWindow", &GOIntCWindow},
+                                                          {"GOIntDDoorStair", &GOIntDDoorStair},
+                                                          {"GOPendingin", &GOPendingin},
+                                                          {"GOLampu", &GOLampu},
+                                                          {"GODekor", &GODekor},
+                                                          {"GODekorB", &GODekorB},
+                                                          {"GODekorC", &GODekorC},
+                                                          {"GODekorD", &GODekorD},
+                                                          {"GOMeja", &GOMeja},
+                                                          {"GOTanah", &GOTanah}};
     for (auto& [key, slot] : parts) loader.ref(d, key, *slot);
     readFamily(d, "TKursiLv", TKursiLv);
     readFamily(d, "TKordenLv", TKordenLv);

@@ -46,9 +46,9 @@ public:
     // Decorated parts; a stage lacks some of them.
     eng::GameObject *GOTV = nullptr, *frontWindow = nullptr, *GOKursi = nullptr, *GOKorden = nullptr,
                     *GOKorden2 = nullptr, *GOLantaiA = nullptr, *GOLantaiB = nullptr, *GOIntAWall = nullptr,
-                    *GOIntBRoof = nullptr, *GOIntCWindow = nullptr, *GOIntDDoorStair = nullptr,
-                    *GOPendingin = nullptr, *GOLampu = nullptr, *GODekor = nullptr, *GODekorB = nullptr,
-                    *GODekorC = nullptr, *GODekorD = nullptr, *GOMeja = nullptr, *GOTanah = nullptr;
+                    *GOIntBRoof = nullptr, *GOIntCWindow = nullptr, *GOIntDDoorStair = nullptr, *GOPendingin = nullptr,
+                    *GOLampu = nullptr, *GODekor = nullptr, *GODekorB = nullptr, *GODekorC = nullptr,
+                    *GODekorD = nullptr, *GOMeja = nullptr, *GOTanah = nullptr;
 
     // Level textures ("TKursiLv1".."TKursiLv5" in the scene).
     Family5 TKursiLv, TKordenLv, TDekorLv, TDekorBLv, TDekorCLv, TDekorDLv, TLantaiALv, TLantaiBLv, TIntAWallLv,
@@ -113,9 +113,9 @@ private:
     std::vector<eng::Color> normalColors_;  // of feverRenderers before the fever
     Cycle cycle_ = Cycle::None;
     float cycleTime_ = 0;
-    float fadeAlpha_ = 0, fadeTimer_ = 0;  // the running FadeOut (timer 0: none)
-    int fadeRunners_ = 0;                  // flashes started together share the pulses
-    float restoreIn_ = -1;                 // seconds until the overlays come off
+    float fadeAlpha_ = 0, fadeTimer_ = 0;                                 // the running FadeOut (timer 0: none)
+    int fadeRunners_ = 0;                                                 // flashes started together share the pulses
+    float restoreIn_ = -1;                                                // seconds until the overlays come off
     std::vector<std::pair<eng::GameObject*, std::string>> baseTextures_;  // each part's built look
 };
 

@@ -26,23 +26,23 @@ namespace game {
 
 // How an item dresses the performer (one row of the dress-up table).
 enum class DressEffect {
-    Vocal,            // vocal particles: count by sublevel, look by level 1 and 2
-    Salon,            // salon particles: count by sublevel
-    Open,             // three-way part: child 0, 1, 2 for levels 1, 2, 3 and up
-    Closed,           // three-way part: as Open, but hidden above level 3
-    Dance,            // dance moves: level + 1
-    DanceLevel,       // dance moves: level
-    Accessories5,     // five children: 0, 1, 2, then 2+3, then 2+4
-    Glasses5,         // five children: child L-1, the last from level 5 on
-    Costume5,         // body, bow and costume textures, levels 1..5
-    Kostum3,          // costume texture, levels 1..3
-    Body3,            // body texture, levels 1..3
-    ShownKostum3,     // costume hidden below level 1, textured 1..3
-    ShownBow3,        // bow hidden below level 1, textured 1..3
-    AksesorisBC3,     // second and third accessory textures, levels 1..3
-    AksesorisKostum3, // accessory child L-1 with the matching costume texture
-    Props23,          // shared looks 2 and 3, levels 1..3
-    Prop1,            // shared look 1, levels 1..3
+    Vocal,             // vocal particles: count by sublevel, look by level 1 and 2
+    Salon,             // salon particles: count by sublevel
+    Open,              // three-way part: child 0, 1, 2 for levels 1, 2, 3 and up
+    Closed,            // three-way part: as Open, but hidden above level 3
+    Dance,             // dance moves: level + 1
+    DanceLevel,        // dance moves: level
+    Accessories5,      // five children: 0, 1, 2, then 2+3, then 2+4
+    Glasses5,          // five children: child L-1, the last from level 5 on
+    Costume5,          // body, bow and costume textures, levels 1..5
+    Kostum3,           // costume texture, levels 1..3
+    Body3,             // body texture, levels 1..3
+    ShownKostum3,      // costume hidden below level 1, textured 1..3
+    ShownBow3,         // bow hidden below level 1, textured 1..3
+    AksesorisBC3,      // second and third accessory textures, levels 1..3
+    AksesorisKostum3,  // accessory child L-1 with the matching costume texture
+    Props23,           // shared looks 2 and 3, levels 1..3
+    Prop1,             // shared look 1, levels 1..3
 };
 
 namespace {
@@ -54,16 +54,44 @@ using DressRow = LevelRow<CharacterScript, Row>;
 const LevelTable<CharacterScript, Row>& rowsOf(int character) {
     using C = CharacterScript;
     static const LevelTable<CharacterScript, Row> rows[5] = {
-        {{Row::Vocal}, {Row::Open, &C::GOMic}, {Row::Dance}, {Row::Accessories5, &C::GOAksesoris}, {Row::Salon},
-         {Row::Glasses5, &C::GOKacamata}, {Row::Open, &C::GOSpeaker}, {Row::Costume5}},
-        {{Row::Vocal}, {Row::Salon}, {Row::Closed, &C::GOAksesoris}, {Row::Dance}, {Row::Kostum3},
-         {Row::Open, &C::GOSpeaker}, {Row::Body3}},
-        {{Row::Salon}, {Row::Closed, &C::GOKacamata}, {Row::Closed, &C::GOAksesoris}, {Row::Dance},
-         {Row::Closed, &C::GOMic}, {Row::ShownKostum3}, {Row::ShownBow3}, {Row::Body3}, {Row::AksesorisBC3}},
-        {{Row::Vocal}, {Row::Salon}, {Row::AksesorisKostum3}, {Row::Closed, &C::GOAksesorisB}, {Row::Dance},
-         {Row::Open, &C::GOSpeaker}, {Row::Body3}},
-        {{Row::Vocal}, {Row::Salon}, {Row::Closed, &C::GOAksesoris}, {Row::DanceLevel},
-         {Row::Closed, &C::GOSpeaker}, {Row::Props23}, {Row::Prop1}},
+        {{Row::Vocal},
+         {Row::Open, &C::GOMic},
+         {Row::Dance},
+         {Row::Accessories5, &C::GOAksesoris},
+         {Row::Salon},
+         {Row::Glasses5, &C::GOKacamata},
+         {Row::Open, &C::GOSpeaker},
+         {Row::Costume5}},
+        {{Row::Vocal},
+         {Row::Salon},
+         {Row::Closed, &C::GOAksesoris},
+         {Row::Dance},
+         {Row::Kostum3},
+         {Row::Open, &C::GOSpeaker},
+         {Row::Body3}},
+        {{Row::Salon},
+         {Row::Closed, &C::GOKacamata},
+         {Row::Closed, &C::GOAksesoris},
+         {Row::Dance},
+         {Row::Closed, &C::GOMic},
+         {Row::ShownKostum3},
+         {Row::ShownBow3},
+         {Row::Body3},
+         {Row::AksesorisBC3}},
+        {{Row::Vocal},
+         {Row::Salon},
+         {Row::AksesorisKostum3},
+         {Row::Closed, &C::GOAksesorisB},
+         {Row::Dance},
+         {Row::Open, &C::GOSpeaker},
+         {Row::Body3}},
+        {{Row::Vocal},
+         {Row::Salon},
+         {Row::Closed, &C::GOAksesoris},
+         {Row::DanceLevel},
+         {Row::Closed, &C::GOSpeaker},
+         {Row::Props23},
+         {Row::Prop1}},
     };
     static const LevelTable<CharacterScript, Row> none;
     return character >= 0 && character < 5 ? rows[character] : none;
@@ -157,12 +185,8 @@ void CharacterScript::dress(DressEffect effect, eng::GameObject* part, int L, in
             if (L < 1 || L > 3) hide(part);
             else showChildren(part, 1u << (L - 1));
             break;
-        case Row::Dance:
-            goyanganUnlocked = L + 1;
-            break;
-        case Row::DanceLevel:
-            goyanganUnlocked = L;
-            break;
+        case Row::Dance: goyanganUnlocked = L + 1; break;
+        case Row::DanceLevel: goyanganUnlocked = L; break;
         case Row::Accessories5: {
             static constexpr unsigned kMasks[] = {0b1, 0b10, 0b100, 0b1100, 0b10100};
             if (L <= 0) hide(GOAksesoris);
@@ -178,12 +202,8 @@ void CharacterScript::dress(DressEffect effect, eng::GameObject* part, int L, in
             retexture(GOBow, textureAt(TBowLv, L, 5));
             retexture(GOKostum, textureAt(TKostumLv, L, 5));
             break;
-        case Row::Kostum3:
-            retexture(GOKostum, textureAt(TKostumLv, L, 3));
-            break;
-        case Row::Body3:
-            retexture(GOBody, textureAt(TBodyLv, L, 3));
-            break;
+        case Row::Kostum3: retexture(GOKostum, textureAt(TKostumLv, L, 3)); break;
+        case Row::Body3: retexture(GOBody, textureAt(TBodyLv, L, 3)); break;
         case Row::ShownKostum3:
             if (L < 1) hide(GOKostum);
             else if (GOKostum) {
@@ -214,9 +234,7 @@ void CharacterScript::dress(DressEffect effect, eng::GameObject* part, int L, in
             retexture(matProp02, textureAt(TKostumLv, L, 3));
             retexture(matProp03, textureAt(TAksesorisBLv, L, 3));
             break;
-        case Row::Prop1:
-            retexture(matProp01, textureAt(TBodyLv, L, 3));
-            break;
+        case Row::Prop1: retexture(matProp01, textureAt(TBodyLv, L, 3)); break;
     }
 }
 
@@ -288,8 +306,8 @@ void CharacterScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
 void CharacterScript::visitRefs(eng::RefVisitor& v) {
     v(myVocalParticleSystem);
     v(mySalonParticleSystem);
-    for (eng::GameObject** part : {&GOMic, &GOAksesoris, &GOAksesorisB, &GOAksesorisC, &GOKacamata, &GOSpeaker,
-                                   &GOBody, &GOBow, &GOKostum})
+    for (eng::GameObject** part :
+         {&GOMic, &GOAksesoris, &GOAksesorisB, &GOAksesorisC, &GOKacamata, &GOSpeaker, &GOBody, &GOBow, &GOKostum})
         v(*part);
     for (auto* look : {&matProp01, &matProp02, &matProp03})
         for (eng::MeshRenderer*& r : *look) v(r);

@@ -92,8 +92,7 @@ void ClickAndGetMoney::showGoldGetUI() {
     textUI->setActive(true);
     textUI->setLocalScale({2, 2, 2});
     if (eng::GameObject* t = textUI->find("txt_value"))
-        if (auto* text = t->getComponent<eng::Text>())
-            text->text = scene.db.formatNumber(moneyGet);
+        if (auto* text = t->getComponent<eng::Text>()) text->text = scene.db.formatNumber(moneyGet);
     textUI->setPosition(gameObject()->position() + eng::Vec3{0.5f, 1.0f, 0});
     rt.tweens().init(10000);
     // The token is gone by then: the label carries its own flight.

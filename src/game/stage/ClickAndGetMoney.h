@@ -11,7 +11,6 @@ class GameObject;
 
 namespace game {
 
-
 class ClickAndGetMoney : public eng::ComponentT<ClickAndGetMoney> {
 public:
     static constexpr const char* kTypeName = "ClickAndGetMoney";

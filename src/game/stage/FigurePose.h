@@ -30,9 +30,9 @@ public:
     eng::GameObject* legL = nullptr;
     eng::GameObject* legR = nullptr;
     eng::Animator* animator = nullptr;  // defaults to the first one on this object or below
-    float amplitude = 1;  // scales every offset and angle
-    float tempo = 1;      // beats per second
-    float phase = 0;      // seconds; lets figures of one scene differ a little
+    float amplitude = 1;                // scales every offset and angle
+    float tempo = 1;                    // beats per second
+    float phase = 0;                    // seconds; lets figures of one scene differ a little
     // "Dancing" is a move number (performer, driver) rather than a bool (passengers).
     bool intDancing = false;
 

@@ -61,9 +61,7 @@ void GoldLabelLayout::awake() {
     probes.add("labelRows", this, [this] { return rowsText(); });
 }
 
-void GoldLabelLayout::onDestroy() {
-    eng::Probes::instance().removeOwner(this);
-}
+void GoldLabelLayout::onDestroy() { eng::Probes::instance().removeOwner(this); }
 
 std::vector<PenontonScript*> GoldLabelLayout::members() const {
     std::vector<PenontonScript*> out;
@@ -124,7 +122,8 @@ void GoldLabelLayout::layout() {
         it.box = screenBox(*it.member->textUI, view);
     }
     // Left to right, so that a full row climbs in steps rather than at random.
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.box.left < b.box.left; });
+    std::stable_sort(items_.begin(), items_.end(),
+                     [](const Item& a, const Item& b) { return a.box.left < b.box.left; });
 
     taken_.clear();
     for (Item& it : items_) {
@@ -135,7 +134,8 @@ void GoldLabelLayout::layout() {
             b.top -= row * rowPixels;
             b.bottom -= row * rowPixels;
             it.row = row;  // all rows taken: the highest
-            if (std::none_of(taken_.begin(), taken_.end(), [&](const ScreenBox& o) { return b.overlaps(o, kGapPixels); }))
+            if (std::none_of(taken_.begin(), taken_.end(),
+                             [&](const ScreenBox& o) { return b.overlaps(o, kGapPixels); }))
                 break;
         }
         taken_.push_back(b);

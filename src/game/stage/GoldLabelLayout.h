@@ -74,8 +74,8 @@ private:
     };
     struct Item {
         PenontonScript* member;
-        eng::Vec3 anchor;  // the seat's point on screen
-        ScreenBox box;     // at row 0
+        eng::Vec3 anchor;    // the seat's point on screen
+        ScreenBox box;       // at row 0
         std::size_t seated;  // place in the seating order
         int row;
     };

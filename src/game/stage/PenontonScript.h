@@ -17,7 +17,6 @@ class MeshRenderer;
 
 namespace game {
 
-
 class PenontonScript : public eng::ComponentT<PenontonScript> {
 public:
     static constexpr const char* kTypeName = "PenontonScript";

@@ -23,7 +23,7 @@ namespace game {
 namespace {
 
 // What the driver shouts when there are no audience comments to borrow.
-const char* const kDriverComments[] = {"Goyang mang..!!", "Ihirr!!",          "Mantab..!!",
+const char* const kDriverComments[] = {"Goyang mang..!!", "Ihirr!!",        "Mantab..!!",
                                        "Woyo..woyo..",    "Ahaaayyyy.....", "Jegerrr!!!!"};
 
 int drawDance() {

@@ -17,10 +17,10 @@ class FeverBanner : public eng::ComponentT<FeverBanner> {
 public:
     static constexpr const char* kTypeName = "FeverBanner";
 
-    float bigSeconds = 1.4f;     // how long the banner stays big
-    float shrinkSeconds = 0.35f; // the move onto the gauge
+    float bigSeconds = 1.4f;      // how long the banner stays big
+    float shrinkSeconds = 0.35f;  // the move onto the gauge
     float smallScale = 0.4f;
-    eng::Vec2 smallPosition{};   // anchored position when small
+    eng::Vec2 smallPosition{};               // anchored position when small
     std::vector<std::string> hideWhenSmall;  // children hidden once small
 
     // True once the banner has shrunk onto the gauge.

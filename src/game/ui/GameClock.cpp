@@ -98,8 +98,7 @@ void UIManager::UpdatePerSecond() {
     scene.db.saveDataGoldIfChanged();
     scene.db.saveDataTime();
 
-    IDUpdatePerSec =
-        eng::Runtime::get().tweens().delayedCall(gameObject(), 1.0f, [this] { UpdatePerSecond(); }).id();
+    IDUpdatePerSec = eng::Runtime::get().tweens().delayedCall(gameObject(), 1.0f, [this] { UpdatePerSecond(); }).id();
 }
 
 void UIManager::stopForSetBackClock() {

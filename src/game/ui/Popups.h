@@ -23,7 +23,7 @@ public:
     float height = 400;
     float margin = 18;
     float grow = 0.6f;
-    float maxShare = 0;  // when above 0, the width is at most this share of the canvas width
+    float maxShare = 0;          // when above 0, the width is at most this share of the canvas width
     float minPixelsPerUnit = 0;  // when above 0, how large a tall window may draw the element
 
     void fit();

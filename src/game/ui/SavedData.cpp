@@ -33,7 +33,8 @@ void UIManager::refreshToggleOption() {
     const struct {
         const char* button;
         float value;
-    } switches[] = {{"btn_music", musicMute}, {"btn_sound", soundMute}, {"btn_vibrate", vibrateMute}, {"btn_vfx", vfxMute}};
+    } switches[] = {
+        {"btn_music", musicMute}, {"btn_sound", soundMute}, {"btn_vibrate", vibrateMute}, {"btn_vfx", vfxMute}};
     eng::GameObject* vfxButton = nullptr;
     for (const auto& s : switches) {
         eng::GameObject* b = UIPopupOption ? UIPopupOption->find(s.button) : nullptr;

@@ -85,8 +85,7 @@ void UIManager::init() {
     reloadUpgradeUICharacter();
     reloadUpgradeUIStage();
     updateUIFeverTimer();
-    IDUpdatePerSec =
-        eng::Runtime::get().tweens().delayedCall(gameObject(), 1.0f, [this] { UpdatePerSecond(); }).id();
+    IDUpdatePerSec = eng::Runtime::get().tweens().delayedCall(gameObject(), 1.0f, [this] { UpdatePerSecond(); }).id();
     tabButtons.clear();
     if (MainUI)
         for (auto& ch : MainUI->children())
@@ -107,8 +106,7 @@ void UIManager::updateUI() {
         if (eng::GameObject* box = UpgradeUI->child(0)->find("BGOpt")) {
             if (auto* t = textAt(box, "ui_PlayerMultiplier/txt_value"))
                 t->text = eng::num::formatFloat(db->characterBonusMultiplier);
-            if (auto* t = textAt(box, "ui_TotalTarif/txt_value"))
-                t->text = eng::num::formatInt(db->goldTotalTarif());
+            if (auto* t = textAt(box, "ui_TotalTarif/txt_value")) t->text = eng::num::formatInt(db->goldTotalTarif());
         }
     }
     if (UpgradeUI && UpgradeUI->activeInHierarchy()) {
@@ -255,7 +253,6 @@ void UIManager::dispatchClick(eng::Vec2 screenPoint) {
 }
 
 void UIManager::load(const nlohmann::json& d, eng::SceneLoader& loader) {
-
     loader.ref(d, "btnCheat", btnCheat);
     loader.ref(d, "UIDebugger", UIDebugger);
     loader.ref(d, "UINotif", UINotif);

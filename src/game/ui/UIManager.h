@@ -194,8 +194,8 @@ private:
     void stopForSetBackClock();
     void saveClockWhileStopped();
     bool clockStopped_ = false;
-    bool saveNoticeUp_ = false;    // saving fails and the player has been told
-    std::string saveNoticeText_;   // the notice shown for it
+    bool saveNoticeUp_ = false;   // saving fails and the player has been told
+    std::string saveNoticeText_;  // the notice shown for it
     // balloonTarget may be destroyed while the balloon shows; this tells.
     std::weak_ptr<eng::GameObject> balloonWatch_;
 };

@@ -180,9 +180,8 @@ void UIManager::showPopupGeneric(const std::string& _txt, const std::string& _bt
 
 void UIManager::showPopupDuitKurang(std::int64_t _howMuch, bool _isStars) {
     const std::string amount = GameScene::get().db.formatNumber(_howMuch);
-    const std::string text = LEManager::text(_isStars ? "popupStarsKurangA" : "popupDuitKurangA") + " " +
-                             amount + ". \n\n" +
-                             LEManager::text(_isStars ? "popupStarsKurangB" : "popupDuitKurangB");
+    const std::string text = LEManager::text(_isStars ? "popupStarsKurangA" : "popupDuitKurangA") + " " + amount +
+                             ". \n\n" + LEManager::text(_isStars ? "popupStarsKurangB" : "popupDuitKurangB");
     if (!UIPopupDuitKurang) {
         // A scene without its own shortfall popup still tells the player.
         showPopupGeneric(text, "Manteb!");
@@ -196,8 +195,7 @@ void UIManager::showPopupDuitKurang(std::int64_t _howMuch, bool _isStars) {
 void UIManager::showPopupLoadGame() {
     const GameScene& scene = GameScene::get();
     const std::int64_t gold = scene.hub.goldWhileClosed;
-    const std::string text = LEManager::text("popupLoad") + scene.db.formatNumber(gold) +
-                             LEManager::text("popupLoad2");
+    const std::string text = LEManager::text("popupLoad") + scene.db.formatNumber(gold) + LEManager::text("popupLoad2");
     if (!UIPopupLoadGame) {
         showPopupGeneric(text, "Manteb!");
         return;
@@ -241,10 +239,13 @@ void UIManager::showNotifGeneric(const std::string& _txt, float _delay) {
     line->setActive(true);
     UINotif->text = eng::ui::clipForDisplay(_txt, kMaxPopupChars);
     bounce(line);
-    idDelayedCall = tweens.delayedCall(gameObject(), _delay, [this] {
-        idDelayedCall = 0;
-        if (UINotif) UINotif->gameObject()->setActive(false);
-    }).id();
+    idDelayedCall = tweens
+                        .delayedCall(gameObject(), _delay,
+                                     [this] {
+                                         idDelayedCall = 0;
+                                         if (UINotif) UINotif->gameObject()->setActive(false);
+                                     })
+                        .id();
 }
 
 void UIManager::hideNotifGeneric() {

@@ -27,9 +27,9 @@ TEST_F(Economy, FormatNumberWritesUnitsWithOneDecimal) {
         {999, "999", "999"},
         {-999, "-999", "-999"},
         {1000, "1" NBSP "rb", "1" NBSP "K"},
-        {1250, "1.3" NBSP "rb", "1.3" NBSP "K"},         // 1.25 rounds up
-        {1150, "1.2" NBSP "rb", "1.2" NBSP "K"},         // decided on the 15-digit form, not the binary 1.1499...
-        {999950, "1000" NBSP "rb", "1000" NBSP "K"},     // rounds up to 1000 in the thousands row
+        {1250, "1.3" NBSP "rb", "1.3" NBSP "K"},      // 1.25 rounds up
+        {1150, "1.2" NBSP "rb", "1.2" NBSP "K"},      // decided on the 15-digit form, not the binary 1.1499...
+        {999950, "1000" NBSP "rb", "1000" NBSP "K"},  // rounds up to 1000 in the thousands row
         {-2500, "-2.5" NBSP "rb", "-2.5" NBSP "K"},
         {1500000, "1.5" NBSP "jt", "1.5" NBSP "M"},
         {1000000000, "1" NBSP "M", "1" NBSP "B"},
@@ -190,9 +190,8 @@ TEST_F(Economy, CreditsSaturateAtTheEndsOfTheirTypes) {
         const char* how;
         std::int64_t start, credit, want;
     } golds[] = {
-        {"addGold", gMax - 10, 35, gMax},     {"addGold", gMin + 5, -10, gMin},
-        {"addGold", gMax, gMin, -1},          {"like token", gMax - 1, 100, gMax},
-        {"like token", gMin, -1, gMin},
+        {"addGold", gMax - 10, 35, gMax},    {"addGold", gMin + 5, -10, gMin}, {"addGold", gMax, gMin, -1},
+        {"like token", gMax - 1, 100, gMax}, {"like token", gMin, -1, gMin},
     };
     for (const auto& c : golds) {
         SCOPED_TRACE(c.how + std::string(" ") + std::to_string(c.start) + " + " + std::to_string(c.credit));

@@ -27,11 +27,11 @@ TEST_F(Performance, EveryMemberGetsTheSameRoundedAmount) {
         bool cat, eventCat, fever, drummer;
         float each;
     } cases[] = {
-        {1.2f, 1, true, false, false, false, 2.4f},   // a tap with the permanent cat
-        {1.2f, 4, true, false, false, false, 9.6f},   // a shake
-        {1.3f, 4, true, true, false, false, 15.6f},   // both cats
-        {1.0f, 1, false, false, true, true, 6.0f},    // fever x3, drummer x2
-        {0.1f, 1, false, true, false, false, 0.2f},   // 0.15 -> 0.2 (decided on the exact float)
+        {1.2f, 1, true, false, false, false, 2.4f},  // a tap with the permanent cat
+        {1.2f, 4, true, false, false, false, 9.6f},  // a shake
+        {1.3f, 4, true, true, false, false, 15.6f},  // both cats
+        {1.0f, 1, false, false, true, true, 6.0f},   // fever x3, drummer x2
+        {0.1f, 1, false, true, false, false, 0.2f},  // 0.15 -> 0.2 (decided on the exact float)
     };
     for (const auto& c : cases) {
         ms->arrayPenonton.clear();
@@ -130,7 +130,8 @@ TEST_F(Performance, TutorialStepsAdvanceAtThreeQuartersAndAtTheFever) {
     EXPECT_TRUE(ui->btnOptions->activeSelf());
     ms->fungsiShaking(1);  // 6 / 6
     EXPECT_EQ(ms->tutorialScript->tutorialStep, 15);
-    for (eng::GameObject* b : {ui->btnDailyRewards, ui->btnOptions, ui->btnExternalMusic}) EXPECT_FALSE(b->activeSelf());
+    for (eng::GameObject* b : {ui->btnDailyRewards, ui->btnOptions, ui->btnExternalMusic})
+        EXPECT_FALSE(b->activeSelf());
     ms->fungsiShaking(1);  // finds the bar full: the fever starts
     EXPECT_TRUE(ms->feverMode);
     EXPECT_EQ(ms->tutorialScript->tutorialStep, 16);

@@ -9,7 +9,11 @@ TEST(SaveDocumentText, MatchesTheLibrarysCompactDump) {
     const nlohmann::json docs[] = {
         nlohmann::json::object(),
         {{"LintDG", "9000000000"}, {"LintDStr", "12"}, {"UpgGOManager30", "1500; 2; 3"}, {"LintDCh", "1; 0; 1; "}},
-        {{"LintDDailyCol", 12}, {"SaveTime", "2026-03-05 10:00:00"}, {"ratio", 0.25}, {"flag", true}, {"none", nullptr}},
+        {{"LintDDailyCol", 12},
+         {"SaveTime", "2026-03-05 10:00:00"},
+         {"ratio", 0.25},
+         {"flag", true},
+         {"none", nullptr}},
         {{"quote\"key", "back\\slash"}, {"line", "a\nb\tc"}, {"accent", "caf\u00e9"}, {"nested", {{"x", "1"}}}},
         {{"list", {1, "two"}}},
     };

@@ -83,10 +83,10 @@ TEST_F(Store, UnreadableCurrenciesTakeTheSaveDocumentsReadableCopy) {
         std::int64_t wantGold;
         std::int32_t wantStars;
     } cases[] = {
-        {"abc", "500", "3", "9", 500, 3},                     // the store's readable stars win over the copy
+        {"abc", "500", "3", "9", 500, 3},                       // the store's readable stars win over the copy
         {"99999999999999999999", "700", "x", " 12 ", 700, 12},  // beyond 64 bits
         {"-9223372036854775809", "-25", "99999999999", "17", -25, 17},
-        {"abc", absent, "", absent, 42, 4},                 // no copy: the amounts keep their values
+        {"abc", absent, "", absent, 42, 4},  // no copy: the amounts keep their values
         {"abc", "also junk", "2147483648", "2147483648", 42, 4},
         {"123", "500", "5", "6", 123, 5},
     };

@@ -75,18 +75,18 @@ TEST_F(UpgradeItem, OddRecordsTakeTheDocumentsCopyOrStartFresh) {
     const struct {
         const char *stored, *doc, *want;
     } cases[] = {
-        {"15; -3; 1", none, "100; 1; 1"},  // would give a negative popularity
+        {"15; -3; 1", none, "100; 1; 1"},   // would give a negative popularity
         {"-500; 1; 1", none, "100; 1; 1"},  // would pay 500 when bought
-        {"15; 6; 1", none, "100; 1; 1"},   // above levelMax
-        {"15; 2; 6", none, "100; 1; 1"},   // above the level's sublevels
+        {"15; 6; 1", none, "100; 1; 1"},    // above levelMax
+        {"15; 2; 6", none, "100; 1; 1"},    // above the level's sublevels
         {"15; 2; 0", none, "100; 1; 1"},
         {"15; 2", none, "100; 1; 1"},
         {"15; 99999999999; 1", none, "100; 1; 1"},
         {"lots; of; gold", "1500; 2; 3", "1500; 2; 3"},
         {"15; -3; 1", " 900 ; 4;5", "900; 4; 5"},
-        {"15; -3; 1", "-1; 1; 1", "100; 1; 1"},  // the copy must hold a possible record too
+        {"15; -3; 1", "-1; 1; 1", "100; 1; 1"},   // the copy must hold a possible record too
         {"1500; 2; 3", "9; 1; 1", "1500; 2; 3"},  // a readable record wins over the copy
-        {"0; 5; 5", none, "0; 5; 5"},              // the top level, and a price of 0, are possible
+        {"0; 5; 5", none, "0; 5; 5"},             // the top level, and a price of 0, are possible
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.stored) + " / " + (c.doc ? c.doc : "(none)"));
@@ -135,8 +135,8 @@ TEST_F(UpgradeItem, StepsNeverFallAtLevelFiveAndAfterARestart) {
         int level, sublevel, sublevelMax, steps;
     };
     const Case cases[] = {
-        {0, 5, 5, 0}, {1, 1, 5, 1}, {2, 3, 5, 8}, {4, 5, 5, 20},
-        {5, 1, 1, 21}, {5, 1, 5, 21},  // shown by the panel, or freshly loaded
+        {0, 5, 5, 0},  {1, 1, 5, 1},  {2, 3, 5, 8},
+        {4, 5, 5, 20}, {5, 1, 1, 21}, {5, 1, 5, 21},  // shown by the panel, or freshly loaded
         {6, 1, 1, 22},
     };
     for (const Case& c : cases) {

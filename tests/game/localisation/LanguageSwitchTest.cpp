@@ -20,9 +20,9 @@ class LanguageSwitch : public uitest::UiFixture {
 protected:
     LEManager* le = nullptr;
     game::UpgradeGOManager* mic = nullptr;
-    eng::GameObject* flags = nullptr;      // enabled LocalizeGOChild
-    eng::GameObject* flagsOff = nullptr;   // its component disabled
-    eng::Text* title = nullptr;            // with a LocalizeText
+    eng::GameObject* flags = nullptr;     // enabled LocalizeGOChild
+    eng::GameObject* flagsOff = nullptr;  // its component disabled
+    eng::Text* title = nullptr;           // with a LocalizeText
 
     void SetUp() override {
         UiFixture::SetUp();

@@ -35,9 +35,7 @@ protected:
         for (const auto& [name, body] : files) std::ofstream(folder / name) << body;
         rt->resources().setAssetsDir(dir / "assets");
     }
-    LEManager* manager(const char* name = "LE") {
-        return rt->scene().createObject(name)->addComponent<LEManager>();
-    }
+    LEManager* manager(const char* name = "LE") { return rt->scene().createObject(name)->addComponent<LEManager>(); }
 };
 
 TEST_F(Localisation, LooksUpTheFirstFileWithTheKeyAndNeverFallsBackToTheOtherLanguage) {
@@ -54,10 +52,9 @@ TEST_F(Localisation, LooksUpTheFirstFileWithTheKeyAndNeverFallsBackToTheOtherLan
         const char* text;
     };
     const Case cases[] = {
-        {0, "hello", "Halo"}, {1, "hello", "Hello"},  // a.json comes first
-        {0, "bye", "Dadah"},  {1, "bye", "Bye"},
-        {0, "onlyId", "Saja"}, {1, "onlyId", ""},     // no English text
-        {1, "blankEn", ""},   {0, "nope", ""},  {1, "nope", ""}, {0, "bad", ""},
+        {0, "hello", "Halo"}, {1, "hello", "Hello"},                                            // a.json comes first
+        {0, "bye", "Dadah"},  {1, "bye", "Bye"},     {0, "onlyId", "Saja"}, {1, "onlyId", ""},  // no English text
+        {1, "blankEn", ""},   {0, "nope", ""},       {1, "nope", ""},       {0, "bad", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.key) + " in language " + std::to_string(c.language));
@@ -237,24 +234,86 @@ TEST_F(Localisation, SwitchesIndexByTheStoredNumberAndDefaultToTheFirst) {
 
 // Every key the game's code asks for.
 const char* const kGameKeys[] = {
-    "satuanNol3", "satuanNol6", "satuanNol9", "satuanNol12", "satuanNol15", "satuanNol18",
-    "popupCheatClock", "popupLoadCloudCheating", "popupLoadCloudNoData", "popupLoadCloudSuccess",
-    "popupConfirmSaveCloud", "popupConfirmSavingToCloud", "popupSavedToCloud", "textSavingToCloud",
-    "textLoadingFromCloud", "popupNewChar", "popupPanggungBaru", "popupMbaKorvinBus", "btnUpgrade",
-    "btnUpgradeBuy", "labelFree", "textRequiredLevelAudience", "textTambahPopularitas",
-    "textTambahTarifPenontonA", "textTambahTarifPenontonB", "popupNewItemChar", "popupNewItemStage",
-    "popupNewItemPenonton", "popupNewItemPenontonBaru", "labelChar", "labelCharDes", "labelStage",
-    "labelStageDes", "labelPenonton", "labelPenontonDes", "labelIAP", "labelIAPDes", "labelMission",
-    "labelMissionDes", "popupCheatMundurinWaktu", "btnDefaultOk", "popupDuitKurangA", "popupDuitKurangB",
-    "popupStarsKurangA", "popupStarsKurangB", "popupLoad", "popupLoad2", "MasKendangPopup",
-    "MasKendangPopupHasil", "popupPercepatKendangIklan", "popupArisanKocok", "popupArisanKocokReward",
-    "popupBukaArisan", "popupFailArisan", "popupHaveArisanJitu", "labelMissionSuccess",
-    "labelDailyRewardTokenCoin", "labelDailyRewardTokenParuvel", "labelDailyRewardTokenTV",
-    "labelDailyRewardTokenMbaKorea", "labelStars", "popupNewUpdate", "popupSpecialKucing", "btnClose",
-    "textLoading", "textLoadingConfirmCoupon", "textConfirmCouponSuccess", "textConfirmCouponFail",
-    "textConfirmCouponClaimed", "popupFailShowingAd", "popupShareBonus", "popupThanksShare",
-    "popupAccessDenied", "textNotif", "popupChooseMp3", "labelCurrentlyPlaying", "labelSuccesLoadMusic",
-    "btnOkFormal", "popupFailInternetConnection", "Oke",
+    "satuanNol3",
+    "satuanNol6",
+    "satuanNol9",
+    "satuanNol12",
+    "satuanNol15",
+    "satuanNol18",
+    "popupCheatClock",
+    "popupLoadCloudCheating",
+    "popupLoadCloudNoData",
+    "popupLoadCloudSuccess",
+    "popupConfirmSaveCloud",
+    "popupConfirmSavingToCloud",
+    "popupSavedToCloud",
+    "textSavingToCloud",
+    "textLoadingFromCloud",
+    "popupNewChar",
+    "popupPanggungBaru",
+    "popupMbaKorvinBus",
+    "btnUpgrade",
+    "btnUpgradeBuy",
+    "labelFree",
+    "textRequiredLevelAudience",
+    "textTambahPopularitas",
+    "textTambahTarifPenontonA",
+    "textTambahTarifPenontonB",
+    "popupNewItemChar",
+    "popupNewItemStage",
+    "popupNewItemPenonton",
+    "popupNewItemPenontonBaru",
+    "labelChar",
+    "labelCharDes",
+    "labelStage",
+    "labelStageDes",
+    "labelPenonton",
+    "labelPenontonDes",
+    "labelIAP",
+    "labelIAPDes",
+    "labelMission",
+    "labelMissionDes",
+    "popupCheatMundurinWaktu",
+    "btnDefaultOk",
+    "popupDuitKurangA",
+    "popupDuitKurangB",
+    "popupStarsKurangA",
+    "popupStarsKurangB",
+    "popupLoad",
+    "popupLoad2",
+    "MasKendangPopup",
+    "MasKendangPopupHasil",
+    "popupPercepatKendangIklan",
+    "popupArisanKocok",
+    "popupArisanKocokReward",
+    "popupBukaArisan",
+    "popupFailArisan",
+    "popupHaveArisanJitu",
+    "labelMissionSuccess",
+    "labelDailyRewardTokenCoin",
+    "labelDailyRewardTokenParuvel",
+    "labelDailyRewardTokenTV",
+    "labelDailyRewardTokenMbaKorea",
+    "labelStars",
+    "popupNewUpdate",
+    "popupSpecialKucing",
+    "btnClose",
+    "textLoading",
+    "textLoadingConfirmCoupon",
+    "textConfirmCouponSuccess",
+    "textConfirmCouponFail",
+    "textConfirmCouponClaimed",
+    "popupFailShowingAd",
+    "popupShareBonus",
+    "popupThanksShare",
+    "popupAccessDenied",
+    "textNotif",
+    "popupChooseMp3",
+    "labelCurrentlyPlaying",
+    "labelSuccesLoadMusic",
+    "btnOkFormal",
+    "popupFailInternetConnection",
+    "Oke",
 };
 
 // The shipped text files read the way the game reads them: name order, first file wins.
@@ -297,9 +356,12 @@ TEST(GameTexts, TextsJoinedToNumbersLeaveRoomForThem) {
         bool spaceAtEnd, spaceAtStart;
     };
     const Case cases[] = {
-        {"popupLoad", true, false},        {"popupLoad2", false, true},
-        {"popupShareBonus", true, false},  {"popupThanksShare", true, false},
-        {"labelDailyRewardTokenCoin", true, false}, {"labelDailyRewardTokenParuvel", true, false},
+        {"popupLoad", true, false},
+        {"popupLoad2", false, true},
+        {"popupShareBonus", true, false},
+        {"popupThanksShare", true, false},
+        {"labelDailyRewardTokenCoin", true, false},
+        {"labelDailyRewardTokenParuvel", true, false},
         {"textRequiredLevelAudience", true, false},
     };
     const auto texts = shippedTexts();

@@ -23,14 +23,37 @@ namespace keys = game::keys;
 
 // The texts saves were written with: renaming one loses that part of every save.
 TEST(StoreKeys, TheTableHoldsTheStoresKeyTexts) {
-    const std::set<std::string> expected = {
-        "LintParSaveDataJson", "LintParDataGold", "LintParDataRes", "LintParDataOption", "LintParDataWait",
-        "LintParDataTime", "LintParDataKucingKeberuntungan", "LintParDataMainCharUnlocked",
-        "LintParDataStageUnlocked", "LintParDataCharID", "LintParDataStageID", "LintParTotalTarif", "UpgGOManager",
-        "LintParDataOpening", "LintParDataDateToday", "LintParDataDailyReward", "LintParDataDailyLongReward",
-        "LintParDataDailyLongRewardCollected", "LintParDataWheelOfFortune", "LintParDataTV", "LintParVideoAdsLimit",
-        "LintParDataCurMission", "LintParDataCurMissionPoint", "LintParTM1", "LintParTM2", "LintParLangID",
-        "LintParArrKomID", "LintParArrKomEN", "LintParCheckOnline", "LintParDataKupon", "LintParIsCloudSaving"};
+    const std::set<std::string> expected = {"LintParSaveDataJson",
+                                            "LintParDataGold",
+                                            "LintParDataRes",
+                                            "LintParDataOption",
+                                            "LintParDataWait",
+                                            "LintParDataTime",
+                                            "LintParDataKucingKeberuntungan",
+                                            "LintParDataMainCharUnlocked",
+                                            "LintParDataStageUnlocked",
+                                            "LintParDataCharID",
+                                            "LintParDataStageID",
+                                            "LintParTotalTarif",
+                                            "UpgGOManager",
+                                            "LintParDataOpening",
+                                            "LintParDataDateToday",
+                                            "LintParDataDailyReward",
+                                            "LintParDataDailyLongReward",
+                                            "LintParDataDailyLongRewardCollected",
+                                            "LintParDataWheelOfFortune",
+                                            "LintParDataTV",
+                                            "LintParVideoAdsLimit",
+                                            "LintParDataCurMission",
+                                            "LintParDataCurMissionPoint",
+                                            "LintParTM1",
+                                            "LintParTM2",
+                                            "LintParLangID",
+                                            "LintParArrKomID",
+                                            "LintParArrKomEN",
+                                            "LintParCheckOnline",
+                                            "LintParDataKupon",
+                                            "LintParIsCloudSaving"};
     std::set<std::string> inTable;
     for (const keys::StoredKey& k : keys::table()) {
         EXPECT_TRUE(inTable.insert(k.key).second) << k.key << " twice";
@@ -44,8 +67,7 @@ TEST(StoreKeys, KeysBuiltFromPartsAndTheirRows) {
         std::string key, expected;
     };
     const Case cases[] = {
-        {keys::fareTotal(0), "LintParTotalTarif0"},
-        {keys::fareTotal(3), "LintParTotalTarif3"},
+        {keys::fareTotal(0), "LintParTotalTarif0"},         {keys::fareTotal(3), "LintParTotalTarif3"},
         {keys::upgradeItem(1, 1, 1, 0), "UpgGOManager111"},  // character items carry the performer
         {keys::upgradeItem(1, 3, 0, 2), "UpgGOManager130"},  // ... and not the stage
         {keys::upgradeItem(2, 0, 4, 0), "UpgGOManager20"},   // stage 0 has no suffix
@@ -75,7 +97,9 @@ TEST(StoreKeys, TheReadmeListsEveryKey) {
 
 // A key's type, told by two different defaults: only an absent or other-typed key returns them.
 bool holdsInt(const eng::PrefStore& p, const std::string& key) { return p.getInt(key, -1) == p.getInt(key, -2); }
-bool holdsText(const eng::PrefStore& p, const std::string& key) { return p.getString(key, "\x01") == p.getString(key, "\x02"); }
+bool holdsText(const eng::PrefStore& p, const std::string& key) {
+    return p.getString(key, "\x01") == p.getString(key, "\x02");
+}
 
 TEST(StoreKeys, EveryKeyTheGameWritesIsInTheTableWithItsType) {
     const auto dir = testgame::freshDataDir("storekeys");

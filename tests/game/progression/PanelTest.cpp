@@ -271,9 +271,8 @@ TEST_F(PanelScene, ALevelUpClosesThePanelAndAnnouncesItAfterThreeSeconds) {
         {1, 1, 1, [](UpgradeGOManager& u) { return u.nama + " " + LEManager::text("popupNewItemChar"); }},
         {2, 1, 1, [](UpgradeGOManager& u) { return u.nama + " " + LEManager::text("popupNewItemStage"); }},
         {3, 2, 0, [](UpgradeGOManager& u) { return LEManager::text("popupNewItemPenonton") + " " + u.nama; }},
-        {3, 0, 1, [](UpgradeGOManager& u) {
-             return LEManager::text("popupNewItemPenontonBaru") + "\n" + u.fiturUnlock.at(1);
-         }},
+        {3, 0, 1,
+         [](UpgradeGOManager& u) { return LEManager::text("popupNewItemPenontonBaru") + "\n" + u.fiturUnlock.at(1); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << " item " << c.index << " level " << c.level);
@@ -329,8 +328,8 @@ TEST_F(PanelScene, EveryStageNamesItselfOnItsPageItsTabAndItsLevelUps) {
          "sudah terpasang! Penonton makin betah di gedung konser.", "Tarif semua penonton"},
         {1, 1, "Stall", "Make your stall nicer so customers pay more!", "is in! Customers love the stall even more.",
          "Fare of every customer"},
-        {2, 1, "Park", "Make your park stage nicer so the crowd pays more!", "is in! The crowd loves the park even more.",
-         "Fare of every listener"},
+        {2, 1, "Park", "Make your park stage nicer so the crowd pays more!",
+         "is in! The crowd loves the park even more.", "Fare of every listener"},
         {3, 1, "Concert", "Make your concert hall nicer so the audience pays more!",
          "is in! The audience loves the concert hall even more.", "Fare of every listener"},
         {0, 1, "Bus", "Make your bus nicer so passengers pay more!", "is in! Passengers love the ride even more.",
@@ -453,8 +452,9 @@ TEST_F(PanelScene, MissionsAndAchievementsInBothLanguages) {
             u->updatePriceForUnlocking();
             db->gold = 1000000;
             const int missionBefore = game::GameScene::get().missions.progress[static_cast<std::size_t>(c.mission)];
-            UIContentUpgrade* e = entry(c.kind, static_cast<std::size_t>(
-                std::find(items(c.kind).begin(), items(c.kind).end(), u) - items(c.kind).begin()));
+            UIContentUpgrade* e =
+                entry(c.kind, static_cast<std::size_t>(std::find(items(c.kind).begin(), items(c.kind).end(), u) -
+                                                       items(c.kind).begin()));
             ASSERT_NE(e, nullptr);
             e->updateMyUI();
             e->btn_upgrade->press();

@@ -202,10 +202,10 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonsCase{"CurrentPerformer", true, 0, {false, 500, false, false, true}, false, false, false, false, ""},
         ButtonsCase{"CurrentStage", false, 0, {true, 0, false, false, false}, false, false, false, false, ""},
         ButtonsCase{"OwnedPerformer", true, 2, {true, 150000, false, false, true}, true, false, false, false, ""},
-        ButtonsCase{"GoldPerformer", true, 1, {false, 25000, false, false, false}, false, true, false, false,
-                    "art/coin"},
-        ButtonsCase{"StarStageOnPromotion", false, 3, {false, 200, true, false, true}, false, true, false, true,
-                    "art/star"},
+        ButtonsCase{
+            "GoldPerformer", true, 1, {false, 25000, false, false, false}, false, true, false, false, "art/coin"},
+        ButtonsCase{
+            "StarStageOnPromotion", false, 3, {false, 200, true, false, true}, false, true, false, true, "art/star"},
         ButtonsCase{"CalendarPrize", true, 3, {false, 60, true, true, false}, false, false, true, false, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -428,8 +428,8 @@ TEST_F(SelectionScene, PortraitsArePicturesOfThePerformersOwnFigures) {
         EXPECT_EQ(cam->picturesTaken(), 1);
         const eng::PixelImage* img = game->runtime().resources().image(cam->image);
         ASSERT_TRUE(img && img->width == cam->width && img->height == cam->height);
-        const auto covered = std::count_if(img->pixels.begin(), img->pixels.end(),
-                                           [](std::uint32_t px) { return (px >> 24) > 0xf0; });
+        const auto covered =
+            std::count_if(img->pixels.begin(), img->pixels.end(), [](std::uint32_t px) { return (px >> 24) > 0xf0; });
         EXPECT_GT(covered, static_cast<long>(img->pixels.size() / 5)) << "the figure fills the picture";
         pictures.push_back(img);
     }
@@ -514,7 +514,7 @@ struct ShopOpenCase {
     Offer offer;
     const char* description;
     const char* label;
-    bool priced;  // the button shows the price; else its label alone
+    bool priced;      // the button shows the price; else its label alone
     bool buy, prize;  // what the popup then offers
 };
 
@@ -547,14 +547,37 @@ TEST_P(SelectionShopOpens, TheSelectionPopupOnTheEntrysPage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Selection, SelectionShopOpens,
-    ::testing::Values(ShopOpenCase{"Performer", "UIContentCharacter2", true, 2, {false, 1500000},
-                                   "Klik tombol untuk melihat dan membeli karakter ini", "Beli", true, true, false},
-                      ShopOpenCase{"StarStage", "UIContentStage3", false, 3, {false, 200, true},
-                                   "Klik tombol untuk melihat dan membeli panggung ini", "Beli", true, true, false},
+    ::testing::Values(ShopOpenCase{"Performer",
+                                   "UIContentCharacter2",
+                                   true,
+                                   2,
+                                   {false, 1500000},
+                                   "Klik tombol untuk melihat dan membeli karakter ini",
+                                   "Beli",
+                                   true,
+                                   true,
+                                   false},
+                      ShopOpenCase{"StarStage",
+                                   "UIContentStage3",
+                                   false,
+                                   3,
+                                   {false, 200, true},
+                                   "Klik tombol untuk melihat dan membeli panggung ini",
+                                   "Beli",
+                                   true,
+                                   true,
+                                   false},
                       // The calendar prize is not sold: it says how it is won instead of a price in stars.
-                      ShopOpenCase{"CalendarPrize", "UIContentCharacter3", true, 3, {false, 60, true, true},
-                                   "Tidak dijual: menangkan di kalender login harian", "Hadiah kalender login", false,
-                                   false, true}),
+                      ShopOpenCase{"CalendarPrize",
+                                   "UIContentCharacter3",
+                                   true,
+                                   3,
+                                   {false, 60, true, true},
+                                   "Tidak dijual: menangkan di kalender login harian",
+                                   "Hadiah kalender login",
+                                   false,
+                                   false,
+                                   true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A button without a price has its label in its middle; with one, the label stands above the price.

@@ -27,8 +27,7 @@ protected:
         }));
     }
     void takeAllSeatsBut(std::size_t keep) {
-        for (std::size_t i = 0; i < seats.size(); ++i)
-            seats[i]->getComponent<game::SeatScript>()->isTaken = i != keep;
+        for (std::size_t i = 0; i < seats.size(); ++i) seats[i]->getComponent<game::SeatScript>()->isTaken = i != keep;
     }
 };
 

@@ -24,15 +24,15 @@ public:  // the row checks below read the parts
     void SetUp() override {
         StageFixture::SetUp();
         bus = stage->getComponent<game::BusScript>();
-        GameObject** slots[] = {&bus->GOTV,        &bus->frontWindow,     &bus->GOKursi,   &bus->GOKorden,
-                                &bus->GOKorden2,   &bus->GOLantaiA,       &bus->GOLantaiB, &bus->GOIntAWall,
-                                &bus->GOIntBRoof,  &bus->GOIntCWindow,    &bus->GOIntDDoorStair,
-                                &bus->GOPendingin, &bus->GOLampu,         &bus->GODekor,   &bus->GODekorB,
-                                &bus->GODekorC,    &bus->GODekorD,        &bus->GOMeja,    &bus->GOTanah};
-        const char* names[] = {"GOTV",      "frontWindow", "GOKursi",    "GOKorden",       "GOKorden2",
-                               "GOLantaiA", "GOLantaiB",   "GOIntAWall", "GOIntBRoof",     "GOIntCWindow",
-                               "GOIntDDoorStair", "GOPendingin", "GOLampu", "GODekor",     "GODekorB",
-                               "GODekorC",  "GODekorD",    "GOMeja",     "GOTanah"};
+        GameObject** slots[] = {&bus->GOTV,       &bus->frontWindow,  &bus->GOKursi,         &bus->GOKorden,
+                                &bus->GOKorden2,  &bus->GOLantaiA,    &bus->GOLantaiB,       &bus->GOIntAWall,
+                                &bus->GOIntBRoof, &bus->GOIntCWindow, &bus->GOIntDDoorStair, &bus->GOPendingin,
+                                &bus->GOLampu,    &bus->GODekor,      &bus->GODekorB,        &bus->GODekorC,
+                                &bus->GODekorD,   &bus->GOMeja,       &bus->GOTanah};
+        const char* names[] = {
+            "GOTV",       "frontWindow", "GOKursi",      "GOKorden",        "GOKorden2",   "GOLantaiA", "GOLantaiB",
+            "GOIntAWall", "GOIntBRoof",  "GOIntCWindow", "GOIntDDoorStair", "GOPendingin", "GOLampu",   "GODekor",
+            "GODekorB",   "GODekorC",    "GODekorD",     "GOMeja",          "GOTanah"};
         for (std::size_t i = 0; i < std::size(names); ++i) {
             GameObject* p = rt->scene().createObject(names[i], stage);
             p->addComponent<eng::MeshRenderer>()->material.mainTexture = std::string(names[i]) + "0";
@@ -108,22 +108,26 @@ TEST_F(BusDecorTest, LevelRowsDecorateTheirParts) {
         std::function<void(BusDecorTest&)> check;
     };
     const Row rows[] = {
-        {0, 1, 4, [](BusDecorTest& t) {
+        {0, 1, 4,
+         [](BusDecorTest& t) {
              EXPECT_FALSE(t.shown("GOKorden"));
              EXPECT_TRUE(t.shown("GOKorden2"));
              EXPECT_EQ(t.tex("GOKorden2"), "Korden4");
          }},
-        {0, 1, 2, [](BusDecorTest& t) {
+        {0, 1, 2,
+         [](BusDecorTest& t) {
              EXPECT_TRUE(t.shown("GOKorden"));
              EXPECT_EQ(t.tex("GOKorden"), "Korden2");
              EXPECT_FALSE(t.shown("GOKorden2"));
          }},
-        {0, 1, 0, [](BusDecorTest& t) {
+        {0, 1, 0,
+         [](BusDecorTest& t) {
              EXPECT_FALSE(t.shown("GOKorden"));
              EXPECT_FALSE(t.shown("GOKorden2"));
          }},
         {0, 0, 5, [](BusDecorTest& t) { EXPECT_EQ(t.tex("GOKursi"), "Kursi5") << "the top of the range"; }},
-        {0, 3, 1, [](BusDecorTest& t) {
+        {0, 3, 1,
+         [](BusDecorTest& t) {
              EXPECT_EQ(t.tex("GOIntAWall"), "Wall1");
              EXPECT_EQ(t.tex("GOIntBRoof"), "Roof1");
              EXPECT_EQ(t.tex("GOIntCWindow"), "Window1");
@@ -131,11 +135,13 @@ TEST_F(BusDecorTest, LevelRowsDecorateTheirParts) {
              EXPECT_TRUE(t.shown("frontWindow"));
          }},
         {0, 4, 0, [](BusDecorTest& t) { EXPECT_FALSE(t.shown("GOPendingin")); }},
-        {0, 5, 3, [](BusDecorTest& t) {
+        {0, 5, 3,
+         [](BusDecorTest& t) {
              EXPECT_TRUE(t.shown("GOLampu"));
              EXPECT_EQ(t.children("GOLampu"), "00100");
          }},
-        {1, 5, 3, [](BusDecorTest& t) {
+        {1, 5, 3,
+         [](BusDecorTest& t) {
              EXPECT_TRUE(t.shown("GODekor"));
              EXPECT_EQ(t.children("GODekor"), "11100") << "decorations pile up";
              EXPECT_FALSE(t.shown("frontWindow"));
@@ -143,33 +149,40 @@ TEST_F(BusDecorTest, LevelRowsDecorateTheirParts) {
         {1, 1, 3, [](BusDecorTest& t) { EXPECT_EQ(t.children("GOMeja"), "00100"); }},
         {1, 3, 3, [](BusDecorTest& t) { EXPECT_EQ(t.tex("GOIntBRoof"), "Roof3"); }},
         {1, 3, 4, [](BusDecorTest& t) { EXPECT_EQ(t.tex("GOIntBRoof"), "GOIntBRoof0") << "past the range: kept"; }},
-        {1, 6, 2, [](BusDecorTest& t) {
+        {1, 6, 2,
+         [](BusDecorTest& t) {
              EXPECT_EQ(t.tex("GOIntAWall"), "Wall2");
              EXPECT_EQ(t.tex("GOIntDDoorStair"), "Wall2") << "the door wears the wall's family here";
          }},
-        {2, 0, 3, [](BusDecorTest& t) {
+        {2, 0, 3,
+         [](BusDecorTest& t) {
              EXPECT_EQ(t.tex("GOLantaiA"), "LantaiA3");
              EXPECT_EQ(t.tex("GOTanah"), "Tanah3");
          }},
-        {2, 6, 3, [](BusDecorTest& t) {
+        {2, 6, 3,
+         [](BusDecorTest& t) {
              EXPECT_EQ(t.children("GODekor"), "00100");
              EXPECT_EQ(t.tex("GODekorC"), "Dekor3");
              EXPECT_FALSE(t.shown("GODekorD"));
          }},
-        {2, 6, 2, [](BusDecorTest& t) {
+        {2, 6, 2,
+         [](BusDecorTest& t) {
              EXPECT_EQ(t.tex("GODekorC"), "Dekor2");
              EXPECT_EQ(t.tex("GODekorD"), "Dekor2");
              EXPECT_TRUE(t.shown("GODekorD"));
          }},
-        {2, 5, 1, [](BusDecorTest& t) {
+        {2, 5, 1,
+         [](BusDecorTest& t) {
              EXPECT_EQ(t.children("GOKorden2"), "10000");
              EXPECT_EQ(t.tex("GOKorden2"), "DekorD1");
          }},
-        {3, 6, 0, [](BusDecorTest& t) {
+        {3, 6, 0,
+         [](BusDecorTest& t) {
              EXPECT_FALSE(t.shown("GOMeja"));
              EXPECT_FALSE(t.shown("GODekorD"));
          }},
-        {3, 7, 2, [](BusDecorTest& t) {
+        {3, 7, 2,
+         [](BusDecorTest& t) {
              EXPECT_TRUE(t.shown("GOIntAWall"));
              EXPECT_EQ(t.children("GOIntAWall"), "01000");
          }},

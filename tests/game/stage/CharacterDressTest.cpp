@@ -102,10 +102,10 @@ TEST_F(CharacterDress, PartsShowTheChildrenOfTheirLevel) {
         const char* expected;  // children shown, or "hidden"
     };
     const Case cases[] = {
-        {0, 1, 1, &CharacterScript::GOMic, "100"},        // open three-way
-        {0, 1, 4, &CharacterScript::GOMic, "001"},        // open keeps the last child above 3
+        {0, 1, 1, &CharacterScript::GOMic, "100"},  // open three-way
+        {0, 1, 4, &CharacterScript::GOMic, "001"},  // open keeps the last child above 3
         {0, 1, 0, &CharacterScript::GOMic, "hidden"},
-        {1, 2, 3, &CharacterScript::GOAksesoris, "00100"},  // closed three-way
+        {1, 2, 3, &CharacterScript::GOAksesoris, "00100"},   // closed three-way
         {1, 2, 4, &CharacterScript::GOAksesoris, "hidden"},  // closed vanishes above 3
         {4, 4, 2, &CharacterScript::GOSpeaker, "010"},
         {4, 4, 5, &CharacterScript::GOSpeaker, "hidden"},
@@ -113,10 +113,10 @@ TEST_F(CharacterDress, PartsShowTheChildrenOfTheirLevel) {
         {0, 3, 4, &CharacterScript::GOAksesoris, "00110"},
         {0, 3, 5, &CharacterScript::GOAksesoris, "00101"},
         {0, 3, 0, &CharacterScript::GOAksesoris, "hidden"},
-        {0, 5, 3, &CharacterScript::GOKacamata, "00100"},   // glasses: child L-1
+        {0, 5, 3, &CharacterScript::GOKacamata, "00100"},  // glasses: child L-1
         {0, 5, 4, &CharacterScript::GOKacamata, "00010"},
         {0, 5, 7, &CharacterScript::GOKacamata, "00001"},
-        {2, 1, 2, &CharacterScript::GOKacamata, "01000"},   // the rocker's glasses are closed
+        {2, 1, 2, &CharacterScript::GOKacamata, "01000"},  // the rocker's glasses are closed
         {2, 4, 3, &CharacterScript::GOMic, "001"},
         {3, 3, 1, &CharacterScript::GOAksesorisB, "100"},
         {3, 2, 2, &CharacterScript::GOAksesoris, "01000"},
@@ -165,8 +165,7 @@ TEST_F(CharacterDress, TexturesFollowTheLevelInsideTheRangeAndStayOutsideIt) {
     for (const Case& c : cases) {
         makePerformer("P");
         dress(c.character, c.item, c.level);
-        EXPECT_EQ(c.look(cs), c.expected) << "performer " << c.character << " item " << c.item << " level "
-                                             << c.level;
+        EXPECT_EQ(c.look(cs), c.expected) << "performer " << c.character << " item " << c.item << " level " << c.level;
     }
 }
 
@@ -183,8 +182,8 @@ TEST_F(CharacterDress, RockerCostumeAndGuitarHideUntilBoughtThenKeepTheirLastLoo
         (cs->*c.part)->setActive(false);
         dress(2, c.item, c.level);
         eng::GameObject* part = cs->*c.part;
-        EXPECT_EQ(part->activeSelf() ? texture(part) : "hidden", c.shownTexture) << "item " << c.item << " level "
-                                                                                 << c.level;
+        EXPECT_EQ(part->activeSelf() ? texture(part) : "hidden", c.shownTexture)
+            << "item " << c.item << " level " << c.level;
     }
 }
 
@@ -195,7 +194,7 @@ TEST_F(CharacterDress, ParticlesCountBySublevelAndVocalLookByLevel) {
         const char* look;  // the vocal particles' texture afterwards
     };
     const Case cases[] = {
-        {0, 0, 1, 3, true, "vocal1"}, {0, 0, 2, 4, true, "vocal2"}, {0, 0, 3, 5, true, "vocal0"},
+        {0, 0, 1, 3, true, "vocal1"},  {0, 0, 2, 4, true, "vocal2"},  {0, 0, 3, 5, true, "vocal0"},
         {0, 4, 2, 5, false, "vocal0"}, {2, 0, 1, 2, false, "vocal0"}, {4, 1, 3, 4, false, "vocal0"},
         {1, 1, 0, 5, false, "vocal0"},  // never bought: the full sublevel of level 0 shows nothing
     };
@@ -266,7 +265,8 @@ protected:
             for (int i = 0; i < 2; ++i)
                 std::ofstream(folder / ("0" + std::to_string(i) + "_item.json"))
                     << R"({"name": "Item", "components": [{"type": "UpgradeGOManager", "upgradeTab": 1,
-                          "priceBase": 10, "levelBase": )" << (i == 0 ? 1 : 0) << "}]}";
+                          "priceBase": 10, "levelBase": )"
+                    << (i == 0 ? 1 : 0) << "}]}";
         }
         popupYes = rt->scene().createObject("UIPopupYes", ui->gameObject());
         text("txt_content", popupYes);

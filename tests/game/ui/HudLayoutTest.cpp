@@ -98,11 +98,20 @@ protected:
         const eng::Vec2 b = screen(feet + eng::Vec3{0.4f, game::CameraControler::kPerformerHeight, 0});
         return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     }
-    const std::vector<std::string> hudPieces = {
-        "MainUI/ui_Duit", "MainUI/ui_Stars", "MainUI/ui_Fever", "MainUI/btnOptions", "MainUI/btnExternalMusic",
-        "MainUI/btnLanguage", "MainUI/btnLeftPanel/btnDailyRewards", "MainUI/btnLeftPanel/btnIconKendang",
-        "MainUI/btnLeftPanel/MainUICaptureButton", "MainUI/btn_tabUpgrade", "MainUI/btn_tabBus",
-        "MainUI/btn_tabRoute", "MainUI/btn_tabShop", "MainUI/btn_tabMission"};
+    const std::vector<std::string> hudPieces = {"MainUI/ui_Duit",
+                                                "MainUI/ui_Stars",
+                                                "MainUI/ui_Fever",
+                                                "MainUI/btnOptions",
+                                                "MainUI/btnExternalMusic",
+                                                "MainUI/btnLanguage",
+                                                "MainUI/btnLeftPanel/btnDailyRewards",
+                                                "MainUI/btnLeftPanel/btnIconKendang",
+                                                "MainUI/btnLeftPanel/MainUICaptureButton",
+                                                "MainUI/btn_tabUpgrade",
+                                                "MainUI/btn_tabBus",
+                                                "MainUI/btn_tabRoute",
+                                                "MainUI/btn_tabShop",
+                                                "MainUI/btn_tabMission"};
 };
 
 TEST_P(HudLayout, TheHudsPiecesKeepApartOnScreenAndTheWholeBusShows) {
@@ -134,9 +143,14 @@ TEST_P(HudLayout, TheCloseViewShowsThePerformerAndEverySeatClearOfTheHud) {
         frames(60);
         ASSERT_TRUE(ui->UpgradeUI->activeSelf());
         const Box panel = box("MainUI/UpgradeUI");
-        const Box covers[] = {box("MainUI/ui_Duit"), box("MainUI/ui_Stars"), box("MainUI/ui_Fever"), panel,
-                              box("MainUI/btnLeftPanel/btnDailyRewards"), box("MainUI/btnOptions"),
-                              box("MainUI/btnExternalMusic"), box("MainUI/btnLanguage")};
+        const Box covers[] = {box("MainUI/ui_Duit"),
+                              box("MainUI/ui_Stars"),
+                              box("MainUI/ui_Fever"),
+                              panel,
+                              box("MainUI/btnLeftPanel/btnDailyRewards"),
+                              box("MainUI/btnOptions"),
+                              box("MainUI/btnExternalMusic"),
+                              box("MainUI/btnLanguage")};
         const Box p = performer();
         for (const Box& c : covers) EXPECT_FALSE(c.overlaps(p)) << "the performer is behind the HUD";
         EXPECT_GT(p.bottom - p.top, 0.6f * (normal.bottom - normal.top)) << "the performer is too small to see";

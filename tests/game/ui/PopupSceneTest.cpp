@@ -175,76 +175,93 @@ void showIn(eng::GameObject* popup, const char* path, const std::string& text) {
 
 const std::vector<Opening>& openings() {
     static const std::vector<Opening> list = {
-        {"message", [](game::UIManager& u) {
+        {"message",
+         [](game::UIManager& u) {
              std::string longest;
              for (const char* k : {"popupCheatClock", "popupAccessDenied", "popupFailInternetConnection"})
                  if (LEManager::text(k).size() > longest.size()) longest = LEManager::text(k);
              u.showPopupGeneric(longest, "Manteb!");
              return u.UIPopupYes;
          }},
-        {"clock set back", [](game::UIManager& u) {
+        {"clock set back",
+         [](game::UIManager& u) {
              showIn(u.UIPopupYesForce, "txt_content", LEManager::text("popupCheatMundurinWaktu"));
              return u.UIPopupYesForce;
          }},
-        {"drummer offer", [](game::UIManager& u) {
+        {"drummer offer",
+         [](game::UIManager& u) {
              u.showPopupTutorialKendang();
              return u.UIPopupYesNo;
          }},
-        {"shortfall", [](game::UIManager& u) {
+        {"shortfall",
+         [](game::UIManager& u) {
              u.showPopupDuitKurang(987654321098765LL, true);
              return u.UIPopupDuitKurang;
          }},
-        {"welcome back", [](game::UIManager& u) {
+        {"welcome back",
+         [](game::UIManager& u) {
              game::GameScene::get().hub.goldWhileClosed = 987654321098765LL;
              u.showPopupLoadGame();
              return u.UIPopupLoadGame;
          }},
-        {"news", [](game::UIManager& u) {
+        {"news",
+         [](game::UIManager& u) {
              showIn(u.UIPopupYesBig, "BGContent/txt_content",
                     LEManager::text("popupSpecialKucing") + "\n\n" + LEManager::text("popupNewChar"));
              return u.UIPopupYesBig;
          }},
-        {"new version", [](game::UIManager& u) {
+        {"new version",
+         [](game::UIManager& u) {
              showIn(u.UIPopupYesBtnLong, "txt_content",
                     LEManager::text("popupNewUpdate") + " " + LEManager::text("popupFailInternetConnection"));
              return u.UIPopupYesBtnLong;
          }},
-        {"loading", [](game::UIManager& u) {
+        {"loading",
+         [](game::UIManager& u) {
              showIn(u.UIPopupLoading, "txt_content", LEManager::text("textLoadingConfirmCoupon"));
              return u.UIPopupLoading;
          }},
-        {"quit", [](game::UIManager& u) {
+        {"quit",
+         [](game::UIManager& u) {
              u.showPopupQuit();
              return u.UIPopupQuit;
          }},
-        {"name", [](game::UIManager& u) {
+        {"name",
+         [](game::UIManager& u) {
              u.showPopupInput();
              return u.UIPopupInput;
          }},
-        {"language", [](game::UIManager& u) {
+        {"language",
+         [](game::UIManager& u) {
              u.showPopupLanguage();
              return u.UIPopupLanguage;
          }},
-        {"permission", [](game::UIManager& u) {
+        {"permission",
+         [](game::UIManager& u) {
              u.UIPopupPermission->setActive(true);
              return u.UIPopupPermission;
          }},
-        {"arisan tutorial", [](game::UIManager& u) {
+        {"arisan tutorial",
+         [](game::UIManager& u) {
              u.UIPopupTutorialArisan->setActive(true);
              return u.UIPopupTutorialArisan;
          }},
-        {"drummer's haul", [](game::UIManager& u) {
+        {"drummer's haul",
+         [](game::UIManager& u) {
              game::GameScene::get().hub.hasilKendangan = 987654321098765LL;
              u.showPopupHasilKendang(true);
              return u.UIPopupHasilKendang;
          }},
-        {"balloon", [](game::UIManager& u) {
+        {"balloon",
+         [](game::UIManager& u) {
              u.showBalloonText(eng::Runtime::get().scene().find("Cast/PakSupir"),
                                "Wah, bisa masuk ajang pencarian bakat nih. Suaranya mantap banget!");
              return u.UIBalloonText;
          }},
-        {"notice", [](game::UIManager& u) {
-             u.showNotifGeneric(LEManager::text("popupThanksShare") + "987.6\xC2\xA0T", 5);  // an amount as formatNumber writes it
+        {"notice",
+         [](game::UIManager& u) {
+             u.showNotifGeneric(LEManager::text("popupThanksShare") + "987.6\xC2\xA0T",
+                                5);  // an amount as formatNumber writes it
              return u.UINotif->gameObject();
          }},
     };
@@ -289,10 +306,10 @@ std::vector<std::string> textProblems(eng::Runtime& rt, eng::GameObject* root, e
         const int readable = std::max(16, wanted / 2);
         const int slack = 4;  // the outline may reach a pixel or two past a full line
         if (tt->width > r.boxWidth + slack || tt->height > r.boxHeight + slack || tt->pixelSize < readable)
-            out.push_back(t->gameObject()->path() + " \"" + t->text.substr(0, 40) + "\": " +
-                          std::to_string(tt->width) + "x" + std::to_string(tt->height) + " at " +
-                          std::to_string(tt->pixelSize) + " px in " + std::to_string(r.boxWidth) + "x" +
-                          std::to_string(r.boxHeight) + " (asked " + std::to_string(wanted) + " px)");
+            out.push_back(t->gameObject()->path() + " \"" + t->text.substr(0, 40) + "\": " + std::to_string(tt->width) +
+                          "x" + std::to_string(tt->height) + " at " + std::to_string(tt->pixelSize) + " px in " +
+                          std::to_string(r.boxWidth) + "x" + std::to_string(r.boxHeight) + " (asked " +
+                          std::to_string(wanted) + " px)");
     }
     return out;
 }
