@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "engine/Clock.h"
 #include "engine/Numeric.h"
 #include "engine/PrefStore.h"
@@ -68,19 +69,7 @@ protected:
     RunResult exec(const std::vector<std::string>& args) {
         RunResult r;
         fs::path outFile = dir / "stdout.txt", errFile = dir / "stderr.txt";
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            if (!freopen(outFile.c_str(), "w", stdout) || !freopen(errFile.c_str(), "w", stderr)) _exit(126);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.exitCode = lptest::waitFor(lptest::spawn(args, outFile, errFile, dir));
         r.out = readFile(outFile);
         r.err = readFile(errFile);
         return r;

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -60,17 +62,7 @@ protected:
     void startWith(const std::vector<std::string>& options) {
         std::vector<std::string> args = {LP_GAME_BINARY};
         args.insert(args.end(), options.begin(), options.end());
-        pid = fork();
-        if (pid == 0) {
-            if (chdir(dir.c_str()) != 0) _exit(126);
-            if (!freopen((dir / "out.txt").c_str(), "w", stdout) || !freopen((dir / "err.txt").c_str(), "w", stderr))
-                _exit(126);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
+        pid = lptest::spawn(args, dir / "out.txt", dir / "err.txt", dir);
     }
     // Headless on scriptPath.
     void start(const fs::path& scriptPath) {
@@ -84,16 +76,10 @@ protected:
 
     // The exit code (128 + N for signal N), or -1 when the game is still running after `limit`.
     int wait(std::chrono::seconds limit = kHangLimit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (std::chrono::steady_clock::now() < until) {
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
+        const auto code = lptest::waitFor(pid, limit);
+        if (!code) return -1;
+        pid = -1;
+        return *code;
     }
     std::string out() const { return readFile(dir / "out.txt"); }
     std::string err() const { return readFile(dir / "err.txt"); }

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../engine/TmpfsMount.h"
+#include "ChildProcess.h"
 #include "../engine/LogCapture.h"
 #include "../game/MainSceneGame.h"
 #include "app/GameApp.h"
@@ -84,45 +85,26 @@ protected:
     pid_t launch(const std::vector<std::string>& args, int n) {
         const fs::path out = dir / ("out-" + std::to_string(n) + ".txt"),
                        err = dir / ("err-" + std::to_string(n) + ".txt");
-        pid_t pid = fork();
-        if (pid == 0) {
-            if (!freopen(out.c_str(), "w", stdout) || !freopen(err.c_str(), "w", stderr)) _exit(126);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        return pid;
+        return lptest::spawn(args, out, err);
     }
-    RunResult finish(pid_t pid, int n) {
-        int status = 0;
-        waitpid(pid, &status, 0);
+    RunResult finish(int exitCode, int n) {
         RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.exitCode = exitCode;
         r.out = readFile(dir / ("out-" + std::to_string(n) + ".txt"));
         r.err = readFile(dir / ("err-" + std::to_string(n) + ".txt"));
         return r;
     }
     RunResult run(const std::vector<std::string>& args) {
         const int n = ++runs_;
-        return finish(launch(args, n), n);
+        return finish(lptest::waitFor(launch(args, n)), n);
     }
     // As run(), but a game still running after the time is stopped (exit code 128+SIGKILL).
     RunResult runAtMost(const std::vector<std::string>& args, std::chrono::seconds limit) {
         const int n = ++runs_;
         const pid_t pid = launch(args, n);
-        const auto giveUp = std::chrono::steady_clock::now() + limit;
-        int status = 0;
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > giveUp) ::kill(pid, SIGKILL);
-            std::this_thread::sleep_for(10ms);
-        }
-        RunResult r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = readFile(dir / ("out-" + std::to_string(n) + ".txt"));
-        r.err = readFile(dir / ("err-" + std::to_string(n) + ".txt"));
-        return r;
+        if (auto code = lptest::waitFor(pid, limit)) return finish(*code, n);
+        ::kill(pid, SIGKILL);
+        return finish(lptest::waitFor(pid), n);
     }
 
     // The real game in this process, on the data folder.
@@ -157,7 +139,7 @@ TEST_F(StoreFaults, ASecondCopyOnTheSameDataFolderIsRefused) {
     }
 
     ::kill(first, SIGTERM);
-    EXPECT_EQ(finish(first, 0).exitCode, 128 + SIGTERM);
+    EXPECT_EQ(finish(lptest::waitFor(first), 0).exitCode, 128 + SIGTERM);
     const RunResult after = run(gameArgs("frames 1\nprint frame\n"));
     EXPECT_EQ(after.exitCode, 0) << after.err;
     EXPECT_NE(after.out.find("frame=1"), std::string::npos);
