@@ -101,7 +101,7 @@ private:
     // here, so closed popups and parked stages cost nothing per frame.
     std::vector<Component*> pendingStart_;
     void wakeIfWaiting(Component* c);
-    std::size_t holes_ = 0;                 // forgotten entries not yet squeezed out of the lists
+    std::size_t holes_ = 0;                 // forgotten entries the lists still hold until they are squeezed
     std::vector<Component*> pendingAwake_;  // created while loading
     struct DelayedDestroy {
         std::weak_ptr<GameObject> obj;

@@ -43,7 +43,7 @@ public:
     // Asks for a picture at the next drawn frame; until the first one is taken
     // the image is registered clear, so that whatever shows it finds it.
     void requestPicture();
-    // Asked and not yet taken.
+    // A picture is asked for; the next drawn frame takes it.
     bool pending() const { return pending_; }
     // Pictures taken since the object was made.
     int picturesTaken() const { return taken_; }

@@ -102,7 +102,7 @@ TEST_F(GameClockTest, AfterTheStopNothingPlaysAndAKillLaterLosesNothing) {
     bindScene();
     ui->init();
     seconds(6);
-    db->gold = 70;  // changed without a credit, not yet stored
+    db->gold = 70;  // changed without a credit: only the next save stores it
     clock.shift(-60);
     seconds(4);
     ASSERT_TRUE(ui->clockStopped());
