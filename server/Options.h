@@ -1,0 +1,51 @@
+#pragma once
+// The command line of lintar-server: serve (the default) or an admin command.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lsrv {
+
+struct ServeOptions {
+    std::string bind = "127.0.0.1";
+    int port = 8480;
+    std::string portFile;
+    std::string contentDir;  // empty: the embedded default content
+    std::string db;          // empty: the default SQLite file
+    std::string certFile, keyFile;
+    int workers = 16;
+    bool serveActiveCoupon = false;
+    std::int64_t clockOffsetSeconds = 0;
+    // Requests per second allowed per client address and per account; 0 turns a limit off.
+    double ratePerAddress = 50;
+    double ratePerAccount = 10;
+    std::string accessLog = "-";  // "-": standard output; empty: no access log
+};
+
+enum class AdminCommand { GrantDeveloper, RevokeDeveloper, CouponAdd, CouponList, CouponEnd };
+
+struct AdminOptions {
+    AdminCommand command = AdminCommand::CouponList;
+    std::string db;
+    std::string account;
+    std::string code;
+    std::string prize;  // checked by the command, so that a bad value gets its own message
+    std::string until;
+    std::string limit;
+};
+
+struct ParsedCommandLine {
+    std::optional<int> exitCode;  // set: exit with it (help, version, bad arguments)
+    bool admin = false;
+    ServeOptions serve;
+    AdminOptions adminOptions;
+};
+
+// Reads the arguments; help, version and errors are printed here.
+ParsedCommandLine parseCommandLine(int argc, const char* const* argv);
+
+// The database address used without --db: a SQLite file in the user's data folder.
+std::string defaultDatabaseUrl();
+
+}  // namespace lsrv
