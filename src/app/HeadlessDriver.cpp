@@ -13,6 +13,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Probe.h"
 #include "engine/Runtime.h"
+#include "engine/ScreenCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 
@@ -37,6 +38,7 @@ void HeadlessDriver::oneFrame() {
     auto& rt = app_.runtime();
     rt.input().setAcceleration(acceleration_);
     rt.frame(dt_);
+    if (rt.screenCapture().pending()) serveGameCaptures();
     if (rt.quitRequested()) throw GameQuit();
     // The frame moved the clock by the float step; keep it on exact multiples of 1/fps,
     // so that "wait 2" moves the clock by two seconds at any rate.
@@ -140,6 +142,17 @@ void HeadlessDriver::screenshot(const std::filesystem::path& png) {
     std::string error;
     if (!capture_->capture(app_.runtime(), png, error))
         throw DriverError("cannot write the screenshot \"" + png.string() + "\": " + error);
+}
+
+void HeadlessDriver::serveGameCaptures() {
+    if (!capture_) capture_ = captureFactory_(screenWidth(), screenHeight());
+    eng::Runtime& rt = app_.runtime();
+    rt.screenCapture().serve([&](const std::filesystem::path& png) {
+        std::string error;
+        if (capture_ && capture_->capture(rt, png, error, true)) return true;
+        spdlog::warn("The game's picture {} could not be drawn: {}", png.string(), capture_ ? error : "no renderer");
+        return false;
+    });
 }
 
 std::string HeadlessDriver::textAt(const std::string& path) {

@@ -25,7 +25,8 @@ class GameApp;
 class FrameCapture {
 public:
     virtual ~FrameCapture() = default;
-    virtual bool capture(eng::Runtime& rt, const std::filesystem::path& png, std::string& error) = 0;
+    // rgb: three channels (the game's own pictures), else with an opaque alpha channel.
+    virtual bool capture(eng::Runtime& rt, const std::filesystem::path& png, std::string& error, bool rgb = false) = 0;
     // The Runtime it drew is gone (restart, kill): drop what was made for it.
     virtual void forgetRuntime() = 0;
 };
@@ -91,6 +92,8 @@ public:
 
 private:
     void oneFrame();
+    // Writes the pictures the game asked for of the frame just run.
+    void serveGameCaptures();
     void relaunch();
     // Throws DriverError when the clock moved by seconds would leave the years 1 to 9999.
     void checkClockMove(double seconds);

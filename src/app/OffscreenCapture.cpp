@@ -18,7 +18,7 @@ public:
         if (sdlUp_) eng::sdl::shutdownSdl();
     }
 
-    bool capture(eng::Runtime& rt, const std::filesystem::path& png, std::string& error) override {
+    bool capture(eng::Runtime& rt, const std::filesystem::path& png, std::string& error, bool rgb) override {
         if (!sdlUp_) {
             if (!eng::sdl::initSdl(true)) {
                 error = "the renderer could not start";
@@ -37,7 +37,7 @@ public:
             drawnOnce_ = true;  // tools/bench-startup.sh reads this line's time
             spdlog::info("First frame drawn");
         }
-        if (!renderer_->saveScreenshot(png.string())) {
+        if (!renderer_->saveScreenshot(png.string(), rgb)) {
             error = "the PNG could not be written";
             return false;
         }

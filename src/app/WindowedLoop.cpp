@@ -13,9 +13,11 @@
 #include "app/ScriptRunner.h"
 #include "app/Signals.h"
 #include "engine/Runtime.h"
+#include "engine/ScreenCapture.h"
 #include "engine/Haptics.h"
 #include "engine/audio/Audio.h"
 #include "engine/sdl/SdlBackend.h"
+#include "platform/Share.h"
 
 namespace app {
 
@@ -41,6 +43,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
             rt.setHaptics(eng::sdl::makeHaptics());
         });
         installQuitSignals();
+        platform::setClipboardWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
         if (game.start()) {
             {  // the renderer holds the game's resources: it goes first
                 eng::sdl::SceneRenderer renderer(window.renderer(), game.runtime().resources());
@@ -64,6 +67,10 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
                     }
                     rt.frame(dt);
                     renderer.render(rt);
+                    if (rt.screenCapture().pending())
+                        rt.screenCapture().serve([&](const std::filesystem::path& png) {
+                            return renderer.saveScreenshot(png.string(), true);
+                        });
                     window.present();
                     if (rt.time().frameCount == 1) spdlog::info("First frame shown");
                     if (rt.quitRequested()) break;
@@ -76,6 +83,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
             code = kExitStartFailed;
         }
     }
+    platform::setClipboardWriter({});
     eng::sdl::shutdownSdl();
     return code;
 }

@@ -7,6 +7,7 @@
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/ScreenCapture.h"
 #include "engine/Tween.h"
 #include "engine/WebRequest.h"
 #include "engine/audio/Audio.h"
@@ -28,6 +29,7 @@ Runtime::Runtime(Clock& clock, PrefStore* prefs, std::uint32_t seed)
       audio_(std::make_unique<AudioSystem>()),
       resources_(std::make_unique<Resources>()),
       haptics_(std::make_unique<NullHaptics>()),
+      capture_(std::make_unique<ScreenCapture>(*mainThread_)),
       previous_(current) {
     current = this;
     scene_->addDestroyListener([this](GameObject* o) { tweens_->cancelObject(o); });

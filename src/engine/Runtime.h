@@ -54,6 +54,8 @@ public:
     bool hasPrefs() const { return prefs_ != nullptr; }
     Resources& resources() { return *resources_; }
     Haptics& haptics() { return *haptics_; }
+    // Pictures of the drawn frame, written by the front end that draws.
+    ScreenCapture& screenCapture() { return *capture_; }
     void setHaptics(std::unique_ptr<Haptics> h);
 
     // Screen in pixels; the interface lays itself out for it.
@@ -85,6 +87,7 @@ private:
     std::unique_ptr<AudioSystem> audio_;
     std::unique_ptr<Resources> resources_;
     std::unique_ptr<Haptics> haptics_;
+    std::unique_ptr<ScreenCapture> capture_;
     int screenW_ = 1280, screenH_ = 720;
     bool quitRequested_ = false;
     Runtime* previous_ = nullptr;

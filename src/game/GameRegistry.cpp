@@ -10,6 +10,7 @@
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
 #include "game/localisation/LocalisationRegistry.h"
+#include "game/media/MediaRegistry.h"
 #include "game/progression/ProgressionRegistry.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/BusScript.h"
@@ -57,6 +58,7 @@ void registerGameComponents() {
     r.add<ArisanScript>();
     r.add<SoundEffectsHelper>();
     registerLocalisationComponents(r);
+    registerMediaComponents(r);
 }
 
 }  // namespace game

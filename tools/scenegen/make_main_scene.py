@@ -14,6 +14,7 @@ import figures
 import hud
 import items
 import performers
+import screenshot
 import selection
 import stage
 import upgrade_panel
@@ -108,6 +109,7 @@ def ui_manager():
         "UIPopupLoadGame": P + "UIPopupLoadGame", "UIPopupInput": P + "UIPopupInput",
         "UIPopupLanguage": P + "UIPopupLanguage",
         **selection.ui_manager_refs(),
+        **screenshot.ui_manager_refs(),
     }])
 
 
@@ -133,7 +135,7 @@ def scene():
         cast(),
         node("Vfx"),
         hud.main_ui(upgrade_panel.upgrade_ui(), upgrade_panel.PANEL_BOTTOM + upgrade_panel.PANEL_HEIGHT),
-        hud.popup_ui(selection.selection_popups()),
+        hud.popup_ui(selection.selection_popups() + screenshot.popups()),
         ui_manager(),
     ]
     return {"objects": objects}

@@ -268,7 +268,7 @@ SceneRenderer::Stats SceneRenderer::lastStats() const { return impl_->stats; }
 
 void SceneRenderer::setEdgeSmoothing(bool on) { impl_->smoothing = on; }
 
-bool SceneRenderer::saveScreenshot(const std::string& pngPath) {
+bool SceneRenderer::saveScreenshot(const std::string& pngPath, bool rgb) {
     int w = 0, h = 0;
     if (!impl_->r || SDL_GetRendererOutputSize(impl_->r, &w, &h) != 0 || w <= 0 || h <= 0) {
         spdlog::error("screenshot: no renderer to read from");
@@ -291,8 +291,10 @@ bool SceneRenderer::saveScreenshot(const std::string& pngPath) {
         std::error_code ec;
         std::filesystem::path parent = std::filesystem::path(pngPath).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-        ok = IMG_SavePNG(s, pngPath.c_str()) == 0;
-        if (!ok) spdlog::error("screenshot: cannot write {}: {}", pngPath, IMG_GetError());
+        SDL_Surface* out = rgb ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0) : s;
+        ok = out && IMG_SavePNG(out, pngPath.c_str()) == 0;
+        if (!ok) spdlog::error("screenshot: cannot write {}: {}", pngPath, out ? IMG_GetError() : SDL_GetError());
+        if (out && out != s) SDL_FreeSurface(out);
     }
     SDL_FreeSurface(s);
     return ok;

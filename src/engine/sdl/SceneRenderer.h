@@ -30,8 +30,9 @@ public:
 
     // Clears with the camera's background and draws the frame. Does not present.
     void render(Runtime& rt);
-    // Writes the pixels of the last render (read back before present) to a PNG.
-    bool saveScreenshot(const std::string& pngPath);
+    // Writes the pixels of the last render (read back before present) to a PNG,
+    // with an opaque alpha channel or, with rgb, as three channels.
+    bool saveScreenshot(const std::string& pngPath, bool rgb = false);
     // Software targets smooth the world's hard edges (on by default; about a
     // third of the frame's cost). Accelerated windows multisample instead.
     void setEdgeSmoothing(bool on);

@@ -163,6 +163,29 @@ public:
     void showPopupInput();
     void showPopupLanguage();
 
+    // --- screenshots and sharing (media/ScreenshotShare.cpp)
+    // The capture button: asks for storage access first when it is missing.
+    void requestPermissionBeforeCapture();
+    // Offers today's sharing bonus, or opens the shutter panel.
+    void prepareCapture();
+    // The shutter: the panel goes, then the picture is taken.
+    void clickCapture();
+    // Takes the picture, shares it and pays today's bonus once.
+    void TakeScreenShotAndShare();
+    // The answers of the storage permission request.
+    void PermissionWriteCallbacks_PermissionGranted(const std::string& permissionName);
+    void PermissionWriteCallbacks_PermissionDenied(const std::string& permissionName);
+    void PermissionWriteCallbacks_PermissionDeniedAndDontAskAgain(const std::string& permissionName);
+
+    // --- the music playlist and the file picker (media/PlaylistPanel.cpp)
+    // The add-a-song control: asks for storage access first when it is missing.
+    void requestPermissionBeforeFileBrowser();
+    // Opens the file picker; the first time in a run after a hint.
+    void openExternalMusicBrowser();
+    // The playlist panel on the HUD's music button.
+    void showPopupUIPlaylistMusic();
+    void togglePopupUIPlaylistMusic();
+
     // --- language (ui/LanguageSwitch.cpp)
     void changeLanguage(const std::string& _id);
 
