@@ -21,6 +21,7 @@ struct Options {
     std::string scene = "Scenes/MainScene";
     bool listBackups = false;          // print the store's backups and exit
     std::optional<int> restoreBackup;  // put backup N (1 = newest) in place of the store and exit
+    std::string adverts = "normal";    // the house adverts: normal, fail-load or fail-show
 };
 
 struct ParsedCommandLine {

@@ -16,16 +16,22 @@
 #include "engine/ScreenCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "platform/HouseAdverts.h"
 
 namespace app {
 
 namespace {
+// The longest house advert "advert watch" waits for (game seconds).
+constexpr double kMaxAdvertWatchSeconds = 60;
 constexpr eng::Vec3 kRest{0, -1, 0};     // lying still: gravity only
 constexpr eng::Vec3 kJolt{2.0f, -1, 0};  // 2 g sideways: a squared deviation of about 4 g²
 }  // namespace
 
 HeadlessDriver::HeadlessDriver(GameApp& app, int fps)
-    : app_(app), fps_(fps), dt_(1.0f / static_cast<float>(fps)), exactDt_(1.0 / fps) {}
+    : app_(app), fps_(fps), dt_(1.0f / static_cast<float>(fps)), exactDt_(1.0 / fps) {
+    // Adverts load at once, and every report reaches the game in the frame after it was made.
+    platform::houseAdverts().setLoadDelay(std::chrono::milliseconds(0));
+}
 
 HeadlessDriver::~HeadlessDriver() = default;
 
@@ -37,6 +43,7 @@ void HeadlessDriver::oneFrame() {
     if (int sig = quitSignal()) throw Interrupted(sig);
     auto& rt = app_.runtime();
     rt.input().setAcceleration(acceleration_);
+    platform::houseAdverts().settle();
     rt.frame(dt_);
     if (rt.screenCapture().pending()) serveGameCaptures();
     if (rt.quitRequested()) throw GameQuit();
@@ -182,6 +189,23 @@ void HeadlessDriver::setActiveAt(const std::string& path, bool on) {
     eng::GameObject* obj = app_.runtime().scene().find(path);
     if (!obj) throw DriverError("no object at \"" + path + "\"");
     obj->setActive(on);
+}
+
+void HeadlessDriver::advert(const std::string& what) {
+    auto& adverts = platform::houseAdverts();
+    if (auto mode = platform::parseHouseAdvertMode(what)) {
+        adverts.setMode(*mode);
+        return;
+    }
+    platform::HouseAdvertScreen* screen = adverts.screen();
+    if (!screen || !screen->isOpen()) throw DriverError("no house advert is showing");
+    if (what == "watch") {
+        const long long most = std::llround(kMaxAdvertWatchSeconds * fps_);
+        for (long long i = 0; i < most && screen->isOpen() && screen->secondsLeft() > 0; ++i) oneFrame();
+        if (!screen->isOpen()) throw DriverError("the house advert closed before it was watched");
+    }
+    screen->closeByPlayer();
+    oneFrame();
 }
 
 bool HeadlessDriver::activeAt(const std::string& path) {

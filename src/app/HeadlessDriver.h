@@ -82,6 +82,9 @@ public:
     void storeText(const std::string& key, const std::string& value);
     void storeInt(const std::string& key, int value);
     void setActiveAt(const std::string& path, bool on);  // no frame runs
+    // The house adverts: "normal", "fail-load", "fail-show" set what they do (no frame runs);
+    // "watch" runs frames until the advert on screen is watched, then closes it; "close" closes it now.
+    void advert(const std::string& what);
 
     // A probe name, "text:PATH" or "active:PATH". Throws DriverError.
     std::string query(const std::string& name);

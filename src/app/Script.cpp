@@ -229,6 +229,18 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         c.kind = CommandKind::SetActive;
         c.path = w[1];
         c.on = cmd == "activate";
+    } else if (cmd == "advert") {
+        // advert normal|fail-load|fail-show: what the house adverts do from now on;
+        // advert watch|close: the advert on screen is watched to its end, or closed now.
+        checkArgCount(lineNo, cmd, w, 1, 1, "normal | fail-load | fail-show | watch | close");
+        static const char* const kVerbs[] = {"normal", "fail-load", "fail-show", "watch", "close"};
+        bool known = false;
+        for (const char* v : kVerbs) known = known || w[1] == v;
+        if (!known)
+            throw ScriptError(lineNo,
+                              "advert takes normal, fail-load, fail-show, watch or close, not \"" + w[1] + "\"");
+        c.kind = CommandKind::Advert;
+        c.path = w[1];
     } else if (cmd == "print") {
         if (w.size() < 2) throw ScriptError(lineNo, "usage: print NAME...");
         c.kind = CommandKind::Print;
@@ -258,7 +270,7 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
     } else {
         throw ScriptError(lineNo, "unknown command \"" + cmd +
                                       "\" (known: frames wait tap shake back press clock restart kill print expect "
-                                      "text active screenshot store activate deactivate repeat)");
+                                      "text active screenshot store activate deactivate repeat advert)");
     }
     return c;
 }

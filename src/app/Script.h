@@ -31,6 +31,7 @@ enum class CommandKind {
     Store,
     SetActive,
     Repeat,
+    Advert,
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -44,7 +45,7 @@ struct ScriptCommand {
     bool hasPoint = false;                        // tap X Y [X Y ...]
     float x = 0, y = 0;                           // the first point
     std::vector<std::pair<float, float>> points;  // every finger of the tap
-    std::string path;                             // press, text, active, screenshot
+    std::string path;                             // press, text, active, screenshot; advert: what to do
     std::vector<std::string> names;               // print; expect: names[0]
     CompareOp op = CompareOp::Eq;
     std::string value;                // expect; store: the value

@@ -51,6 +51,7 @@ void ScriptRunner::execute(const ScriptCommand& c) {
             else d.storeInt(c.path, static_cast<int>(c.count));
             break;
         case CommandKind::SetActive: d.setActiveAt(c.path, c.on); break;
+        case CommandKind::Advert: d.advert(c.path); break;
         case CommandKind::Repeat:
             for (long long i = 0; i < c.count; ++i) execute(c.body[0]);
             break;

@@ -9,6 +9,7 @@
 #include "app/DataDir.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowedLoop.h"
+#include "platform/HouseAdverts.h"
 
 int main(int argc, char** argv) {
     auto parsed = app::parseCommandLine(argc, argv);
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
         return code;
     }
     if (!haveDataDir) spdlog::error("{}; the game runs without saving", problem);
+    if (auto mode = platform::parseHouseAdvertMode(o.adverts)) platform::houseAdverts().setMode(*mode);
 
     // Held for the whole run, before any window opens: a second copy is refused at once.
     app::DataDirLock lock;

@@ -6,6 +6,7 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/core/ShakeControler.h"
+#include "game/events/AdsManager.h"
 #include "game/events/ArisanScript.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
@@ -23,6 +24,7 @@
 #include "game/stage/SupirScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/ui/PopupRegistry.h"
+#include "game/ui/HouseAdvert.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -57,6 +59,9 @@ void registerGameComponents() {
     r.add<MissionManager>();
     r.add<ArisanScript>();
     r.add<SoundEffectsHelper>();
+    r.add<AdsManager>();
+    r.add<HouseAdvertCard>();
+    r.method<HouseAdvertCard>("close", &HouseAdvertCard::close);
     registerLocalisationComponents(r);
     registerMediaComponents(r);
 }

@@ -127,6 +127,14 @@ TEST(ScriptParse, StoreTakesAQuotedTextOrAWholeNumber) {
     EXPECT_FALSE(s[3].on);
 }
 
+TEST(ScriptParse, AdvertTakesAModeOrWhatToDoWithTheOneShowing) {
+    auto s = app::parseScript("advert fail-show\nadvert watch\n");
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].kind, CommandKind::Advert);
+    EXPECT_EQ(s[0].path, "fail-show");
+    EXPECT_EQ(s[1].path, "watch");
+}
+
 TEST(ScriptParse, ErrorsNameTheLine) {
     struct Case {
         const char* script;
@@ -161,6 +169,8 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"restart 90m\n", 1, "signed duration"},
         {"kill +1h 2h\n", 1, "usage: kill"},
         {"frames 1\nrepeat 2 tap 5\n", 2, "usage: tap"},
+        {"advert\n", 1, "usage: advert normal | fail-load"},
+        {"advert sometimes\n", 1, "not \"sometimes\""},
     };
     for (auto& c : cases) {
         try {

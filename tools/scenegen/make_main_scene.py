@@ -10,6 +10,7 @@ import json
 import os
 import shutil
 
+import adverts
 import figures
 import hud
 import items
@@ -138,6 +139,7 @@ def scene():
         hud.popup_ui(selection.selection_popups() + screenshot.popups()),
         ui_manager(),
     ]
+    adverts.install(objects)
     return {"objects": objects}
 
 

@@ -10,6 +10,7 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/core/ShakeControler.h"
+#include "game/events/AdsManager.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
 #include "game/localisation/LEManager.h"
@@ -20,6 +21,14 @@ namespace game {
 namespace {
 
 std::unique_ptr<GameScene> g_current;
+
+// The advert manager of a scene that has none: outside any scene, it never wakes, so no advert is ever ready.
+AdsManager& noAdverts() {
+    // Kept to the end of the process: it must not go before a scene that still points at it.
+    static eng::GameObject* const holder = new eng::GameObject("NoAdverts");
+    static AdsManager* const blank = holder->addComponent<AdsManager>();
+    return *blank;
+}
 
 template <class T>
 T* firstOfType(const eng::Scene& scene) {
@@ -40,6 +49,7 @@ GameScene::Pieces GameScene::find(const eng::Scene& scene) {
     p.sounds = firstOfType<SoundEffectsHelper>(scene);
     p.texts = firstOfType<LEManager>(scene);
     p.shake = firstOfType<ShakeControler>(scene);
+    p.ads = firstOfType<AdsManager>(scene);
     return p;
 }
 
@@ -68,7 +78,8 @@ std::string GameScene::missing(const Pieces& p) {
 
 GameScene& GameScene::open(const Pieces& p) {
     if (std::string problem = missing(p); !problem.empty()) throw std::runtime_error(problem);
-    g_current.reset(new GameScene{*p.hub, *p.db, *p.ui, *p.miniGames, *p.missions, *p.sounds, *p.texts, *p.shake});
+    g_current.reset(new GameScene{*p.hub, *p.db, *p.ui, *p.miniGames, *p.missions, *p.sounds, *p.texts, *p.shake,
+                                  p.ads ? *p.ads : noAdverts()});
     current_ = g_current.get();
     return *g_current;
 }

@@ -19,6 +19,7 @@ class MissionManager;
 class SoundEffectsHelper;
 class LEManager;
 class ShakeControler;
+class AdsManager;
 
 struct GameScene {
     MainScript& hub;             // the controller: scene objects, shared lists, event timers
@@ -29,6 +30,7 @@ struct GameScene {
     SoundEffectsHelper& sounds;  // sound effects by name
     LEManager& texts;            // the scene's localisation (its language)
     ShakeControler& shake;       // the stroke input
+    AdsManager& ads;             // rewarded adverts; a scene without one never has an advert ready
 
     // The pieces before they are checked; any may be null.
     struct Pieces {
@@ -40,6 +42,7 @@ struct GameScene {
         SoundEffectsHelper* sounds = nullptr;
         LEManager* texts = nullptr;
         ShakeControler* shake = nullptr;
+        AdsManager* ads = nullptr;  // optional
     };
 
     // The context of the running main scene; a std::logic_error outside one.

@@ -1,5 +1,5 @@
 // The shared popups and the speech balloon, and the entries into the small
-// screens (upgrade panel, playlist, drummer and arisan offers).
+// screens (upgrade panel, playlist, arisan offer).
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -124,8 +124,8 @@ void UIManager::hidePopupQuit() {
 
 void UIManager::quitGame() { eng::Runtime::get().requestQuit(); }
 
-// Both offers pay through a rewarded advert. There is no advert service, so
-// no advert is ever ready: the failure path is what the player gets.
+// The arisan's offer pays through a rewarded advert; until it asks the advert
+// manager, the failure path is what the player gets.
 void UIManager::showAdvertOffer(const char* contentKey, const char* what) {
     if (!UIPopupYesNo) {
         spdlog::info("{} tapped; no confirmation popup in the scene", what);
@@ -140,8 +140,6 @@ void UIManager::showAdvertOffer(const char* contentKey, const char* what) {
     });
     bounce(UIPopupYesNo);
 }
-
-void UIManager::showPopupTutorialKendang() { showAdvertOffer("MasKendangPopup", "Drummer"); }
 
 void UIManager::showPopupTutorialArisan() { showAdvertOffer("popupBukaArisan", "Arisan box"); }
 
