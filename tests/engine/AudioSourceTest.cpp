@@ -189,4 +189,125 @@ TEST_F(AudioSourceTest, VolumeAndMuteReachThePlayingVoice) {
     EXPECT_EQ(volumes.back(), 1.0f);  // 2.0 x 0.5, clamped
 }
 
+// An Ogg Vorbis file as far as its length goes: the identification header of the first
+// page and a last page whose granule position counts the samples.
+std::string oggOfSamples(std::uint64_t samples, std::uint32_t rate) {
+    std::string page = "OggS";
+    page += std::string(22, '\0');
+    page.push_back('\x01');  // one segment
+    page.push_back('\x1e');
+    page += "\x01vorbis";
+    page += std::string(4, '\0');  // version
+    page.push_back('\x02');        // channels
+    put32(page, rate);
+    page += std::string(13, '\0');
+    std::string last = "OggS";
+    last += std::string(2, '\0');
+    for (int i = 0; i < 8; ++i) last.push_back(static_cast<char>((samples >> (8 * i)) & 0xff));
+    last += std::string(20, '\0');
+    return page + std::string(100, '\x05') + last;
+}
+
+TEST_F(AudioSourceTest, AStreamEndsOnceOnTheMainThreadAndKeepsItsClip) {
+    std::string error;
+    auto song = rt.audio().openStream((dir / "Audio/beep.wav").string(), &error);
+    ASSERT_NE(song, nullptr) << error;
+    EXPECT_EQ(song->name, "beep.wav");
+    std::weak_ptr<const eng::AudioClip> watch = song;
+    int ended = 0;
+    eng::MusicStream& music = rt.audio().music();
+    music.setOnEnded([&] { ++ended; });
+    ASSERT_TRUE(music.play(song, 0.35f, false));
+    song.reset();  // the loader lets go: the stream still holds it
+    EXPECT_FALSE(watch.expired());
+    seconds(0.4f);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(ended, 0);
+    seconds(0.2f);
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(watch.expired()) << "the stream lets go of a clip that ended";
+    seconds(1.0f);
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(AudioSourceTest, StoppingOrReplacingAStreamIsNoEndAndLoopsNeverEnd) {
+    auto song = rt.audio().openStream((dir / "Audio/beep.wav").string());
+    ASSERT_NE(song, nullptr);
+    int ended = 0;
+    eng::MusicStream& music = rt.audio().music();
+    // The callback may start the next song at once.
+    music.setOnEnded([&] {
+        ++ended;
+        if (ended == 1) music.play(song, 1.0f, false);
+    });
+    music.play(song, 1.0f, false);
+    seconds(0.3f);
+    music.stop();
+    seconds(1.0f);
+    EXPECT_EQ(ended, 0);
+    music.play(song, 1.0f, false);
+    seconds(0.3f);
+    music.play(song, 1.0f, false);  // replaced halfway: not an end
+    seconds(0.3f);
+    EXPECT_EQ(ended, 0);
+    seconds(0.3f);
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(music.isPlaying()) << "the next song started from the callback";
+    seconds(0.6f);
+    EXPECT_EQ(ended, 2);
+    music.play(song, 1.0f, true);
+    seconds(3.0f);
+    EXPECT_TRUE(music.isPlaying());
+    EXPECT_EQ(ended, 2);
+}
+
+TEST_F(AudioSourceTest, StreamsOpenOnlyFromSoundFilesAndKnowOggLengths) {
+    std::string error;
+    EXPECT_EQ(rt.audio().openStream((dir / "notes.txt").string(), &error), nullptr);
+    EXPECT_EQ(error, "not a sound file");
+    write("x.mp3", "a text file with an audio name");
+    EXPECT_EQ(rt.audio().openStream((dir / "x.mp3").string(), &error), nullptr);
+    EXPECT_EQ(error, "not a sound file");
+    EXPECT_EQ(rt.audio().openStream((dir / "gone.ogg").string(), &error), nullptr);
+    EXPECT_EQ(error, "no such file");
+    EXPECT_FALSE(rt.audio().music().play(nullptr, 1.0f, false));
+    write("a b#c.ogg", oggOfSamples(44100 * 3, 44100));
+    auto ogg = rt.audio().openStream((dir / "a b#c.ogg").string());
+    ASSERT_NE(ogg, nullptr);
+    EXPECT_NEAR(ogg->length, 3.0f, 1e-3f);
+    EXPECT_EQ(rt.audio().streamClip("beep"), rt.audio().streamClip("beep")) << "asset streams are cached";
+    EXPECT_EQ(rt.audio().streamClip("missing"), nullptr);
+}
+
+TEST_F(AudioSourceTest, StreamedSourcesShareTheOneStream) {
+    nlohmann::json scene = {
+        {"objects",
+         {{{"name", "Main Camera"},
+           {"components",
+            {{{"type", "AudioSource"}, {"clip", "beep"}, {"loop", true}, {"playOnAwake", true}, {"streamed", true}}}}},
+          {{"name", "Player"}, {"components", {{{"type", "AudioSource"}, {"streamed", true}}}}}}}};
+    eng::SceneLoader(rt.resources()).loadScene(rt.scene(), scene);
+    auto* game = rt.scene().find("Main Camera")->getComponent<AudioSource>();
+    auto* player = rt.scene().find("Player")->getComponent<AudioSource>();
+    EXPECT_TRUE(game->isPlaying());
+    EXPECT_EQ(game->clip, nullptr) << "a streamed clip is never decoded whole";
+    EXPECT_EQ(rt.audio().music().current(), rt.audio().streamClip("beep").get());
+    game->mute = true;
+    rt.frame(0.1f);
+    auto* silent = dynamic_cast<eng::SilentAudioBackend*>(&rt.audio().backend());
+    ASSERT_NE(silent, nullptr);
+    EXPECT_EQ(silent->streamVolume, 0.0f) << "mute reaches the stream";
+
+    player->setStreamClip(rt.audio().openStream((dir / "Audio/beep.wav").string()));
+    player->play();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_FALSE(game->isPlaying()) << "the player's song took the stream";
+    game->stop();  // no longer its stream: stops nothing
+    EXPECT_TRUE(player->isPlaying());
+    rt.scene().destroy(player->gameObject());
+    rt.frame(0.1f);
+    EXPECT_FALSE(rt.audio().music().isPlaying());
+}
+
 }  // namespace

@@ -119,6 +119,36 @@ TEST_F(SdlAudioTest, FilesThatAreNotSoundFailToLoad) {
     EXPECT_FALSE(backend->load(missing));
 }
 
+TEST_F(SdlAudioTest, TheStreamReportsItsOwnEndOnceAndAStopIsNoEnd) {
+    if (!mixer()) GTEST_SKIP() << "SDL_mixer cannot open even the dummy audio driver";
+    eng::AudioClip song;
+    song.path = (dir / "song.wav").string();
+    writeWav(song.path, 0.05f);
+    ASSERT_TRUE(backend->probeStream(song));
+    EXPECT_NEAR(song.length, 0.05f, 0.01f);
+
+    ASSERT_TRUE(backend->playStream(song, 0.5f, false));
+    backend->setStreamVolume(0.2f);
+    backend->stopStream();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(backend->takeStreamEnded()) << "a stop is not an end";
+
+    ASSERT_TRUE(backend->playStream(song, 1.0f, false));
+    bool ended = false;
+    for (int i = 0; i < 200 && !ended; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ended = backend->takeStreamEnded();
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(backend->takeStreamEnded()) << "reported once";
+
+    eng::AudioClip text;
+    text.path = (dir / "x.mp3").string();
+    std::ofstream(text.path) << "not sound at all";
+    EXPECT_FALSE(backend->probeStream(text));
+    EXPECT_FALSE(backend->playStream(text, 1.0f, false));
+}
+
 TEST(SdlHapticsTest, WithoutADeviceVibrationIsCountedAndIgnored) {
     ASSERT_TRUE(eng::sdl::initSdl(true));
     auto h = eng::sdl::makeHaptics();

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <utility>
 
 #include <spdlog/spdlog.h>
 
@@ -22,6 +24,63 @@ std::uint32_t le32(const unsigned char* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
 std::uint16_t le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+
+// Length of an Ogg Vorbis file: the last page's granule position over the sample rate of
+// the identification header. nullopt when the file is not laid out so.
+std::optional<float> oggVorbisLength(const std::string& path) {
+    constexpr std::streamoff kTail = 1 << 16;  // the last page is much smaller than this
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[64] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || std::memcmp(h, "OggS", 4) != 0) return std::nullopt;
+    // First page: 27-byte header, the segment table, then the "\x01vorbis" packet.
+    std::size_t packet = 27u + h[26];
+    if (packet + 16 > sizeof h || h[packet] != 1 || std::memcmp(h + packet + 1, "vorbis", 6) != 0) return std::nullopt;
+    std::uint32_t rate = le32(h + packet + 12);
+    if (rate == 0) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    std::streamoff from = std::max<std::streamoff>(0, size - kTail);
+    in.seekg(from);
+    std::string tail(static_cast<std::size_t>(size - from), '\0');
+    if (!in.read(tail.data(), static_cast<std::streamsize>(tail.size()))) return std::nullopt;
+    std::size_t last = tail.rfind("OggS");
+    if (last == std::string::npos || last + 14 > tail.size()) return std::nullopt;
+    const auto* b = reinterpret_cast<const unsigned char*>(tail.data()) + last;
+    std::uint64_t granule = 0;
+    for (int i = 7; i >= 0; --i) granule = (granule << 8) | b[6 + i];
+    if (granule == ~std::uint64_t{0}) return std::nullopt;
+    return static_cast<float>(static_cast<double>(granule) / rate);
+}
+
+// Length of a FLAC file from its stream information block.
+std::optional<float> flacLength(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char h[26];
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || std::memcmp(h, "fLaC", 4) != 0) return std::nullopt;
+    const unsigned char* si = h + 8;  // after the block header
+    std::uint32_t rate = (si[10] << 12) | (si[11] << 4) | (si[12] >> 4);
+    std::uint64_t total = (static_cast<std::uint64_t>(si[13] & 0x0F) << 32) |
+                          (static_cast<std::uint64_t>(si[14]) << 24) | (si[15] << 16) | (si[16] << 8) | si[17];
+    if (rate == 0 || total == 0) return std::nullopt;
+    return static_cast<float>(static_cast<double>(total) / rate);
+}
+
+// The length the silent back end gives a sound: read from the file where the format
+// says it plainly, else 1 s. nullopt when the file is not sound.
+std::optional<float> silentLength(const std::string& path) {
+    std::string fmt = sniffAudioFormat(path);
+    if (fmt.empty()) {
+        spdlog::warn("audio: \"{}\" is not a sound file (wav, ogg, mp3, flac)", path);
+        return std::nullopt;
+    }
+    if (fmt == "wav") {
+        auto len = wavLength(path);
+        if (!len) spdlog::warn("audio: \"{}\" has a broken WAV header", path);
+        return len;
+    }
+    std::optional<float> len = fmt == "ogg" ? oggVorbisLength(path) : fmt == "flac" ? flacLength(path) : std::nullopt;
+    return len.value_or(1.0f);
+}
 
 }  // namespace
 
@@ -73,23 +132,29 @@ std::optional<float> wavLength(const std::string& path) {
 // --- silent back end
 
 bool SilentAudioBackend::load(AudioClip& clip) {
-    std::string fmt = sniffAudioFormat(clip.path);
-    if (fmt.empty()) {
-        spdlog::warn("audio: \"{}\" is not a sound file (wav, ogg, mp3, flac)", clip.path);
-        return false;
-    }
-    if (fmt == "wav") {
-        auto len = wavLength(clip.path);
-        if (!len) {
-            spdlog::warn("audio: \"{}\" has a broken WAV header", clip.path);
-            return false;
-        }
-        clip.length = *len;
-    } else {
-        clip.length = 1.0f;  // the silent back end does not decode compressed formats
-    }
+    auto len = silentLength(clip.path);
+    if (!len) return false;
+    clip.length = *len;
     return true;
 }
+
+bool SilentAudioBackend::probeStream(AudioClip& clip) { return load(clip); }
+
+bool SilentAudioBackend::playStream(const AudioClip& clip, float volume, bool loop) {
+    // An unknown length plays for a second, as a clip does.
+    float len = clip.length > 0 ? clip.length : 1.0f;
+    stream_ = Voice{len, len, loop};
+    streamEnded_ = false;
+    streamVolume = volume;
+    return true;
+}
+
+void SilentAudioBackend::stopStream() {
+    stream_.reset();
+    streamEnded_ = false;
+}
+
+bool SilentAudioBackend::takeStreamEnded() { return std::exchange(streamEnded_, false); }
 
 VoiceId SilentAudioBackend::play(const AudioClip& clip, float, bool loop) {
     VoiceId id = next_++;
@@ -116,15 +181,76 @@ void SilentAudioBackend::step(float dt) {
             it = voices_.erase(it);
         }
     }
+    if (stream_) {
+        stream_->remaining -= dt;
+        if (stream_->remaining <= 0) {
+            if (stream_->loop) {
+                while (stream_->remaining <= 0) stream_->remaining += stream_->length;
+            } else {
+                stream_.reset();
+                streamEnded_ = true;
+            }
+        }
+    }
+}
+
+// --- music stream
+
+bool MusicStream::play(std::shared_ptr<const AudioClip> clip, float volume, bool loop) {
+    stop();
+    if (!clip) return false;
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (!backend_->playStream(*clip, volume, loop)) return false;
+    current_ = std::move(clip);
+    volume_ = volume;
+    loop_ = loop;
+    ++generation_;
+    return true;
+}
+
+void MusicStream::stop() {
+    if (!current_) return;
+    backend_->stopStream();
+    current_.reset();
+    ++generation_;
+}
+
+void MusicStream::setVolume(float volume) {
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (current_ && volume != volume_) backend_->setStreamVolume(volume);
+    volume_ = volume;
+}
+
+void MusicStream::step() {
+    if (!backend_->takeStreamEnded() || !current_) return;
+    current_.reset();
+    ++generation_;
+    // The callback may start the next song, which replaces this one cleanly.
+    if (auto onEnded = onEnded_) onEnded();
+}
+
+void MusicStream::backendChanged() {
+    if (!current_) return;
+    // The new back end carries on with the same song from its start.
+    auto clip = current_;
+    current_.reset();
+    if (backend_->playStream(*clip, volume_, loop_)) current_ = std::move(clip);
+    ++generation_;
 }
 
 // --- audio system
 
-AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {}
+AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()), backendRaw_(backend_.get()) {}
 
 AudioSystem::~AudioSystem() {
+    music_.stop();
     for (auto& [key, c] : clips_)
         if (c) backend_->unload(*c);
+}
+
+void AudioSystem::step(float dt) {
+    backend_->step(dt);
+    music_.step();
 }
 
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
@@ -136,25 +262,30 @@ void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
         c->data = nullptr;
         if (!backend->load(*c)) spdlog::warn("audio: \"{}\" could not be loaded by the new back end", c->path);
     }
+    backend_->stopStream();
     backend_ = std::move(backend);
+    backendRaw_ = backend_.get();
+    music_.backendChanged();
+}
+
+fs::path AudioSystem::findAsset(const std::string& name) const {
+    fs::path dir = Runtime::exists() ? Runtime::get().resources().assetsDir() / "Audio" : fs::path("Audio");
+    std::error_code ec;
+    if (fs::path(name).has_extension() && fs::is_regular_file(dir / name, ec)) return dir / name;
+    for (const char* ext : {".ogg", ".wav", ".mp3"}) {
+        fs::path p = dir / (name + ext);
+        if (fs::is_regular_file(p, ec)) return p;
+    }
+    spdlog::warn("audio: no sound \"{}\" under {}", name, dir.string());
+    return {};
 }
 
 AudioClip* AudioSystem::clip(const std::string& name) {
     std::string key = "asset:" + name;
     if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
-    fs::path dir = Runtime::exists() ? Runtime::get().resources().assetsDir() / "Audio" : fs::path("Audio");
-    fs::path found;
-    std::error_code ec;
-    if (fs::path(name).has_extension() && fs::is_regular_file(dir / name, ec)) found = dir / name;
-    for (const char* ext : {".ogg", ".wav", ".mp3"}) {
-        if (!found.empty()) break;
-        fs::path p = dir / (name + ext);
-        if (fs::is_regular_file(p, ec)) found = p;
-    }
+    fs::path found = findAsset(name);
     std::unique_ptr<AudioClip> c;
-    if (found.empty()) {
-        spdlog::warn("audio: no sound \"{}\" under {}", name, dir.string());
-    } else {
+    if (!found.empty()) {
         c = std::make_unique<AudioClip>();
         c->name = name;
         c->path = found.string();
@@ -182,6 +313,36 @@ AudioClip* AudioSystem::loadFile(const std::string& path) {
     return raw;
 }
 
+std::shared_ptr<const AudioClip> AudioSystem::streamClip(const std::string& name) {
+    if (auto it = streams_.find(name); it != streams_.end()) return it->second;
+    fs::path found = findAsset(name);
+    std::shared_ptr<const AudioClip> c = found.empty() ? nullptr : openStream(found.string());
+    if (c) std::const_pointer_cast<AudioClip>(c)->name = name;
+    streams_[name] = c;  // a miss is remembered too: one log line per name
+    return c;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::openStream(const std::string& path, std::string* error) {
+    auto fail = [&](const char* why) -> std::shared_ptr<const AudioClip> {
+        if (error) *error = why;
+        return nullptr;
+    };
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        spdlog::warn("audio: no file \"{}\"", path);
+        return fail("no such file");
+    }
+    if (sniffAudioFormat(path).empty()) {
+        spdlog::warn("audio: \"{}\" is not a sound file (wav, ogg, mp3, flac)", path);
+        return fail("not a sound file");
+    }
+    auto c = std::make_shared<AudioClip>();
+    c->name = fs::path(path).filename().string();
+    c->path = path;
+    if (!backend_->probeStream(*c)) return fail("cannot be decoded");
+    return c;
+}
+
 VoiceId AudioSystem::playOneShot(const AudioClip* c, float volume) {
     ++oneShotsPlayed;  // asked for, even when the clip is missing
     if (!c) return 0;
@@ -197,26 +358,47 @@ AudioSource::AudioSource(const AudioSource& o)
       volume(o.volume),
       mute(o.mute),
       loop(o.loop),
-      playOnAwake(o.playOnAwake) {}
+      playOnAwake(o.playOnAwake),
+      streamed(o.streamed),
+      streamClip_(o.streamClip_) {}
+
+void AudioSource::setStreamClip(std::shared_ptr<const AudioClip> c) {
+    if (ownsStream() && c != streamClip_) stop();
+    streamClip_ = std::move(c);
+    clip = nullptr;
+}
+
+bool AudioSource::ownsStream() const {
+    return streamPlay_ != 0 && Runtime::exists() && Runtime::get().audio().music().generation() == streamPlay_;
+}
 
 void AudioSource::play() {
-    if (!clip) return;
+    if (!clip && !streamClip_) return;
     if (!isActiveAndEnabled()) {
         spdlog::debug("audio: \"{}\" cannot play while disabled", gameObject() ? gameObject()->path() : "?");
         return;
     }
     auto& audio = Runtime::get().audio();
+    if (streamed) {
+        appliedVolume_ = std::clamp(effectiveVolume(), 0.0f, 1.0f);
+        if (!streamClip_ && clip) streamClip_ = std::shared_ptr<const AudioClip>(std::shared_ptr<void>(), clip);
+        streamPlay_ = audio.music().play(streamClip_, appliedVolume_, loop) ? audio.music().generation() : 0;
+        return;
+    }
     if (voice_) audio.backend().stop(voice_);
     appliedVolume_ = std::clamp(effectiveVolume(), 0.0f, 1.0f);
     voice_ = audio.backend().play(*clip, appliedVolume_, loop);
 }
 
 void AudioSource::stop() {
+    if (ownsStream()) Runtime::get().audio().music().stop();
+    streamPlay_ = 0;
     if (voice_ && Runtime::exists()) Runtime::get().audio().backend().stop(voice_);
     voice_ = 0;
 }
 
 bool AudioSource::isPlaying() const {
+    if (streamed) return ownsStream() && Runtime::get().audio().music().isPlaying();
     return voice_ != 0 && Runtime::exists() && Runtime::get().audio().backend().isPlaying(voice_);
 }
 
@@ -226,17 +408,22 @@ void AudioSource::playOneShot(const AudioClip* c, float volumeScale) {
 }
 
 void AudioSource::awake() {
-    if (!clip && !clipName.empty()) clip = Runtime::get().audio().clip(clipName);
+    if (clip || streamClip_ || clipName.empty()) return;
+    if (streamed) streamClip_ = Runtime::get().audio().streamClip(clipName);
+    else clip = Runtime::get().audio().clip(clipName);
 }
 
 void AudioSource::onEnable() {
-    if (playOnAwake && clip) play();
+    if (playOnAwake && (clip || streamClip_)) play();
 }
 
 void AudioSource::update() {
-    if (!voice_) return;
     float v = std::clamp(effectiveVolume(), 0.0f, 1.0f);
-    if (v != appliedVolume_) {
+    if (v == appliedVolume_) return;
+    if (streamed && ownsStream()) {
+        Runtime::get().audio().music().setVolume(v);
+        appliedVolume_ = v;
+    } else if (voice_) {
         Runtime::get().audio().backend().setVolume(voice_, v);
         appliedVolume_ = v;
     }
@@ -252,6 +439,7 @@ void AudioSource::load(const Json& d, SceneLoader&) {
     read(d, "mute", mute);
     read(d, "loop", loop);
     read(d, "playOnAwake", playOnAwake);
+    read(d, "streamed", streamed);
 }
 
 }  // namespace eng

@@ -1,7 +1,8 @@
-// Sound through SDL_mixer. Short clips are decoded into memory and played on
-// mixer channels; long ones (music, the player's songs) stream as the mixer's
-// one music voice. The mixer reports finished sounds on its audio thread: the
-// callbacks only bump atomic counters, which the main thread reads.
+// Sound through SDL_mixer. Clips are decoded into memory and played on mixer
+// channels; the stream (music, the player's songs) is the mixer's one music voice,
+// decoded from its file while it plays. The mixer reports finished sounds on its
+// audio thread: the callbacks only bump atomic counters, which the main thread reads,
+// and every Mix_* call stays on the main thread.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -22,7 +23,6 @@ namespace eng::sdl {
 namespace {
 
 constexpr int kChannels = 32;
-constexpr std::uintmax_t kStreamAboveBytes = 1u << 20;  // files larger than this stream
 
 // How often each channel, and the music, has finished; written on the audio thread.
 std::array<std::atomic<std::uint32_t>, kChannels> g_channelDone{};
@@ -35,7 +35,6 @@ void SDLCALL onMusicDone() { g_musicDone.fetch_add(1, std::memory_order_release)
 
 struct Decoded {
     Mix_Chunk* chunk = nullptr;
-    Mix_Music* music = nullptr;
 };
 
 std::atomic<float> g_micLevel{0};
@@ -55,7 +54,7 @@ public:
     ~MixerAudioBackend() override {
         stopMicrophone();
         Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        stopStream();
         Mix_ChannelFinished(nullptr);
         Mix_HookMusicFinished(nullptr);
         Mix_CloseAudio();
@@ -68,20 +67,10 @@ public:
             spdlog::warn("audio: \"{}\" is not a sound file (wav, ogg, mp3, flac)", clip.path);
             return false;
         }
-        std::error_code ec;
-        auto bytes = std::filesystem::file_size(clip.path, ec);
         auto* d = new Decoded;
-        if (!ec && bytes > kStreamAboveBytes) {
-            d->music = Mix_LoadMUS(clip.path.c_str());
-            if (d->music) {
-                double len = Mix_MusicDuration(d->music);
-                clip.length = len > 0 ? static_cast<float>(len) : 0.0f;
-            }
-        } else {
-            d->chunk = Mix_LoadWAV(clip.path.c_str());
-            if (d->chunk) clip.length = chunkSeconds(d->chunk);
-        }
-        if (!d->chunk && !d->music) {
+        d->chunk = Mix_LoadWAV(clip.path.c_str());
+        if (d->chunk) clip.length = chunkSeconds(d->chunk);
+        if (!d->chunk) {
             spdlog::warn("audio: cannot decode \"{}\": {}", clip.path, Mix_GetError());
             delete d;
             return false;
@@ -102,7 +91,6 @@ public:
             }
         }
         if (d->chunk) Mix_FreeChunk(d->chunk);
-        if (d->music) Mix_FreeMusic(d->music);
         delete d;
         clip.data = nullptr;
     }
@@ -112,27 +100,14 @@ public:
         if (!d) return 0;
         Voice v;
         v.clip = d;
-        if (d->music) {
-            // One music voice: a new song replaces the one playing.
-            for (auto it = voices_.begin(); it != voices_.end();)
-                it = it->second.music ? (haltVoice(it->second), voices_.erase(it)) : std::next(it);
-            v.music = true;
-            v.doneMark = g_musicDone.load(std::memory_order_acquire);
-            if (Mix_PlayMusic(d->music, loop ? -1 : 0) != 0) {
-                spdlog::warn("audio: cannot play \"{}\": {}", clip.path, Mix_GetError());
-                return 0;
-            }
-            Mix_VolumeMusic(toMix(volume));
-        } else {
-            int ch = freeChannel();
-            if (ch < 0) return 0;  // every channel busy: the sound is dropped
-            v.channel = ch;
-            v.doneMark = g_channelDone[ch].load(std::memory_order_acquire);
-            Mix_Volume(ch, toMix(volume));
-            if (Mix_PlayChannel(ch, d->chunk, loop ? -1 : 0) < 0) {
-                spdlog::warn("audio: cannot play \"{}\": {}", clip.path, Mix_GetError());
-                return 0;
-            }
+        int ch = freeChannel();
+        if (ch < 0) return 0;  // every channel busy: the sound is dropped
+        v.channel = ch;
+        v.doneMark = g_channelDone[ch].load(std::memory_order_acquire);
+        Mix_Volume(ch, toMix(volume));
+        if (Mix_PlayChannel(ch, d->chunk, loop ? -1 : 0) < 0) {
+            spdlog::warn("audio: cannot play \"{}\": {}", clip.path, Mix_GetError());
+            return 0;
         }
         VoiceId id = next_++;
         if (next_ <= 0) next_ = 1;
@@ -150,8 +125,7 @@ public:
     void setVolume(VoiceId voice, float volume) override {
         auto it = voices_.find(voice);
         if (it == voices_.end() || finished(it->second)) return;
-        if (it->second.music) Mix_VolumeMusic(toMix(volume));
-        else Mix_Volume(it->second.channel, toMix(volume));
+        Mix_Volume(it->second.channel, toMix(volume));
     }
 
     bool isPlaying(VoiceId voice) const override {
@@ -161,6 +135,59 @@ public:
 
     void step(float) override {
         std::erase_if(voices_, [this](const auto& kv) { return finished(kv.second); });
+    }
+
+    bool probeStream(AudioClip& clip) override {
+        if (sniffAudioFormat(clip.path).empty()) {
+            spdlog::warn("audio: \"{}\" is not a sound file (wav, ogg, mp3, flac)", clip.path);
+            return false;
+        }
+        Mix_Music* m = Mix_LoadMUS(clip.path.c_str());
+        if (!m) {
+            spdlog::warn("audio: cannot decode \"{}\": {}", clip.path, Mix_GetError());
+            return false;
+        }
+        double len = Mix_MusicDuration(m);
+        clip.length = len > 0 ? static_cast<float>(len) : 0.0f;
+        Mix_FreeMusic(m);
+        return true;
+    }
+
+    bool playStream(const AudioClip& clip, float volume, bool loop) override {
+        stopStream();
+        // Opened afresh for each play: the decoder belongs to the playing voice alone.
+        stream_ = Mix_LoadMUS(clip.path.c_str());
+        if (!stream_) {
+            spdlog::warn("audio: cannot stream \"{}\": {}", clip.path, Mix_GetError());
+            return false;
+        }
+        Mix_VolumeMusic(toMix(volume));
+        streamMark_ = g_musicDone.load(std::memory_order_acquire);
+        if (Mix_PlayMusic(stream_, loop ? -1 : 0) != 0) {
+            spdlog::warn("audio: cannot play \"{}\": {}", clip.path, Mix_GetError());
+            Mix_FreeMusic(stream_);
+            stream_ = nullptr;
+            return false;
+        }
+        return true;
+    }
+
+    void stopStream() override {
+        if (!stream_) return;
+        Mix_HaltMusic();  // the finished hook runs here too; the stream is gone before anyone looks
+        Mix_FreeMusic(stream_);
+        stream_ = nullptr;
+    }
+
+    void setStreamVolume(float volume) override {
+        if (stream_) Mix_VolumeMusic(toMix(volume));
+    }
+
+    bool takeStreamEnded() override {
+        if (!stream_ || g_musicDone.load(std::memory_order_acquire) == streamMark_) return false;
+        Mix_FreeMusic(stream_);
+        stream_ = nullptr;
+        return true;
     }
 
     bool startMicrophone() override {
@@ -190,7 +217,6 @@ public:
 private:
     struct Voice {
         Decoded* clip = nullptr;
-        bool music = false;
         int channel = -1;
         std::uint32_t doneMark = 0;  // the finish count when it started
     };
@@ -206,23 +232,19 @@ private:
     }
 
     bool finished(const Voice& v) const {
-        if (v.music) return g_musicDone.load(std::memory_order_acquire) != v.doneMark;
         return g_channelDone[v.channel].load(std::memory_order_acquire) != v.doneMark;
     }
 
     void haltVoice(const Voice& v) {
-        if (finished(v)) return;
-        if (v.music) Mix_HaltMusic();
-        else Mix_HaltChannel(v.channel);
+        if (!finished(v)) Mix_HaltChannel(v.channel);
     }
 
     // A channel that is silent and belongs to no live voice.
     int freeChannel() const {
         for (int ch = 0; ch < kChannels; ++ch) {
             if (Mix_Playing(ch)) continue;
-            bool owned = std::any_of(voices_.begin(), voices_.end(), [&](const auto& kv) {
-                return !kv.second.music && kv.second.channel == ch && !finished(kv.second);
-            });
+            bool owned = std::any_of(voices_.begin(), voices_.end(),
+                                     [&](const auto& kv) { return kv.second.channel == ch && !finished(kv.second); });
             if (!owned) return ch;
         }
         return -1;
@@ -231,6 +253,8 @@ private:
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId next_ = 1;
     SDL_AudioDeviceID mic_ = 0;
+    Mix_Music* stream_ = nullptr;
+    std::uint32_t streamMark_ = 0;  // the music finish count when the stream started
 };
 
 }  // namespace
