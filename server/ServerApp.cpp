@@ -15,11 +15,13 @@
 #include <httplib.h>
 
 #include "AccessLog.h"
+#include "ApiRoutes.h"
 #include "Content.h"
 #include "HttpErrors.h"
 #include "RateLimiter.h"
 #include "RequestContext.h"
 #include "ServerClock.h"
+#include "Storage.h"
 #include "TextRoutes.h"
 
 namespace lsrv {
@@ -82,6 +84,15 @@ int runServer(const ServeOptions& o) {
     const Content content(o.contentDir);
     const ServerClock clock(o.clockOffsetSeconds);
     RateLimiter perAddress(o.ratePerAddress);
+    RateLimiter perAccount(o.ratePerAccount);
+    std::unique_ptr<Storage> storage;
+    try {
+        storage = openStorage(o.db, o.workers);
+    } catch (const StorageError& e) {
+        std::cerr << "lintar-server: " << e.what() << "\n";
+        return 1;
+    }
+    ApiContext api{*storage, clock, perAccount};
 
     std::unique_ptr<httplib::Server> svr;
     if (!o.certFile.empty()) {
@@ -138,6 +149,7 @@ int runServer(const ServeOptions& o) {
     });
 
     addTextRoutes(*svr, content, clock, o.serveActiveCoupon);
+    addApiRoutes(*svr, api);
 
     int port = o.port;
     if (o.port == 0) {

@@ -1,0 +1,98 @@
+#include "Admin.h"
+
+#include <iostream>
+
+#include <fmt/format.h>
+
+#include "ServerClock.h"
+#include "Storage.h"
+#include "Validation.h"
+
+namespace lsrv {
+
+std::string checkCouponArguments(const AdminOptions& o) {
+    if (o.command != AdminCommand::CouponAdd) return {};
+    const auto code = checkCouponCode(o.code);
+    if (!code.ok) return code.why;
+    std::string why;
+    if (!parsePrize(o.prize, why)) return why + ", not \"" + o.prize + "\"";
+    if (!o.until.empty() && !isIsoDate(o.until))
+        return "--until must be a day like 2026-12-31, not \"" + o.until + "\"";
+    if (!o.limit.empty() && !parsePositive(o.limit))
+        return "--limit must be a whole number of at least 1, not \"" + o.limit + "\"";
+    return {};
+}
+
+int runAdminCommand(const AdminOptions& o, Storage& storage, std::int64_t now, std::ostream& out, std::ostream& err) {
+    switch (o.command) {
+        case AdminCommand::GrantDeveloper:
+        case AdminCommand::RevokeDeveloper: {
+            const bool on = o.command == AdminCommand::GrantDeveloper;
+            if (!storage.setRole(o.account, kDeveloperRole, on)) {
+                err << "lintar-server: no account " << o.account << "\n";
+                return 1;
+            }
+            out << (on ? "granted the developer role to " : "revoked the developer role of ") << o.account << "\n";
+            return 0;
+        }
+        case AdminCommand::CouponAdd: {
+            if (const auto why = checkCouponArguments(o); !why.empty()) {
+                err << "lintar-server: " << why << "; nothing was added\n";
+                return 2;
+            }
+            std::string unused;
+            CouponRecord c;
+            c.code = o.code;
+            c.prize = *parsePrize(o.prize, unused);
+            if (!o.until.empty()) c.lastDay = o.until;
+            if (!o.limit.empty()) c.limit = parsePositive(o.limit);
+            if (!storage.addCoupon(c, now)) {
+                err << "lintar-server: the coupon \"" << o.code << "\" exists already\n";
+                return 1;
+            }
+            out << "added coupon \"" << o.code << "\" prize " << c.prize;
+            if (c.lastDay) out << " until " << *c.lastDay;
+            if (c.limit) out << " limit " << *c.limit;
+            out << "\n";
+            return 0;
+        }
+        case AdminCommand::CouponList: {
+            const std::string today = ServerClock::isoDate(now);
+            out << fmt::format("{:<24} {:>10} {:<10} {:>8} {:>8}  {}\n", "CODE", "PRIZE", "UNTIL", "LIMIT", "REDEEMED",
+                               "STATE");
+            for (const auto& c : storage.coupons()) {
+                const char* state = c.ended || (c.lastDay && today > *c.lastDay) ? "ended"
+                                    : c.limit && c.redeemed >= *c.limit          ? "used up"
+                                                                                 : "active";
+                out << fmt::format("{:<24} {:>10} {:<10} {:>8} {:>8}  {}\n", "\"" + c.code + "\"", c.prize,
+                                   c.lastDay.value_or("-"), c.limit ? std::to_string(*c.limit) : "-", c.redeemed,
+                                   state);
+            }
+            return 0;
+        }
+        case AdminCommand::CouponEnd:
+            if (!storage.endCoupon(o.code)) {
+                err << "lintar-server: no coupon \"" << o.code << "\"\n";
+                return 1;
+            }
+            out << "ended coupon \"" << o.code << "\"\n";
+            return 0;
+    }
+    return 2;
+}
+
+int runAdmin(const AdminOptions& o) {
+    if (const auto why = checkCouponArguments(o); !why.empty()) {
+        std::cerr << "lintar-server: " << why << "; nothing was added\n";
+        return 2;
+    }
+    try {
+        auto storage = openStorage(o.db, 1);
+        return runAdminCommand(o, *storage, ServerClock().nowUnix(), std::cout, std::cerr);
+    } catch (const StorageError& e) {
+        std::cerr << "lintar-server: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace lsrv

@@ -1,0 +1,22 @@
+#pragma once
+// The operator's commands: roles and coupons, straight on the storage.
+#include <iosfwd>
+
+#include "Options.h"
+
+namespace lsrv {
+
+class Storage;
+
+// Runs one admin command on an open storage, printing to out and err; the exit code
+// (0 done, 1 refused: no such account or code, 2 bad input).
+int runAdminCommand(const AdminOptions& options, Storage& storage, std::int64_t now, std::ostream& out,
+                    std::ostream& err);
+
+// Opens the storage of options.db and runs the command; the exit code (1 also when the storage fails).
+int runAdmin(const AdminOptions& options);
+
+// Checks the arguments of "coupon add" before the storage is opened; empty when they are fine.
+std::string checkCouponArguments(const AdminOptions& options);
+
+}  // namespace lsrv
