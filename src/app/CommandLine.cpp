@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "engine/Clock.h"
+#include "game/online/OnlineSettings.h"
 
 namespace app {
 
@@ -58,6 +59,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--adverts", o.adverts,
                    "House adverts: normal, fail-load (none ever loads) or fail-show (each fails to show)")
         ->check(CLI::IsMember({"normal", "fail-load", "fail-show"}));
+    std::string server;
+    cli.add_option("--server", server,
+                   "Base address of the game's web server, e.g. http://127.0.0.1:8480 (default: none, "
+                   "the game plays offline)");
 
     ParsedCommandLine r;
     try {
@@ -70,6 +75,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                 throw CLI::ValidationError("--clock",
                                            "expected a local time like 2026-03-05T10:00:00, not " + clockText);
             o.clockText = clockText;
+        }
+        if (!server.empty()) {
+            auto url = game::online::normalizeServerUrl(server);
+            if (!url)
+                throw CLI::ValidationError("--server",
+                                           "expected an address like http://127.0.0.1:8480, not " + server);
+            o.serverUrl = *url;
         }
     } catch (const CLI::ParseError& e) {
         int code = cli.exit(e);

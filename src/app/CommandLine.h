@@ -22,6 +22,7 @@ struct Options {
     bool listBackups = false;          // print the store's backups and exit
     std::optional<int> restoreBackup;  // put backup N (1 = newest) in place of the store and exit
     std::string adverts = "normal";    // the house adverts: normal, fail-load or fail-show
+    std::string serverUrl;             // the game's web server; empty: offline
 };
 
 struct ParsedCommandLine {

@@ -27,6 +27,8 @@ GameConfig gameConfig(const Options& o, const std::filesystem::path& dataDir) {
     cfg.seed = chooseSeed(o);
     cfg.width = o.width;
     cfg.height = o.height;
+    cfg.online.serverUrl = o.serverUrl;
+    cfg.online.openBrowser = !o.headless;
     return cfg;
 }
 
@@ -60,6 +62,9 @@ bool GameApp::start() {
     }
     // Logs by itself what it had to set aside, restore or open read-only.
     prefs_ = eng::PrefStore::open(storePath(), backupDir());
+    game::online::OnlineSettings online = config_.online;
+    online.dataDir = config_.dataDir;
+    game::online::setOnlineSettings(std::move(online));
     runtime_ = std::make_unique<eng::Runtime>(clock_, prefs_.get(), config_.seed);
     runtime_->resources().setAssetsDir(config_.assetsDir);
     runtime_->setScreenSize(config_.width, config_.height);

@@ -13,6 +13,7 @@
 
 #include "app/DataDir.h"
 #include "engine/Clock.h"
+#include "game/online/OnlineSettings.h"
 
 namespace eng {
 class Runtime;
@@ -29,6 +30,7 @@ struct GameConfig {
     std::string scene = "Scenes/MainScene";
     std::uint32_t seed = 1;
     int width = 1280, height = 720;  // screen size the interface lays out for
+    game::online::OnlineSettings online;  // the game's web server (its data folder is dataDir)
 };
 
 // The game's settings from the command line (the seed drawn when none was given).

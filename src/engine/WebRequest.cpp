@@ -27,7 +27,7 @@ WebClient* currentClient = nullptr;
 
 struct Request {
     WebRequestId id;
-    std::string url;
+    WebRequest request;
     WebOptions options;
 };
 
@@ -37,6 +37,8 @@ struct Transfer {
     std::string body;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
+    std::string sent;                 // the request body, alive as long as the transfer
+    curl_slist* headers = nullptr;    // freed with the transfer
     char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -114,12 +116,18 @@ WebRequestId WebClient::get(std::string url, std::function<void(WebResult)> onDo
 }
 
 WebRequestId WebClient::get(std::string url, const WebOptions& options, std::function<void(WebResult)> onDone) {
+    WebRequest request;
+    request.url = std::move(url);
+    return send(std::move(request), options, std::move(onDone));
+}
+
+WebRequestId WebClient::send(WebRequest request, const WebOptions& options, std::function<void(WebResult)> onDone) {
     const WebRequestId id = ++nextId_;
     callbacks_->byId[id] = std::move(onDone);
     if (!worker_) startWorker();
     {
         std::lock_guard lock(worker_->mutex);
-        worker_->incoming.push_back({id, std::move(url), options});
+        worker_->incoming.push_back({id, std::move(request), options});
     }
     curl_multi_wakeup(worker_->multi);
     return id;
@@ -172,6 +180,7 @@ void WebClient::startWorker() {
             if (it == active.end()) return;
             curl_multi_remove_handle(w->multi, it->second->easy);
             curl_easy_cleanup(it->second->easy);
+            curl_slist_free_all(it->second->headers);
             active.erase(it);
         };
 
@@ -197,14 +206,26 @@ void WebClient::startWorker() {
                     continue;
                 }
                 CURL* e = t->easy;
-                curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
+                const WebRequest& wr = req.request;
+                curl_easy_setopt(e, CURLOPT_URL, wr.url.c_str());
                 curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);  // worker threads must not get SIGALRM
                 curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(req.options.timeoutMs));
                 curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(req.options.connectTimeoutMs));
                 curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
                 curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-                curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+                const bool plainGet = wr.method == "GET" && wr.headers.empty() && wr.body.empty();
+                curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, plainGet ? 1L : 0L);
                 curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+                if (!plainGet) {
+                    for (const std::string& h : wr.headers) t->headers = curl_slist_append(t->headers, h.c_str());
+                    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+                    if (wr.method != "GET") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, wr.method.c_str());
+                    if (wr.method != "GET" || !wr.body.empty()) {
+                        t->sent = wr.body;
+                        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, static_cast<long>(t->sent.size()));
+                        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->sent.data());
+                    }
+                }
                 curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
                 curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
                 curl_easy_setopt(e, CURLOPT_USERAGENT, "LintarParuvel/" LP_VERSION);
@@ -214,6 +235,7 @@ void WebClient::startWorker() {
                 curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
                 if (curl_multi_add_handle(w->multi, e) != CURLM_OK) {
                     curl_easy_cleanup(e);
+                    curl_slist_free_all(t->headers);
                     WebResult r;
                     r.isNetworkError = true;
                     r.error = "could not start the request";
@@ -240,6 +262,7 @@ void WebClient::startWorker() {
         for (auto& [id, t] : active) {
             curl_multi_remove_handle(w->multi, t->easy);
             curl_easy_cleanup(t->easy);
+            curl_slist_free_all(t->headers);
         }
     });
 }

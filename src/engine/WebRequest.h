@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -36,6 +37,15 @@ struct WebOptions {
 
 using WebRequestId = std::uint64_t;
 
+// A request other than a plain GET: a method, headers and a body. Only a GET
+// without headers follows redirects, so a credential never goes to another address.
+struct WebRequest {
+    std::string method = "GET";
+    std::string url;
+    std::vector<std::string> headers;  // "Name: value"
+    std::string body;                  // sent when not empty or when the method is not GET
+};
+
 class WebClient {
 public:
     // completions: where results are posted; it must outlive this client.
@@ -50,6 +60,8 @@ public:
     // Main thread. onDone runs on the main thread when the queue is drained.
     WebRequestId get(std::string url, std::function<void(WebResult)> onDone);
     WebRequestId get(std::string url, const WebOptions& options, std::function<void(WebResult)> onDone);
+    // Main thread. Any method, headers and body; onDone as for get().
+    WebRequestId send(WebRequest request, const WebOptions& options, std::function<void(WebResult)> onDone);
     // onDone of that request will not run. Unknown or finished ids are ignored.
     void cancel(WebRequestId id);
     // Requests whose callback has not run yet.

@@ -12,6 +12,7 @@
 #include "game/events/MissionManager.h"
 #include "game/localisation/LocalisationRegistry.h"
 #include "game/media/MediaRegistry.h"
+#include "game/online/OnlineRegistry.h"
 #include "game/progression/ProgressionRegistry.h"
 #include "game/progression/UpgradeGOManager.h"
 #include "game/stage/BusScript.h"
@@ -64,6 +65,7 @@ void registerGameComponents() {
     r.method<HouseAdvertCard>("close", &HouseAdvertCard::close);
     registerLocalisationComponents(r);
     registerMediaComponents(r);
+    registerOnlineComponents(r);
 }
 
 }  // namespace game

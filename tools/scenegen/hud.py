@@ -298,7 +298,7 @@ def popup_ui(feature_popups=()):
                         [ui("txt_content", stretch((22, 16, 22, 16)), content_text(size=28))])], grow=0.5),
         popup("UIPopupYesBtnLong", ("scenePopupVersiBaru", "Versi baru!", "New version!"), (680, 440), "#7b6cf6",
               ok=(("sceneBtnUpdate", "Perbarui sekarang", "Update now"), None), ok_anchors=(0.14, 0.86),
-              content_size=28),
+              content_size=28, close=True),
         popup("UIPopupYesNo", ("scenePopupYakin", "Yakin nih?", "Are you sure?"), (640, 400), "#7b6cf6",
               ok=(("sceneBtnYa", "Ya", "Yes"), None),
               cancel=(("sceneBtnNanti", "Nanti aja", "Not now"), close_self(P + "UIPopupYesNo"))),

@@ -14,6 +14,7 @@ import adverts
 import figures
 import hud
 import items
+import online
 import performers
 import screenshot
 import selection
@@ -127,6 +128,7 @@ def scene():
         camera(),
         node("EventSystem", comps=[{"type": "EventSystem"}]),
         managers(),
+        online.online_node(),
         node("ShakeControl", comps=[{"type": "ShakeControler"}]),
         node("Tutorial", active=False, comps=[{"type": "TutorialScript"}]),
         node("World", children=[stage.city()]),
@@ -135,8 +137,9 @@ def scene():
         performers.performers(),
         cast(),
         node("Vfx"),
-        hud.main_ui(upgrade_panel.upgrade_ui(), upgrade_panel.PANEL_BOTTOM + upgrade_panel.PANEL_HEIGHT),
-        hud.popup_ui(selection.selection_popups() + screenshot.popups()),
+        online.with_hud_button(
+            hud.main_ui(upgrade_panel.upgrade_ui(), upgrade_panel.PANEL_BOTTOM + upgrade_panel.PANEL_HEIGHT)),
+        hud.popup_ui(selection.selection_popups() + screenshot.popups() + online.popups()),
         ui_manager(),
     ]
     adverts.install(objects)

@@ -230,8 +230,6 @@ void MainScript::SettingThings() {
     if (prefs) prefs->setInt(keys::kCloudSaving, 0);
 }
 
-void MainScript::checkVersionTerbaru() { spdlog::info("Latest-version check: not connected to a server yet"); }
-
 // --- daily bonuses
 
 void MainScript::setDailySharingBonus() {

@@ -117,8 +117,11 @@ public:
     void waitNextTukangKendang();
     void resetTimerArisan();
 
-    // --- online: version check
+    // --- online: the server checks (online/ServerChecks.cpp)
     void checkVersionTerbaru();
+    void CheckInfoFunction();
+    void CheckServerDateHour();
+    void CheckServerDate();
 
     void awake() override;
     void start() override;

@@ -75,7 +75,7 @@ void MainScript::loadData() {
     db.saveDataTime();
 
     scene.ui.updateUI();
-    spdlog::info("Server date and hour check: no server connection yet");
+    CheckServerDateHour();
 }
 
 }  // namespace game

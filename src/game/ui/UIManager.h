@@ -186,6 +186,12 @@ public:
     void showPopupUIPlaylistMusic();
     void togglePopupUIPlaylistMusic();
 
+    // --- news and addresses in the browser (online/ServerChecks.cpp)
+    void checkInfoTerbaru();
+    void CheckInfoFunction();
+    void openURL(const std::string& _url);
+    void openFBFanpage();
+
     // --- language (ui/LanguageSwitch.cpp)
     void changeLanguage(const std::string& _id);
 
