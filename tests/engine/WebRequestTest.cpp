@@ -43,6 +43,14 @@ protected:
             res.set_content("finally", "text/plain");
             --slowActive_;
         });
+        // What arrived: method, the Authorization header and the body.
+        auto echo = [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.method + "|" + req.get_header_value("Authorization") + "|" + req.body, "text/plain");
+        };
+        server_.Post("/echo", echo);
+        server_.Put("/echo", echo);
+        server_.Get("/echo", echo);
+        server_.Get("/elsewhere", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/echo"); });
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -125,6 +133,36 @@ TEST_F(WebRequestTest, ResultsOfTheServerAndOfTheNetwork) {
         EXPECT_EQ(r.isHttpError(), c.status >= 400);
         if (c.error.empty()) EXPECT_TRUE(r.error.empty()) << r.error;
         else EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
+    }
+}
+
+TEST_F(WebRequestTest, MethodsHeadersAndBodiesAndNoRedirectWithACredential) {
+    eng::WebClient client(queue_);
+    struct Case {
+        eng::WebRequest request;
+        long status;
+        std::string body;
+    };
+    const std::string auth = "Authorization: Bearer 0123";
+    const Case cases[] = {
+        {{"POST", url("/echo"), {auth, "Content-Type: application/json"}, R"({"code":"A"})"}, 200,
+         R"(POST|Bearer 0123|{"code":"A"})"},
+        {{"PUT", url("/echo"), {auth}, "{}"}, 200, "PUT|Bearer 0123|{}"},
+        {{"POST", url("/echo"), {}, ""}, 200, "POST||"},  // an empty body is still a POST
+        {{"GET", url("/elsewhere"), {auth}, ""}, 302, ""},  // a credential is not carried along a redirect
+        {{"GET", url("/elsewhere"), {}, ""}, 200, "GET||"},  // a plain GET follows it
+    };
+    std::vector<std::optional<eng::WebResult>> results(std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        client.send(cases[i].request, {}, [&results, i](eng::WebResult r) { results[i] = std::move(r); });
+    ASSERT_TRUE(drainUntil([&] { return client.pending() == 0; }));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(results[i]);
+        EXPECT_EQ(results[i]->httpStatus, cases[i].status);
+        if (cases[i].status == 200) {
+            EXPECT_EQ(results[i]->body, cases[i].body);
+        }
     }
 }
 
