@@ -2,11 +2,7 @@
 // latest version (the update offer), the news, the server's hour (the event
 // cat in the evening of every time zone) and the server's date. Only an answer
 // with a 2xx status is content; anything else takes the check's failure path.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <string>
-#include <thread>
 
 #include <spdlog/spdlog.h>
 
@@ -27,8 +23,7 @@
 #include "game/persistence/StoreKeys.h"
 #include "game/stage/CharacterScript.h"
 #include "game/ui/UIManager.h"
-
-extern char** environ;
+#include "platform/Share.h"
 
 namespace game {
 
@@ -229,15 +224,7 @@ void UIManager::openURL(const std::string& _url) {
         spdlog::info("Open in the browser: {}", _url);
         return;
     }
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(_url.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
-        spdlog::warn("The browser could not be started for {}", _url);
-        return;
-    }
-    // Reaped on the side: the game does not wait for the browser.
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    if (!platform::startDetached("xdg-open", {_url})) spdlog::warn("The browser could not be started for {}", _url);
 }
 
 void UIManager::openFBFanpage() {
