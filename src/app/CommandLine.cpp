@@ -79,8 +79,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         if (!server.empty()) {
             auto url = game::online::normalizeServerUrl(server);
             if (!url)
-                throw CLI::ValidationError("--server",
-                                           "expected an address like http://127.0.0.1:8480, not " + server);
+                throw CLI::ValidationError("--server", "expected an address like http://127.0.0.1:8480, not " + server);
             o.serverUrl = *url;
         }
     } catch (const CLI::ParseError& e) {

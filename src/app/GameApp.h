@@ -29,7 +29,7 @@ struct GameConfig {
     std::filesystem::path assetsDir;
     std::string scene = "Scenes/MainScene";
     std::uint32_t seed = 1;
-    int width = 1280, height = 720;  // screen size the interface lays out for
+    int width = 1280, height = 720;       // screen size the interface lays out for
     game::online::OnlineSettings online;  // the game's web server (its data folder is dataDir)
 };
 

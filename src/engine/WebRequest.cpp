@@ -37,8 +37,8 @@ struct Transfer {
     std::string body;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
-    std::string sent;                 // the request body, alive as long as the transfer
-    curl_slist* headers = nullptr;    // freed with the transfer
+    std::string sent;               // the request body, alive as long as the transfer
+    curl_slist* headers = nullptr;  // freed with the transfer
     char error[CURL_ERROR_SIZE] = {};
 };
 

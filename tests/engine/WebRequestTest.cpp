@@ -145,11 +145,12 @@ TEST_F(WebRequestTest, MethodsHeadersAndBodiesAndNoRedirectWithACredential) {
     };
     const std::string auth = "Authorization: Bearer 0123";
     const Case cases[] = {
-        {{"POST", url("/echo"), {auth, "Content-Type: application/json"}, R"({"code":"A"})"}, 200,
+        {{"POST", url("/echo"), {auth, "Content-Type: application/json"}, R"({"code":"A"})"},
+         200,
          R"(POST|Bearer 0123|{"code":"A"})"},
         {{"PUT", url("/echo"), {auth}, "{}"}, 200, "PUT|Bearer 0123|{}"},
-        {{"POST", url("/echo"), {}, ""}, 200, "POST||"},  // an empty body is still a POST
-        {{"GET", url("/elsewhere"), {auth}, ""}, 302, ""},  // a credential is not carried along a redirect
+        {{"POST", url("/echo"), {}, ""}, 200, "POST||"},     // an empty body is still a POST
+        {{"GET", url("/elsewhere"), {auth}, ""}, 302, ""},   // a credential is not carried along a redirect
         {{"GET", url("/elsewhere"), {}, ""}, 200, "GET||"},  // a plain GET follows it
     };
     std::vector<std::optional<eng::WebResult>> results(std::size(cases));

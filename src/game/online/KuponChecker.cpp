@@ -48,7 +48,8 @@ std::optional<std::int64_t> rewindCount(std::string_view digits) {
     for (char c : unsigned_)
         if (c < '0' || c > '9') return std::nullopt;
     std::int64_t n = 0;
-    if (std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), n).ec != std::errc()) return std::nullopt;
+    if (std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), n).ec != std::errc())
+        return std::nullopt;
     return digits.front() == '-' ? -n : n;
 }
 
@@ -194,11 +195,14 @@ void KuponChecker::showLoading() {
     if (eng::GameObject* t = ui.UIPopupLoading->find("txt_content"))
         if (auto* text = t->getComponent<eng::Text>()) text->text = LEManager::text("textLoadingConfirmCoupon");
     GameScene::get().hub.giveBounceEffect(ui.UIPopupLoading, 1.1f);
-    loadingCall_ = tweens.delayedCall(gameObject(), kLoadingSeconds, [this] {
-                             loadingCall_ = 0;
-                             if (GameScene* s = GameScene::current(); s && s->ui.UIPopupLoading)
-                                 s->ui.UIPopupLoading->setActive(false);
-                         }).id();
+    loadingCall_ = tweens
+                       .delayedCall(gameObject(), kLoadingSeconds,
+                                    [this] {
+                                        loadingCall_ = 0;
+                                        if (GameScene* s = GameScene::current(); s && s->ui.UIPopupLoading)
+                                            s->ui.UIPopupLoading->setActive(false);
+                                    })
+                       .id();
 }
 
 void KuponChecker::closeWaiting() {
@@ -248,8 +252,8 @@ bool KuponChecker::performDeveloperCode(const std::string& code) {
         eng::PrefStore* prefs = eng::Runtime::currentPrefs();
         if (!prefs) return false;
         const std::int64_t stored = prefs->getInt(keys::kCalendarCollected, 0);
-        prefs->setInt(keys::kCalendarCollected, static_cast<std::int32_t>(std::clamp(stored - *n, std::int64_t{0},
-                                                                                     kCalendarMaxDays)));
+        prefs->setInt(keys::kCalendarCollected,
+                      static_cast<std::int32_t>(std::clamp(stored - *n, std::int64_t{0}, kCalendarMaxDays)));
         scene.ui.showPopupGeneric(LEManager::text("devRewindA") + std::to_string(*n) + LEManager::text("devRewindB"),
                                   "Manteb!");
     } else {

@@ -27,6 +27,8 @@ std::optional<std::string> normalizeServerUrl(const std::string& text) {
     return url;
 }
 
-std::string applicationVersion() { return settings_.appVersion.empty() ? std::string(LP_VERSION) : settings_.appVersion; }
+std::string applicationVersion() {
+    return settings_.appVersion.empty() ? std::string(LP_VERSION) : settings_.appVersion;
+}
 
 }  // namespace game::online

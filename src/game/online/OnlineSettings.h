@@ -15,7 +15,7 @@ struct OnlineSettings {
     std::string serverUrl;          // "http://127.0.0.1:8480", no trailing "/"; empty: offline
     std::filesystem::path dataDir;  // holds the account file; empty: no account is kept
     int timeoutMs = kRequestTimeoutMs;
-    std::string appVersion;  // the application's version; empty: the build's
+    std::string appVersion;    // the application's version; empty: the build's
     bool openBrowser = false;  // addresses really open in the browser (a window, not a headless run)
 };
 

@@ -90,7 +90,8 @@ std::optional<ServerDate> parseServerDate(std::string_view text) {
             return std::nullopt;
         v[i] = *n;
     }
-    return ServerDate{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]), static_cast<std::int32_t>(v[2])};
+    return ServerDate{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
+                      static_cast<std::int32_t>(v[2])};
 }
 
 int zoneOffsetHours(int localHour, int utcHour) {

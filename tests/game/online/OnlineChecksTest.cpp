@@ -30,13 +30,16 @@ TEST_F(OnlineGameTest, TheUpdateIsOfferedOnlyForANewerVersion) {
         const char *app, *server;
         bool offered;
         const char* shown;  // the version the offer names
-        int flag;  // LintParCheckOnline afterwards; -1: absent
+        int flag;           // LintParCheckOnline afterwards; -1: absent
     };
     const Case cases[] = {
         {"1.4", "1.4.1\n", true, "1.4.1", 1},
         {"1.4.1", "1.4.1", false, "", 1},
-        {"1.2", "\xEF\xBB\xBF" "1.2.0\r\n", true, "1.2.0", 1},  // 1.2 < 1.2.0, through a byte-order mark
-        {"1.4", "<html>hello</html>", false, "", -1},    // not a version: nothing shown, the flag kept
+        {"1.2",
+         "\xEF\xBB\xBF"
+         "1.2.0\r\n",
+         true, "1.2.0", 1},                            // 1.2 < 1.2.0, through a byte-order mark
+        {"1.4", "<html>hello</html>", false, "", -1},  // not a version: nothing shown, the flag kept
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.server);
@@ -143,8 +146,9 @@ TEST_F(OnlineGameTest, TheEventCatComesInTheEveningOfTheDevicesZone) {
 
 TEST_F(OnlineGameTest, TheServersDateIsKeptAndShowsThePerformerFourEntry) {
     startServer();
-    const char* entry = "MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/"
-                        "UIContentCharacterRamadan";
+    const char* entry =
+        "MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageIAPUpgrade/panelUIIAPUpgrade/"
+        "UIContentCharacterRamadan";
     startGame({server->baseUrl()}, [entry](eng::Runtime& rt) { rt.scene().find(entry)->setActive(false); });
     ASSERT_TRUE(settle());
     game::DatabaseScript& db = game::GameScene::get().db;

@@ -45,7 +45,9 @@ TEST(ServerTexts, VersionsComparePartByPartAndAMissingPartIsLower) {
 
 TEST(ServerTexts, IntegersAndDatesAreCheckedAndNeverThrow) {
     EXPECT_EQ(parseInteger("17"), 17);
-    EXPECT_EQ(parseInteger("\xEF\xBB\xBF" "17\r\n"), 17);
+    EXPECT_EQ(parseInteger("\xEF\xBB\xBF"
+                           "17\r\n"),
+              17);
     EXPECT_EQ(parseInteger(" -3 "), -3);
     EXPECT_EQ(parseInteger("1 7"), std::nullopt);
     EXPECT_EQ(parseInteger("17h"), std::nullopt);
@@ -71,15 +73,14 @@ TEST(ServerTexts, TheEventHourComesInTheEveningOfEveryZone) {
         bool cat;
     };
     const Case cases[] = {
-        {7, 17, 17, true},   // the server's own zone
-        {0, 17, 0, true},    // UTC+0 at 17:30: the server's hour has wrapped to 0
-        {7, 0, 0, false},    // UTC+7 just after midnight
-        {8, 17, 16, true},   // UTC+8
-        {-5, 17, 5, true},   // UTC-5 at 17:10
-        {1, 18, 0, true},    // UTC+1 at 18:xx
-        {7, 19, 19, false},  // after the event
-        {-10, 17, 10, true},
-        {14, 17, 10, true},  // the eastmost zone
+        {7, 17, 17, true},                        // the server's own zone
+        {0, 17, 0, true},                         // UTC+0 at 17:30: the server's hour has wrapped to 0
+        {7, 0, 0, false},                         // UTC+7 just after midnight
+        {8, 17, 16, true},                        // UTC+8
+        {-5, 17, 5, true},                        // UTC-5 at 17:10
+        {1, 18, 0, true},                         // UTC+1 at 18:xx
+        {7, 19, 19, false},                       // after the event
+        {-10, 17, 10, true}, {14, 17, 10, true},  // the eastmost zone
     };
     for (const Case& c : cases) {
         const int utcHour = ((c.localHour - c.zone) % 24 + 24) % 24;
