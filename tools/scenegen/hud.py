@@ -71,9 +71,9 @@ def zoom_frame(panel_top):
     return ui("ZoomFrame", stretch((left, panel_top + 12, right, top)), [])
 
 
-def main_ui(upgrade_panel, panel_top):
+def main_ui(upgrade_panel, panel_top, panels=()):
     """upgrade_panel: the upgrade panel's root (upgrade_panel.py), drawn over the HUD; panel_top: its
-    top edge over the bottom of the screen."""
+    top edge over the bottom of the screen; panels: other screens' panels, drawn over it."""
     kids = [
         zoom_frame(panel_top),
         counter_box("ui_Duit", "art/coin", "txt_duit", "0", "#ffd95a", (20, -16)),
@@ -91,7 +91,9 @@ def main_ui(upgrade_panel, panel_top):
         ]),
         # Right column: options and the music playlist.
         round_button("btnOptions", "\u2699", "#7b6cf6", (-52, -56)),
-        round_button("btnExternalMusic", "\u266a", "#ff70a6", (-52, -146), kids=[badge()]),
+        # Its badge marks the hint of the first song added in a run.
+        round_button("btnExternalMusic", "\u266a", "#ff70a6", (-52, -146), kids=[badge(active=True)],
+                     onclick=[{"target": "UI", "method": "UIManager.togglePopupUIPlaylistMusic"}]),
         round_button("btnLanguage", "Aa", "#2a9d8f", (-52, -236), glyph_scale=0.4,
                      onclick=[{"target": "UI", "method": "UIManager.showPopupLanguage"}]),
         # Left column: daily rewards, the drummer and the screenshot button.
@@ -136,6 +138,7 @@ def main_ui(upgrade_panel, panel_top):
         # The speech balloon is part of the stage's show, not a popup: the back key leaves it alone.
         balloon(),
         upgrade_panel,
+        *panels,
         # Over the stage's balloon and the upgrade panel: a notice is always seen.
         notice_line(panel_top),
         ui("blackScreen", stretch(), [image(None, "#000000", raycast=True)]),

@@ -16,6 +16,7 @@ import hud
 import items
 import online
 import performers
+import playlist
 import screenshot
 import selection
 import stage
@@ -61,7 +62,8 @@ def camera():
                 comps=[{"type": "Camera", "fieldOfView": 25.5, "background": "#8fd3f4"},
                        {"type": "CameraControler", "posDefault": list(pos), "rotDefault": list(euler),
                         "rotZoomPlayer": [3.7, 0, 0],
-                        "referenceAspect": round(16 / 9.0, 6), "zoomFrame": "MainUI/ZoomFrame"}])
+                        "referenceAspect": round(16 / 9.0, 6), "zoomFrame": "MainUI/ZoomFrame"},
+                       playlist.camera_component()])
 
 
 def cast():
@@ -112,12 +114,14 @@ def ui_manager():
         "UIPopupLanguage": P + "UIPopupLanguage",
         **selection.ui_manager_refs(),
         **screenshot.ui_manager_refs(),
+        **playlist.ui_manager_refs(),
     }])
 
 
 def managers():
     return node("Managers", comps=[{"type": "MiniGameManager"}, {"type": "MissionManager"},
                                    {"type": "SoundEffectsHelper", "ButtonSound": "button", "CoinSound": "coin"},
+                                   playlist.manager(),
                                    {"type": "LEManager"}])
 
 
@@ -138,8 +142,10 @@ def scene():
         cast(),
         node("Vfx"),
         online.with_hud_button(
-            hud.main_ui(upgrade_panel.upgrade_ui(), upgrade_panel.PANEL_BOTTOM + upgrade_panel.PANEL_HEIGHT)),
+            hud.main_ui(upgrade_panel.upgrade_ui(), upgrade_panel.PANEL_BOTTOM + upgrade_panel.PANEL_HEIGHT,
+                        [playlist.playlist_panel()])),
         hud.popup_ui(selection.selection_popups() + screenshot.popups() + online.popups()),
+        playlist.file_browser_ui(),
         ui_manager(),
     ]
     adverts.install(objects)
@@ -249,6 +255,7 @@ def main():
             off = (bx, stage.MARKER_DROP, bz) if s == 0 else (0, 0, 0)
             write(os.path.join(folder, p[0] + ".json"), strip(figures.passenger(i, off), omit))
     items.write_items(out, write, lambda d: strip(d, omit))
+    playlist.write_templates(out, write, lambda d: strip(d, omit))
 
 if __name__ == "__main__":
     main()

@@ -25,6 +25,7 @@
 #include "game/core/MainScript.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
+#include "game/media/PlaylistPanel.h"
 #include "game/progression/PopupSelectionScript.h"
 #include "game/progression/UIContentUpgrade.h"
 #include "game/progression/UpgradeGOManager.h"
@@ -220,6 +221,7 @@ void UIManager::update() {
 void UIManager::handleBackKey() {
     SoundEffectsHelper& sounds = GameScene::get().sounds;
     sounds.MakeSound(sounds.ButtonSound);
+    if (media::closeFileBrowser()) return;
     // The popup of a clock set back only leads to quitting, through its button.
     if (clockStopped_ && UIPopupYesForce && UIPopupYesForce->activeInHierarchy()) return;
 

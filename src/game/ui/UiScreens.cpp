@@ -103,10 +103,6 @@ void bounce(eng::GameObject* obj) {
 
 }  // namespace
 
-void UIManager::hidePopupUIPlaylistMusic() {
-    if (panelUIPlaylistMusic) panelUIPlaylistMusic->setActive(false);
-}
-
 void UIManager::showPopupQuit() {
     if (!UIPopupQuit) {
         spdlog::warn("No quit popup in the scene");

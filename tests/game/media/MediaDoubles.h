@@ -57,3 +57,39 @@ public:
 };
 
 }  // namespace mediatest
+
+#include <cstdint>
+#include <fstream>
+
+namespace mediatest {
+
+// A mono 16-bit WAV of a quiet tone lasting seconds.
+inline void writeWav(const std::filesystem::path& file, float seconds, int rate = 8000) {
+    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * static_cast<float>(rate));
+    const std::uint32_t bytes = frames * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(static_cast<std::uint32_t>(rate));
+    u32(static_cast<std::uint32_t>(rate) * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(bytes);
+    for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>((i / 8) % 2 ? 600 : -600));
+}
+
+// MPEG-1 layer III frames of silence (128 kbit/s, 44.1 kHz): a real, if quiet, mp3.
+inline void writeSilentMp3(const std::filesystem::path& file, int frames = 40) {
+    std::ofstream out(file, std::ios::binary);
+    const std::string frame = std::string("\xFF\xFB\x90\x00", 4) + std::string(417 - 4, '\0');
+    for (int i = 0; i < frames; ++i) out << frame;
+}
+
+}  // namespace mediatest
