@@ -28,6 +28,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "game/core/DatabaseScript.h"
+#include "game/core/GameScene.h"
 
 namespace onlinetest {
 
@@ -102,11 +104,12 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) game->runtime().frame(1.0f / 60);
     }
-    // Frames in real time until done() holds; false after limitMs.
+    // Frames until done() holds, false after limitMs of real time. They take no game time, so
+    // the passengers' rides (and their pay) wait while the test waits for the server.
     bool runUntil(const std::function<bool()>& done, int limitMs = 6000) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         while (std::chrono::steady_clock::now() < until) {
-            frames(1);
+            game->runtime().frame(0);
             if (done()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -151,6 +154,32 @@ protected:
         ASSERT_NE(f, nullptr) << path;
         f->setText(value);
     }
+    std::string fieldText(const std::string& path) {
+        eng::GameObject* o = find(path);
+        auto* f = o ? o->getComponent<eng::InputField>() : nullptr;
+        return f ? f->text() : std::string("(no field)");
+    }
+    static constexpr const char* kBox = "PopupUI/UIPopupKupon";
+    static constexpr const char* kMessage = "PopupUI/UIPopupYes";
+    // Types the code into the coupon box, presses its OK button and waits for the answer:
+    // the message shown (closed again), or "" when none came.
+    std::string redeem(const std::string& code) {
+        if (!active(kBox)) {
+            press("MainUI/btnOnline");
+            press("PopupUI/UIPopupOnline/btn_kupon");
+        }
+        type(std::string(kBox) + "/BGContentInput", code);
+        press(std::string(kBox) + "/btn_ok");
+        EXPECT_TRUE(active("PopupUI/UIPopupLoading"));
+        if (!runUntil([this] { return active(kMessage); })) return "";
+        settle();
+        const std::string shown = text(std::string(kMessage) + "/txt_content");
+        press(std::string(kMessage) + "/btn_ok");
+        EXPECT_FALSE(active("PopupUI/UIPopupLoading"));
+        EXPECT_FALSE(active(kBox));
+        return shown;
+    }
+    std::int64_t gold() { return game::GameScene::get().db.gold; }
     eng::PrefStore& prefs() { return game->runtime().prefs(); }
     std::string stored(const std::string& key) {
         return prefs().hasKey(key) ? prefs().getString(key) : std::string("(absent)");
