@@ -2,7 +2,9 @@
 
 #include "engine/PrefStore.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <spdlog/spdlog.h>
 
@@ -16,6 +18,8 @@
 #include "engine/ScreenCapture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
+#include "engine/WebRequest.h"
 #include "platform/HouseAdverts.h"
 
 namespace app {
@@ -102,6 +106,29 @@ void HeadlessDriver::press(const std::string& path) {
     if (!button->interactable) throw DriverError("the button \"" + path + "\" is not interactable");
     button->press();
     oneFrame();
+}
+
+void HeadlessDriver::typeAt(const std::string& path, const std::string& text) {
+    eng::GameObject* obj = app_.runtime().scene().find(path);
+    if (!obj) throw DriverError("no object at \"" + path + "\"");
+    auto* field = obj->getComponent<eng::InputField>();
+    if (!field) throw DriverError("\"" + path + "\" has no InputField");
+    if (!obj->activeInHierarchy()) throw DriverError("the text field \"" + path + "\" is not active");
+    field->setText(text);
+}
+
+void HeadlessDriver::awaitNetwork(double seconds) {
+    // An answer may start the next request, or hand its outcome to the next frame: a few quiet frames in a row.
+    constexpr int kQuietFrames = 5;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int quiet = 0;
+    while (quiet < kQuietFrames && std::chrono::steady_clock::now() < until) {
+        if (int sig = quitSignal()) throw Interrupted(sig);
+        app_.runtime().frame(0.0f);
+        if (app_.runtime().quitRequested()) throw GameQuit();
+        quiet = app_.runtime().web().pending() == 0 ? quiet + 1 : 0;
+        if (quiet == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
 }
 
 void HeadlessDriver::moveClock(double seconds) {

@@ -85,6 +85,11 @@ public:
     // The house adverts: "normal", "fail-load", "fail-show" set what they do (no frame runs);
     // "watch" runs frames until the advert on screen is watched, then closes it; "close" closes it now.
     void advert(const std::string& what);
+    // Types into the InputField at the path (replacing its text); no frame runs.
+    void typeAt(const std::string& path, const std::string& text);
+    // Frames of no game time, in real time, until no web request of the game waits for its
+    // answer (at most `seconds`): the network does not follow the simulated clock.
+    void awaitNetwork(double seconds);
 
     // A probe name, "text:PATH" or "active:PATH". Throws DriverError.
     std::string query(const std::string& name);

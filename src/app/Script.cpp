@@ -241,6 +241,27 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
                               "advert takes normal, fail-load, fail-show, watch or close, not \"" + w[1] + "\"");
         c.kind = CommandKind::Advert;
         c.path = w[1];
+    } else if (cmd == "type") {
+        // type PATH "TEXT": what a player types into the text field at the path.
+        if (w.size() < 3) throw ScriptError(lineNo, "usage: type PATH \"TEXT\"");
+        c.kind = CommandKind::Type;
+        c.path = w[1];
+        std::string_view rest = trim(line);
+        for (int k = 0; k < 2; ++k) rest = trim(rest.substr(rest.find_first_of(" \t")));
+        if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"')
+            throw ScriptError(lineNo, "type needs the text in double quotes, not " + std::string(rest));
+        c.value = std::string(rest.substr(1, rest.size() - 2));
+    } else if (cmd == "network") {
+        // network [D]: frames that take no game time until the game's web requests have their answers.
+        checkArgCount(lineNo, cmd, w, 0, 1, "[SECONDS]");
+        c.kind = CommandKind::Network;
+        c.seconds = 20;
+        if (w.size() == 2) {
+            auto n = parseNumber(w[1]);
+            if (!n || *n <= 0 || *n > kMaxScriptNetworkSeconds)
+                throw ScriptError(lineNo, "network waits more than 0 and at most 120 seconds, not \"" + w[1] + "\"");
+            c.seconds = *n;
+        }
     } else if (cmd == "print") {
         if (w.size() < 2) throw ScriptError(lineNo, "usage: print NAME...");
         c.kind = CommandKind::Print;
@@ -270,7 +291,7 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
     } else {
         throw ScriptError(lineNo, "unknown command \"" + cmd +
                                       "\" (known: frames wait tap shake back press clock restart kill print expect "
-                                      "text active screenshot store activate deactivate repeat advert)");
+                                      "text active screenshot store activate deactivate repeat advert type network)");
     }
     return c;
 }

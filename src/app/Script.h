@@ -32,6 +32,8 @@ enum class CommandKind {
     SetActive,
     Repeat,
     Advert,
+    Type,
+    Network,
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -62,6 +64,7 @@ inline constexpr long long kMaxScriptShakes = 100'000;         // shake N (seven
 inline constexpr long long kMaxScriptRepeat = 100'000;         // repeat N
 inline constexpr double kMaxScriptClockMove = 3650 * 86400.0;  // clock, restart, kill: ten years either way
 inline constexpr std::size_t kMaxScriptTapPoints = 10;         // tap: fingers at once
+inline constexpr double kMaxScriptNetworkSeconds = 120;        // network D: real time waited at most
 
 // What the checks need to know of the run.
 struct ScriptContext {

@@ -52,6 +52,8 @@ void ScriptRunner::execute(const ScriptCommand& c) {
             break;
         case CommandKind::SetActive: d.setActiveAt(c.path, c.on); break;
         case CommandKind::Advert: d.advert(c.path); break;
+        case CommandKind::Type: d.typeAt(c.path, c.value); break;
+        case CommandKind::Network: d.awaitNetwork(c.seconds); break;
         case CommandKind::Repeat:
             for (long long i = 0; i < c.count; ++i) execute(c.body[0]);
             break;

@@ -135,6 +135,18 @@ TEST(ScriptParse, AdvertTakesAModeOrWhatToDoWithTheOneShowing) {
     EXPECT_EQ(s[1].path, "watch");
 }
 
+TEST(ScriptParse, TypeTakesAQuotedTextAndNetworkAWait) {
+    auto s = app::parseScript("type PopupUI/Box/Field \"KODE  2\"\ntype F \"\"\nnetwork\nnetwork 2.5\n");
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].kind, CommandKind::Type);
+    EXPECT_EQ(s[0].path, "PopupUI/Box/Field");
+    EXPECT_EQ(s[0].value, "KODE  2");  // blanks inside the quotes count
+    EXPECT_EQ(s[1].value, "");
+    EXPECT_EQ(s[2].kind, CommandKind::Network);
+    EXPECT_EQ(s[2].seconds, 20);
+    EXPECT_EQ(s[3].seconds, 2.5);
+}
+
 TEST(ScriptParse, ErrorsNameTheLine) {
     struct Case {
         const char* script;
@@ -171,6 +183,11 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"frames 1\nrepeat 2 tap 5\n", 2, "usage: tap"},
         {"advert\n", 1, "usage: advert normal | fail-load"},
         {"advert sometimes\n", 1, "not \"sometimes\""},
+        {"type PopupUI/Box\n", 1, "usage: type PATH"},
+        {"type PopupUI/Box LEBARAN\n", 1, "in double quotes"},
+        {"network 0\n", 1, "at most 120 seconds"},
+        {"network 1e9\n", 1, "at most 120 seconds"},
+        {"network 5 6\n", 1, "usage: network"},
     };
     for (auto& c : cases) {
         try {
