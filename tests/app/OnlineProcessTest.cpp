@@ -46,8 +46,8 @@ protected:
     }
     std::vector<std::string> gameArgs(const std::string& server, const std::string& script) {
         std::ofstream(dir / "test.lps") << script;
-        return {LP_GAME_BINARY, "--seed",   "3",          "--clock", "2026-03-05T10:00:00", "--data-dir",
-                (dir / "data").string(),  "--server", server,   "--script", (dir / "test.lps").string()};
+        return {LP_GAME_BINARY,          "--seed",   "3",    "--clock",  "2026-03-05T10:00:00",      "--data-dir",
+                (dir / "data").string(), "--server", server, "--script", (dir / "test.lps").string()};
     }
 };
 

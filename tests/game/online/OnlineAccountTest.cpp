@@ -54,7 +54,9 @@ TEST_F(OnlineAccountTest, SignedInOnceTheNameShownAndChangedInTheOnlinePopup) {
     settle();
 
     // Names the server refuses keep the old one.
-    for (const char* bad : {"   ", "Ratu\x01" "Dangdut"}) {
+    for (const char* bad : {"   ",
+                            "Ratu\x01"
+                            "Dangdut"}) {
         EXPECT_EQ(rename(bad), LEManager::text("popupNamaTidakValid")) << bad;
         EXPECT_EQ(text(kName), "Ratu Dangdut");
     }

@@ -17,7 +17,6 @@ using namespace onlinetest;
 namespace keys = game::keys;
 using game::LEManager;
 
-
 class OnlineCouponTest : public OnlineGameTest {
 protected:
     std::string db() const { return "sqlite:" + (root / "server" / "server.sqlite").string(); }

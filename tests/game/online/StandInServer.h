@@ -48,10 +48,11 @@ public:
         } else {
             svr_.Post("/api/v1/accounts", [](const httplib::Request&, httplib::Response& res) {
                 res.status = 201;
-                res.set_content(nlohmann::json{{"accountId", "acc-1"}, {"displayName", "Penyanyi 1"},
-                                                {"token", std::string(64, 'c')}}
-                                    .dump(),
-                                "application/json");
+                res.set_content(
+                    nlohmann::json{
+                        {"accountId", "acc-1"}, {"displayName", "Penyanyi 1"}, {"token", std::string(64, 'c')}}
+                        .dump(),
+                    "application/json");
             });
             svr_.Post("/api/v1/coupons/redeem", [](const httplib::Request& req, httplib::Response& res) {
                 const auto code = nlohmann::json::parse(req.body, nullptr, false).value("code", std::string());
