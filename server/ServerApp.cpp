@@ -1,6 +1,7 @@
 #include "ServerApp.h"
 
 #include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -33,7 +34,9 @@ constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 // An idle kept-alive connection holds a worker: let it go soon.
 constexpr time_t kKeepAliveSeconds = 2;
 // Requests on one connection before it is closed, so that waiting connections get a worker.
-constexpr std::size_t kKeepAliveRequests = 100;
+constexpr std::size_t kKeepAliveRequests = 1000;
+// Connections waiting to be accepted: the library's own 5 drops bursts of new connections.
+constexpr int kListenBacklog = 1024;
 // A client that sends nothing for this long is dropped.
 constexpr time_t kReadTimeoutSeconds = 5;
 
@@ -113,6 +116,12 @@ int runServer(const ServeOptions& o) {
     svr->set_read_timeout(kReadTimeoutSeconds);
     svr->set_write_timeout(kReadTimeoutSeconds);
     svr->set_tcp_nodelay(true);
+    int listenSocket = -1;
+    svr->set_socket_options([&listenSocket](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listenSocket = sock;
+    });
 
     svr->set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
         auto& ctx = currentRequest();
@@ -162,6 +171,9 @@ int runServer(const ServeOptions& o) {
         std::cerr << "lintar-server: cannot listen on " << o.bind << ":" << o.port << "\n";
         return 1;
     }
+
+    // Listening again only changes the length of the queue.
+    if (listenSocket >= 0) ::listen(listenSocket, kListenBacklog);
 
     // Signals are taken by one thread, so that a stop runs outside a signal handler.
     sigset_t stopSignals;

@@ -57,10 +57,7 @@ auto inWrite(SqlSession& s, F&& fn) {
 
 class SqlStorage final : public Storage {
 public:
-    explicit SqlStorage(std::unique_ptr<SqlEngine> engine)
-        : engine_(std::move(engine)), rowLock_(std::strcmp(engine_->name(), "postgresql") == 0 ? " FOR UPDATE" : "") {
-        migrate();
-    }
+    explicit SqlStorage(std::unique_ptr<SqlEngine> engine) : engine_(std::move(engine)) { migrate(); }
 
     int schemaVersion() override {
         int v = 0;
@@ -128,8 +125,11 @@ public:
     std::vector<CouponRecord> coupons() override {
         std::vector<CouponRecord> list;
         engine_->withSession([&](SqlSession& s) {
-            const auto r =
-                s.run("SELECT code, prize, last_day, max_redemptions, redeemed, ended FROM coupons ORDER BY code", {});
+            const auto r = s.run(
+                "SELECT c.code, c.prize, c.last_day, c.max_redemptions, "
+                "(SELECT COUNT(*) FROM coupon_redemptions r WHERE r.code = c.code), c.ended "
+                "FROM coupons c ORDER BY c.code",
+                {});
             for (const auto& row : r.rows) {
                 CouponRecord c;
                 c.code = row.at(0).value_or("");
@@ -155,33 +155,48 @@ public:
                         std::int64_t now) override {
         RedeemResult result;
         engine_->withSession([&](SqlSession& s) {
-            result = inWrite(s, [&]() -> RedeemResult {
-                // The coupon's row lock orders concurrent redemptions of one code, also across processes.
-                const auto c = s.run(std::string("SELECT prize, last_day, max_redemptions, redeemed, ended FROM "
-                                                 "coupons WHERE code = $1") +
-                                         rowLock_,
-                                     {code});
-                if (c.rows.empty()) return {RedeemOutcome::NotFound};
-                const auto& row = c.rows[0];
-                if (!s.run("SELECT 1 FROM coupon_redemptions WHERE account_id = $1 AND code = $2", {accountId, code})
-                         .rows.empty())
-                    return {RedeemOutcome::AlreadyRedeemed};
-                if (toInt(row.at(4)) != 0 || (row.at(1) && today > *row.at(1))) return {RedeemOutcome::Ended};
-                if (row.at(2) && toInt(row.at(3)) >= toInt(row.at(2))) return {RedeemOutcome::UsedUp};
-                const std::int64_t prize = toInt(row.at(0));
-                const auto inserted = s.run(
-                    "INSERT INTO coupon_redemptions (account_id, code, prize, redeemed_at) VALUES ($1, $2, $3, $4) "
-                    "ON CONFLICT DO NOTHING",
-                    {accountId, code, prize, now});
-                if (inserted.changed == 0) return {RedeemOutcome::AlreadyRedeemed};
-                s.run("UPDATE coupons SET redeemed = redeemed + 1 WHERE code = $1", {code});
-                return {RedeemOutcome::Redeemed, prize};
-            });
+            try {
+                redeemIn(s, accountId, code, today, now, result);
+            } catch (const UsedUp&) {
+                result = {RedeemOutcome::UsedUp};
+            }
         });
         return result;
     }
 
 private:
+    // The limit was reached while the redemption was being recorded: it is rolled back.
+    struct UsedUp {};
+
+    void redeemIn(SqlSession& s, const std::string& accountId, const std::string& code, const std::string& today,
+                  std::int64_t now, RedeemResult& result) {
+        result = inWrite(s, [&]() -> RedeemResult {
+            const auto c = s.run("SELECT prize, last_day, max_redemptions, ended FROM coupons WHERE code = $1", {code});
+            if (c.rows.empty()) return {RedeemOutcome::NotFound};
+            const auto& row = c.rows[0];
+            if (!s.run("SELECT 1 FROM coupon_redemptions WHERE account_id = $1 AND code = $2", {accountId, code})
+                     .rows.empty())
+                return {RedeemOutcome::AlreadyRedeemed};
+            if (toInt(row.at(3)) != 0 || (row.at(1) && today > *row.at(1))) return {RedeemOutcome::Ended};
+            // The key (account, code) decides a race of one account with itself: the second insert
+            // waits for the first transaction and then inserts nothing.
+            const std::int64_t prize = toInt(row.at(0));
+            if (s.run("INSERT INTO coupon_redemptions (account_id, code, prize, redeemed_at) "
+                      "VALUES ($1, $2, $3, $4) ON CONFLICT DO NOTHING",
+                      {accountId, code, prize, now})
+                    .changed == 0)
+                return {RedeemOutcome::AlreadyRedeemed};
+            // Only a limited coupon has a count to keep; its row lock, held from here to the commit,
+            // orders the redemptions of that code across every process.
+            if (row.at(2) && s.run("UPDATE coupons SET redeemed = redeemed + 1 WHERE code = $1 AND "
+                                   "redeemed < max_redemptions AND ended = 0",
+                                   {code})
+                                     .changed == 0)
+                throw UsedUp{};
+            return {RedeemOutcome::Redeemed, prize};
+        });
+    }
+
     void migrate() {
         engine_->withSession([&](SqlSession& s) {
             inWrite(s, [&] {
@@ -221,7 +236,6 @@ private:
     }
 
     std::unique_ptr<SqlEngine> engine_;
-    const char* rowLock_;
 };
 
 }  // namespace
