@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/PrefStore.h"
+#include "engine/Numeric.h"
 #include "engine/Probe.h"
 #include "engine/Runtime.h"
 #include "engine/ScreenCapture.h"
@@ -94,6 +95,41 @@ void HeadlessDriver::shake(int count) {
 void HeadlessDriver::back() {
     app_.runtime().input().pressBack();
     oneFrame();
+}
+
+std::optional<eng::Vec2> HeadlessDriver::listedLike(int index, int& listed) {
+    const std::string list = query("miniGame1.likes");
+    listed = 0;
+    std::size_t at = 0;
+    while (at < list.size()) {
+        std::size_t end = list.find(',', at);
+        if (end == std::string::npos) end = list.size();
+        const std::string entry = list.substr(at, end - at);
+        if (listed++ == index) {
+            const std::size_t a = entry.find('@'), colon = entry.find(':');
+            std::optional<std::int32_t> x, y;
+            if (a != std::string::npos && colon != std::string::npos && colon > a) {
+                x = eng::num::parseInt32(entry.substr(a + 1, colon - a - 1));
+                y = eng::num::parseInt32(entry.substr(colon + 1));
+            }
+            if (!x || !y) throw DriverError("miniGame1.likes has an entry that is no point: \"" + entry + "\"");
+            return eng::Vec2{static_cast<float>(*x), static_cast<float>(*y)};
+        }
+        at = end + 1;
+    }
+    return std::nullopt;
+}
+
+void HeadlessDriver::tapLike(int index) {
+    // New likes pop in before they can be tapped: wait for one, but not for ever.
+    int listed = 0;
+    for (long long waited = 0;; ++waited) {
+        if (auto p = listedLike(index, listed)) return tap(*p);
+        if (waited >= fps_) break;
+        oneFrame();
+    }
+    throw DriverError("no like number " + std::to_string(index) + " to tap within a second: " + std::to_string(listed) +
+                      " on screen");
 }
 
 void HeadlessDriver::press(const std::string& path) {

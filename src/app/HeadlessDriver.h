@@ -69,7 +69,10 @@ public:
     void tap(const std::vector<eng::Vec2>& screenPoints);
     // Jolts of the accelerometer, each a rising edge for the shake detector.
     void shake(int count);
-    void back();                          // the back key, one frame
+    void back();  // the back key, one frame
+    // A tap on the like at this place of the probe miniGame1.likes ("30@640:360,..."), after
+    // waiting up to a second of frames for the list to reach it.
+    void tapLike(int index);
     void press(const std::string& path);  // the Button at the path, then one frame
     void moveClock(double seconds);
     // Quit as the application quits, move the clock by closedSeconds, start again.
@@ -102,6 +105,8 @@ private:
     void oneFrame();
     // Writes the pictures the game asked for of the frame just run.
     void serveGameCaptures();
+    // The screen point of the like at this place of miniGame1.likes; listed: how many it lists.
+    std::optional<eng::Vec2> listedLike(int index, int& listed);
     void relaunch();
     // Throws DriverError when the clock moved by seconds would leave the years 1 to 9999.
     void checkClockMove(double seconds);

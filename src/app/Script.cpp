@@ -174,6 +174,17 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
     } else if (cmd == "back") {
         checkArgCount(lineNo, cmd, w, 0, 0, "");
         c.kind = CommandKind::Back;
+    } else if (cmd == "tapLike") {
+        // tapLike [N]: a tap on the N-th like the likes game lists as tappable (miniGame1.likes).
+        checkArgCount(lineNo, cmd, w, 0, 1, "[N]");
+        c.kind = CommandKind::TapLike;
+        if (w.size() == 2) {
+            auto n = parseCount(w[1]);
+            if (!n || *n > kMaxScriptLikeIndex)
+                throw ScriptError(lineNo, "tapLike needs a like number from 0 to " +
+                                              std::to_string(kMaxScriptLikeIndex) + ", not \"" + w[1] + "\"");
+            c.count = *n;
+        }
     } else if (cmd == "restart" || cmd == "kill") {
         // An optional signed duration: how far the clock moves while the game is closed.
         checkArgCount(lineNo, cmd, w, 0, 1, "[+D | -D]");
@@ -290,7 +301,7 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         c.value = std::string(rest);
     } else {
         throw ScriptError(lineNo, "unknown command \"" + cmd +
-                                      "\" (known: frames wait tap shake back press clock restart kill print expect "
+                                      "\" (known: frames wait tap tapLike shake back press clock restart kill print expect "
                                       "text active screenshot store activate deactivate repeat advert type network)");
     }
     return c;

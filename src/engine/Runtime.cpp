@@ -62,6 +62,7 @@ void Runtime::frame(float dt) {
     time_.fixedAccumulator += dt;
     while (time_.fixedAccumulator >= time_.fixedDeltaTime) {
         time_.fixedAccumulator -= time_.fixedDeltaTime;
+        ++time_.fixedStepCount;
         scene_->fixedUpdate();
     }
     scene_->update();

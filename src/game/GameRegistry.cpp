@@ -12,6 +12,7 @@
 #include "game/events/MissionManager.h"
 #include "game/localisation/LocalisationRegistry.h"
 #include "game/media/MediaRegistry.h"
+#include "game/minigames/MiniGameRegistry.h"
 #include "game/online/OnlineRegistry.h"
 #include "game/progression/ProgressionRegistry.h"
 #include "game/progression/UpgradeGOManager.h"
@@ -57,6 +58,7 @@ void registerGameComponents() {
     registerSelectionComponents(r);
     // the rest of the game's services
     r.add<MiniGameManager>();
+    registerMiniGameComponents(r);
     r.add<MissionManager>();
     r.add<ArisanScript>();
     r.add<SoundEffectsHelper>();

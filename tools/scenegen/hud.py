@@ -71,9 +71,10 @@ def zoom_frame(panel_top):
     return ui("ZoomFrame", stretch((left, panel_top + 12, right, top)), [])
 
 
-def main_ui(upgrade_panel, panel_top, panels=()):
+def main_ui(upgrade_panel, panel_top, panels=(), extra_buttons=()):
     """upgrade_panel: the upgrade panel's root (upgrade_panel.py), drawn over the HUD; panel_top: its
-    top edge over the bottom of the screen; panels: other screens' panels, drawn over it."""
+    top edge over the bottom of the screen; panels: other screens' panels, drawn over it; extra_buttons:
+    more of the HUD's buttons, under the panel."""
     kids = [
         zoom_frame(panel_top),
         counter_box("ui_Duit", "art/coin", "txt_duit", "0", "#ffd95a", (20, -16)),
@@ -96,6 +97,7 @@ def main_ui(upgrade_panel, panel_top, panels=()):
                      onclick=[{"target": "UI", "method": "UIManager.togglePopupUIPlaylistMusic"}]),
         round_button("btnLanguage", "Aa", "#2a9d8f", (-52, -236), glyph_scale=0.4,
                      onclick=[{"target": "UI", "method": "UIManager.showPopupLanguage"}]),
+        *extra_buttons,
         # Left column: daily rewards, the drummer and the screenshot button.
         ui("btnLeftPanel", rect((0, 0.5), pivot=(0, 0.5), pos=(16, -18), size=(100, 400)), [], [
             round_button("btnDailyRewards", "\u2605", "#ffb703", (50, -50), amin=(0, 1),

@@ -14,6 +14,7 @@ import adverts
 import figures
 import hud
 import items
+import minigames
 import online
 import performers
 import playlist
@@ -115,11 +116,12 @@ def ui_manager():
         **selection.ui_manager_refs(),
         **screenshot.ui_manager_refs(),
         **playlist.ui_manager_refs(),
+        **minigames.ui_manager_refs(),
     }])
 
 
 def managers():
-    return node("Managers", comps=[{"type": "MiniGameManager"}, {"type": "MissionManager"},
+    return node("Managers", comps=[minigames.manager(), {"type": "MissionManager"},
                                    {"type": "SoundEffectsHelper", "ButtonSound": "button", "CoinSound": "coin"},
                                    playlist.manager(),
                                    {"type": "LEManager"}])
@@ -143,8 +145,9 @@ def scene():
         node("Vfx"),
         online.with_hud_button(
             hud.main_ui(upgrade_panel.upgrade_ui(), upgrade_panel.PANEL_BOTTOM + upgrade_panel.PANEL_HEIGHT,
-                        [playlist.playlist_panel()])),
-        hud.popup_ui(selection.selection_popups() + screenshot.popups() + online.popups()),
+                        [playlist.playlist_panel()], minigames.triggers())),
+        *minigames.roots(),
+        hud.popup_ui(selection.selection_popups() + screenshot.popups() + online.popups() + minigames.popups()),
         playlist.file_browser_ui(),
         ui_manager(),
     ]
@@ -256,6 +259,7 @@ def main():
             write(os.path.join(folder, p[0] + ".json"), strip(figures.passenger(i, off), omit))
     items.write_items(out, write, lambda d: strip(d, omit))
     playlist.write_templates(out, write, lambda d: strip(d, omit))
+    minigames.write_templates(out, write, lambda d: strip(d, omit))
 
 if __name__ == "__main__":
     main()

@@ -134,7 +134,8 @@ void MainScript::awake() {
 
 void MainScript::start() { init(); }
 
-void MainScript::update() { feverCountdown(); }
+// The fever counts game steps, not drawn frames.
+void MainScript::fixedUpdate() { feverCountdown(); }
 
 void MainScript::onApplicationQuit() { GameScene::get().db.saveAllData(); }
 

@@ -125,7 +125,7 @@ public:
 
     void awake() override;
     void start() override;
-    void update() override;
+    void fixedUpdate() override;
     void onApplicationQuit() override;
     void onDestroy() override;
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
