@@ -8,22 +8,23 @@ INK = hud.INK
 P = "PopupUI/"
 M = "MainUI/"
 # The right column's free places under the options, playlist, language and online buttons, above the tabs.
-TRIGGER_Y = (-412, -522)
+TRIGGER_Y = (-410, -524)
 
 
 def trigger(name, game_id, icon, color, caption, y):
-    """A trigger: the icon (resting and lit pictures), the countdown under it, the caption."""
+    """A trigger: the icon (resting and lit pictures) and under it the caption, covered by the countdown
+    while the game cools down."""
     click = [{"target": "Managers", "method": "MiniGameManager.showConfirmBeforMinigame", "arg": game_id}]
     return ui(name, rect((1, 1), pivot=(0.5, 0.5), pos=(-52, y), size=(78, 78)),
               [image("art/button", color, raycast=True), button_comp(click)], [
                   ui("icon", stretch((8, 10, 8, 6)),
                      [image(icon), {"type": "MultipleImage", "spriteImages": [icon, icon + "Lit"]},
                       {"type": "TriggerIconPulse"}]),
-                  ui("Label", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -20), size=(124, 26)),
+                  ui("Label", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -4), size=(124, 26)),
                      label(*caption, size=18, outline=INK, wrap=False)),
-                  ui("bg_time", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, -2), size=(108, 28)),
+                  ui("bg_time", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, -17), size=(108, 28)),
                      [image(None, "#1c1433d9", cornerRadius=14)]),
-                  ui("txt_time", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, -2), size=(104, 26)),
+                  ui("txt_time", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, -17), size=(104, 26)),
                      [text("01:00:00", 19, "#ffffff", outline=INK, wrap=False)]),
               ])
 
