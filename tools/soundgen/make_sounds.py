@@ -616,6 +616,7 @@ def clips():
     table.update({"coin": (coin, PEAK_DB), "button": (button, SOFT_PEAK_DB), "fever": (fever, PEAK_DB),
                   "like": (like, PEAK_DB), "horn": (horn, PEAK_DB), "drum": (drum, PEAK_DB),
                   "upgrade": (upgrade, PEAK_DB)})
+    table.update(__import__("minigame_one_sounds").clips())
     return table
 
 
