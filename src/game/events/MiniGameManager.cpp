@@ -173,8 +173,9 @@ void MiniGameManager::showConfirmBeforMinigame(int _id) {
 }
 
 void MiniGameManager::enterMiniGameMode(int _id) {
-    // No third game exists: an unknown id would leave the scene without a way back.
-    if (isMiniGameMode || (_id != 1 && _id != 2) || cooldownOf(_id) > 0) {
+    // No third game exists: a game without its scene would leave the player without a way back.
+    eng::GameObject* root = _id == 1 ? miniGame1GO : _id == 2 ? miniGame2GO : nullptr;
+    if (isMiniGameMode || !root || cooldownOf(_id) > 0) {
         spdlog::warn("Mini-game {} cannot start now", _id);
         return;
     }
@@ -198,12 +199,10 @@ void MiniGameManager::enterMiniGameMode(int _id) {
     if (scene.ui.MainUI) scene.ui.MainUI->setActive(false);
     hub.gameObject()->setActive(false);
 
-    if (_id == 1 && miniGame1GO) {
-        miniGame1GO->setActive(true);
-        if (auto* one = miniGame1GO->getComponent<MiniGame1>()) one->reset();
+    root->setActive(true);
+    if (_id == 1) {
+        if (auto* one = root->getComponent<MiniGame1>()) one->reset();
         scene.missions.progressMissionID(1);
-    } else if (_id == 2 && miniGame2GO) {
-        miniGame2GO->setActive(true);
     }
 }
 

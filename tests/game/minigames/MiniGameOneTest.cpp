@@ -128,7 +128,10 @@ TEST_F(MiniGameOne, AfterTheEndNoLikeComesAndNoneCanBeTapped) {
     const std::size_t left = container->children().size();
     for (const auto& child : container->children())
         if (auto* like = child->getComponent<game::MiniGame1Like>()) like->onPointerDown({});
+    // One of those that go a second later is gone before then: its late removal finds nothing.
+    rt().scene().destroy(container->children().back().get());
     frames(2 * 144, 1.0f / 144);
+    EXPECT_EQ(container->children().size(), 0u);
     EXPECT_EQ(one.spawnedThisPlay(), spawned);
     EXPECT_EQ(one.score, score);
     EXPECT_GE(left, 1u);

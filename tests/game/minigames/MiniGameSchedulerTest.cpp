@@ -99,10 +99,15 @@ TEST_F(MiniGameScene, RightAfterThePlayTheTriggerIsRefusedAndTheCooldownIsStored
     EXPECT_FALSE(manager().isMiniGameMode);
 }
 
-TEST_F(MiniGameScene, AnUnknownGameNumberLeavesTheBusAsItIs) {
-    start();
+TEST_F(MiniGameScene, AGameWithoutItsSceneLeavesTheBusAsItIs) {
+    start({{keys::kMiniGame1Wait, 0}});
     frames(2);
-    manager().enterMiniGameMode(3);
+    manager().enterMiniGameMode(3);  // no such game
+    EXPECT_FALSE(manager().isMiniGameMode);
+    eng::GameObject* root = manager().miniGame1GO;
+    manager().miniGame1GO = nullptr;  // a scene that lacks the game's root
+    manager().enterMiniGameMode(1);
+    manager().miniGame1GO = root;
     EXPECT_FALSE(manager().isMiniGameMode);
     EXPECT_TRUE(game::GameScene::get().ui.MainUI->activeSelf());
     EXPECT_TRUE(game::GameScene::get().hub.gameObject()->activeSelf());
