@@ -11,7 +11,6 @@ const char* errorCodeFor(int status) {
         case 401: return "unauthorized";
         case 403: return "forbidden";
         case 404: return "not_found";
-        case 405: return "method_not_allowed";
         case 413: return "payload_too_large";
         case 429: return "rate_limited";
         case 503: return "unavailable";

@@ -44,7 +44,6 @@ std::string defaultMessage(int status) {
     switch (status) {
         case 400: return "The request could not be read";
         case 404: return "No such path";
-        case 405: return "This method is not allowed here";
         case 413: return fmt::format("The request body is larger than {} bytes", kMaxBodyBytes);
         default: return status >= 500 ? "The server could not answer this request" : "The request was refused";
     }
