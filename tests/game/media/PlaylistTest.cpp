@@ -279,7 +279,8 @@ TEST_F(PlaylistScene, ThePickerMovesThroughFoldersAndBlocksTheRestOfTheInterface
     start();
     const fs::path folder = folders->music / "LintarParuvelMusic";
     fs::create_directories(folder / "Album");
-    song("Album/lagu satu.wav");
+    song("Album/lagu satu #1.wav");
+    for (int i = 0; i < 20; ++i) fs::create_directories(folder / ("Folder " + std::to_string(i)));
     std::ofstream(folder / "readme.txt") << "x";
     ui->btnExternalMusic->find("icon_new")->setActive(false);
     ui->openExternalMusicBrowser();
@@ -287,17 +288,22 @@ TEST_F(PlaylistScene, ThePickerMovesThroughFoldersAndBlocksTheRestOfTheInterface
     auto* picker = eng::Camera::main()->gameObject()->getComponent<game::testFileBrowser>();
     auto* hudRays = game->runtime().scene().find("MainUI")->getComponent<eng::GraphicRaycaster>();
     EXPECT_FALSE(hudRays->enabled());
-    EXPECT_EQ(picker->shownNames(), (std::vector<std::string>{"..", "Album"}));
+    EXPECT_EQ(picker->shownNames().size(), 22u);  // "..", "Album", then the twenty folders
+    EXPECT_EQ(picker->shownNames()[1], "Album");
+    auto* rows = game->runtime().scene().find("FileBrowserUI/Screen/Window/List")->getComponent<eng::ScrollView>();
+    EXPECT_GT(rows->maxScroll().y, 0);  // more rows than the window shows: it scrolls
     picker->pressEntry(1);
     driver->frames(1);
     EXPECT_EQ(picker->folder(), folder / "Album");
-    EXPECT_EQ(picker->shownNames(), (std::vector<std::string>{"..", "lagu satu.wav"}));
+    auto* list = game->runtime().scene().find("FileBrowserUI/Screen/Window/List")->getComponent<eng::ScrollView>();
+    EXPECT_EQ(list->maxScroll().y, 0);
+    EXPECT_EQ(picker->shownNames(), (std::vector<std::string>{"..", "lagu satu #1.wav"}));
     EXPECT_EQ(driver->textAt("FileBrowserUI/Screen/Window/List/Content/FileBrowserEntry/txt_name"), "..");
-    picker->pressEntry(1);  // a song with a space in its name
+    picker->pressEntry(1);  // a song with a space and a "#" in its name
     driver->waitSeconds(0.2);
     EXPECT_TRUE(hudRays->enabled());
     ASSERT_EQ(music->clips.size(), 1u);
-    EXPECT_EQ(music->clips[0].name, "lagu satu.wav");
+    EXPECT_EQ(music->clips[0].name, "lagu satu #1.wav");
     EXPECT_TRUE(driver->activeAt(kPanel));
 }
 
