@@ -140,10 +140,8 @@ void testFileBrowser::rebuild() {
         e->setLocalPosition({});
         e->setLocalEuler({});
         e->setLocalScale(eng::Vec3::one());
-        const bool up = names[i] == kUpName && i == 0 && picker_->folder().has_parent_path() &&
-                        picker_->folder().parent_path() != picker_->folder();
-        const std::size_t at = up ? 0 : i - (names[0] == kUpName ? 1 : 0);
-        const bool folder = !up && picker_->entries()[at].folder;
+        const bool up = hasUp() && i == 0;
+        const bool folder = !up && picker_->entries()[i - (hasUp() ? 1 : 0)].folder;
         if (eng::GameObject* o = e->find("Up")) o->setActive(up);
         if (eng::GameObject* o = e->find("Folder")) o->setActive(folder);
         if (eng::GameObject* o = e->find("Song")) o->setActive(!up && !folder);
@@ -157,10 +155,15 @@ void testFileBrowser::rebuild() {
 std::vector<std::string> testFileBrowser::shownNames() const {
     std::vector<std::string> names;
     if (!picker_) return names;
-    const fs::path& f = picker_->folder();
-    if (f.has_parent_path() && f.parent_path() != f) names.push_back(kUpName);
+    if (hasUp()) names.push_back(kUpName);
     for (const auto& e : picker_->entries()) names.push_back(e.name);
     return names;
+}
+
+bool testFileBrowser::hasUp() const {
+    if (!picker_) return false;
+    const fs::path& f = picker_->folder();
+    return f.has_parent_path() && f.parent_path() != f;
 }
 
 fs::path testFileBrowser::folder() const { return picker_ ? picker_->folder() : fs::path(); }
@@ -169,14 +172,12 @@ void testFileBrowser::pressEntry(std::size_t i) {
     if (!picker_ || picker_->done()) return;
     SoundEffectsHelper& sounds = GameScene::get().sounds;
     sounds.MakeSound(sounds.ButtonSound);
-    const std::vector<std::string> names = shownNames();
-    if (i >= names.size()) return;
-    const bool hasUp = !names.empty() && names[0] == kUpName && picker_->folder().parent_path() != picker_->folder();
-    if (hasUp && i == 0) {
+    if (i >= shownNames().size()) return;
+    if (hasUp() && i == 0) {
         goUp();
         return;
     }
-    picker_->open(hasUp ? i - 1 : i);
+    picker_->open(hasUp() ? i - 1 : i);
     if (picker_->done()) finish();
     else dirty_ = true;
 }

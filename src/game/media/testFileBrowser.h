@@ -61,6 +61,7 @@ public:
 
 private:
     void ensurePicker();
+    bool hasUp() const;  // the folder has a parent: the ".." entry comes first
     void rebuild();
     void setRaycasters(bool on);
     void finish();
