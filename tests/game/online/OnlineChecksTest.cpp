@@ -77,7 +77,8 @@ TEST_F(OnlineGameTest, NewsShowsOnlyAProperAnswer) {
         SCOPED_TRACE(c.name);
         c.prepare();
         press("MainUI/btnOnline");
-        press("PopupUI/UIPopupOnline/btn_news");
+        // Pressed without a frame: no answer can have come yet.
+        find("PopupUI/UIPopupOnline/btn_news")->getComponent<eng::Button>()->press();
         EXPECT_TRUE(active("PopupUI/UIPopupYesBig"));
         EXPECT_EQ(text(kNewsText), "Tunggu sebentar, ya...") << "the loading text first";
         ASSERT_TRUE(settle());

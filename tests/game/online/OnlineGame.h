@@ -169,7 +169,8 @@ protected:
             press("PopupUI/UIPopupOnline/btn_kupon");
         }
         type(std::string(kBox) + "/BGContentInput", code);
-        press(std::string(kBox) + "/btn_ok");
+        // Pressed without a frame: the waiting popup shows before any answer can come.
+        find(std::string(kBox) + "/btn_ok")->getComponent<eng::Button>()->press();
         EXPECT_TRUE(active("PopupUI/UIPopupLoading"));
         if (!runUntil([this] { return active(kMessage); })) return "";
         settle();
