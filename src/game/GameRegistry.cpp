@@ -8,6 +8,9 @@
 #include "game/core/ShakeControler.h"
 #include "game/events/AdsManager.h"
 #include "game/events/ArisanScript.h"
+#include "game/events/KendangPopupScript.h"
+#include "game/events/KendangTimerPlacement.h"
+#include "game/events/UIContentKendangManager.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
 #include "game/localisation/LocalisationRegistry.h"
@@ -65,6 +68,11 @@ void registerGameComponents() {
     r.add<AdsManager>();
     r.add<HouseAdvertCard>();
     r.method<HouseAdvertCard>("close", &HouseAdvertCard::close);
+    r.add<UIContentKendangManager>();
+    r.method<UIContentKendangManager>("open", &UIContentKendangManager::open);
+    r.add<KendangPopupScript>();
+    r.method<KendangPopupScript>("ShowRewardedAd", &KendangPopupScript::ShowRewardedAd);
+    r.add<KendangTimerPlacement>();
     registerLocalisationComponents(r);
     registerMediaComponents(r);
     registerOnlineComponents(r);

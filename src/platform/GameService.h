@@ -45,6 +45,7 @@ inline constexpr const char* kFactoryRoute = "achievement_factory_route";
 inline constexpr const char* kTownSquareRoute = "achievement_town_square_route";
 inline constexpr const char* kVocalLessons = "achievement_vocal_lessons";
 inline constexpr const char* kSalon = "achievement_salon";
+inline constexpr const char* kDrummerThreeCalls = "achievement_drummer_three_calls";
 }  // namespace achievements
 
 }  // namespace platform

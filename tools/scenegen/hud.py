@@ -257,13 +257,6 @@ def popup_ui(feature_popups=()):
                        "Kotak arisan datang! Ketuk kotaknya lalu goyang HP untuk memenangkan hadiah.",
                        "The arisan box is here! Tap the box, then shake your phone to win a prize."),
               ok=(("sceneBtnSiap", "Siap!", "Got it!"), close_self(P + "UIPopupTutorialArisan"))),
-        popup("UIPopupHasilKendang", ("scenePopupHasilKendang", "Mas Kendang", "The Drummer"), (620, 400),
-              "#e76f51", ok=(OKE, close_self(P + "UIPopupHasilKendang")), inset=(44, 186, 44, 62),
-              extra=[ui("txt_content_prize", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 116), size=(340, 60)),
-                        [image(None, "#ffe8b0", cornerRadius=30)],
-                        [ui("img_icon", rect((0, 0.5), pivot=(0.5, 0.5), pos=(34, 0), size=(52, 52)),
-                            [image("art/coin")]),
-                         ui("Text", stretch((66, 0, 16, 0)), [text("0", 38, "#e76f51", align="MiddleLeft")])])]),
         *feature_popups,
         popup("UIPopupLanguage", ("scenePopupBahasa", "Pilih bahasa", "Choose a language"), (560, 380),
               "#2a9d8f", content=False, close=True, extra=[

@@ -11,6 +11,7 @@ import os
 import shutil
 
 import adverts
+import drummer
 import figures
 import hud
 import items
@@ -151,6 +152,7 @@ def scene():
         playlist.file_browser_ui(),
         ui_manager(),
     ]
+    drummer.install(objects)
     adverts.install(objects)
     return {"objects": objects}
 

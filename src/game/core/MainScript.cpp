@@ -20,6 +20,7 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/GameScene.h"
 #include "game/events/MissionManager.h"
+#include "game/events/TukangKendang.h"
 #include "game/persistence/StoreKeys.h"
 #include "game/stage/PenontonScript.h"
 #include "game/ui/TutorialScript.h"
@@ -130,6 +131,8 @@ void MainScript::awake() {
     probes.add("hasilKendangan", this, [this] { return eng::num::formatInt(hasilKendangan); });
     probes.add("goldWhileClosed", this, [this] { return eng::num::formatInt(goldWhileClosed); });
     probes.add("timerWaitMasKendangAd", this, [this, f] { return f(timerWaitMasKendangAd); });
+    probes.add("tukangKendangState", this, [this] { return tukangKendangState(*this); });
+    probes.add("jumlahPanggilMasKendang", this, [this] { return std::to_string(jumlahPanggilMasKendang); });
 }
 
 void MainScript::start() { init(); }

@@ -1,5 +1,8 @@
 // The drummer's appearance, active period and departure, and the arisan timer.
 #include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -12,8 +15,10 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
+#include "game/events/TukangKendang.h"
 #include "game/stage/BusScript.h"
 #include "game/ui/UIManager.h"
+#include "platform/GameService.h"
 
 namespace game {
 
@@ -22,6 +27,20 @@ namespace {
 void setTapTarget(eng::GameObject* drummer, bool on) {
     if (auto* c = drummer->getComponent<eng::BoxCollider>()) c->setEnabled(on);
 }
+
+// He comes back this long after he last played (seconds).
+constexpr float kWaitSeconds = 7200;
+// No active period lasts longer, whatever the caller asks for (seconds).
+constexpr float kMaxActiveSeconds = 60;
+// A call asking for this much or more is one of the counted calls (seconds).
+constexpr float kLongCallSeconds = 120;
+// The achievement slot of the third counted call.
+constexpr std::size_t kDrummerAchievementSlot = 5;
+// His walk to the stage's drummer position, and when his countdown appears after it (seconds).
+constexpr float kMoveToStageSeconds = 0.3f;
+constexpr float kTimerShowsAfterSeconds = 3.0f;
+// The countdown beside him is drawn twice the size of the HUD's texts.
+constexpr float kTimerLabelScale = 2.0f;
 
 void fire(eng::GameObject* drummer, const char* trigger) {
     if (auto* a = drummer->getComponentInChildren<eng::Animator>(true)) a->setTrigger(trigger);
@@ -41,8 +60,10 @@ void MainScript::startTukangKendang() {
     GameScene::get().db.saveDataWait();
 }
 
-void MainScript::setupTukangKendang(float duration, bool /*fromAds*/) {
-    hasilKendangan = 0;
+void MainScript::setupTukangKendang(float duration, bool fromAds) {
+    // A period that starts counts its haul from 0; one resumed (a stage change) keeps what he has earned.
+    if (timerActiveTukangKendang <= 0) hasilKendangan = 0;
+    GameScene& scene = GameScene::get();
     if (tukangKendang) {
         setTapTarget(tukangKendang, false);
         tukangKendang->setActive(true);
@@ -50,30 +71,47 @@ void MainScript::setupTukangKendang(float duration, bool /*fromAds*/) {
         BusScript* bus = mainBus ? mainBus->getComponent<BusScript>() : nullptr;
         if (bus && bus->posTukangKendang) {
             const eng::Vec3 to = bus->posTukangKendang->position();
-            eng::Runtime::get().tweens().move(tukangKendang, to, 0.3f);
+            eng::Runtime::get().tweens().move(tukangKendang, to, kMoveToStageSeconds);
             if (to.x > 0) tukangKendang->setEulerAngles({0, 35, 0});
             else if (to.x < 0) tukangKendang->setEulerAngles({0, -35, 0});
         }
     }
-    // No active period lasts longer than 60 s, whatever the caller asks for.
-    timerActiveTukangKendang = std::min(duration, 60.0f);
-    timerWaitTukangKendang = 7200;
+    timerActiveTukangKendang = std::min(duration, kMaxActiveSeconds);
+    timerWaitTukangKendang = kWaitSeconds;
 
-    GameScene& scene = GameScene::get();
     eng::GameObject* drummer = tukangKendang;
     UIManager* ui = &scene.ui;
-    if (drummer && ui->UITimerMain) {
-        eng::Runtime::get().tweens().delayedCall(drummer, 3.0f, [drummer, ui] {
-            eng::GameObject* label = ui->UITimerMain->gameObject();
-            const eng::Vec3 at = drummer->position();
-            label->setPosition(at + eng::Vec3{at.x > 0 ? -0.5f : 0.5f, 1.0f, -1.4f});
-            label->setEulerAngles(drummer->eulerAngles());
-            label->setLocalScale({5, 5, 5});
-            label->setActive(true);
+    if (drummer) {
+        eng::Runtime::get().tweens().delayedCall(drummer, kTimerShowsAfterSeconds, [this, drummer, ui] {
+            // A resumed period may be over by now: nothing is shown for it.
+            if (timerActiveTukangKendang <= 0) return;
+            if (ui->UITimerMain) {
+                eng::GameObject* label = ui->UITimerMain->gameObject();
+                label->setPosition(kendangTimerPoint(drummer->position()));
+                label->setEulerAngles(drummer->eulerAngles());
+                label->setLocalScale({kTimerLabelScale, kTimerLabelScale, kTimerLabelScale});
+                label->setActive(true);
+            }
+            ui->showPopupMasKendangAktif();
         });
     }
     scene.ui.hideUpgradeUI();
-    masKendangFromAds = true;
+    // The calls of at least the long period are counted on what the caller asked for: the limit above
+    // comes after, so that three calls from the panel or the call-again offer earn the achievement.
+    if (duration >= kLongCallSeconds) {
+        masKendangFromAds = fromAds;
+        ++jumlahPanggilMasKendang;
+        std::vector<std::int32_t>& slots = scene.db.arrayAchievementsUnlocked;
+        if (slots.size() <= kDrummerAchievementSlot) slots.resize(kDrummerAchievementSlot + 1, 0);
+        if (jumlahPanggilMasKendang > 2 && slots[kDrummerAchievementSlot] == 0) {
+            slots[kDrummerAchievementSlot] = 1;
+            const std::string id = platform::achievements::kDrummerThreeCalls;
+            platform::gameService().reportProgress(
+                id, 100.0, [id](bool ok) { spdlog::info("Achievement {} report {}", id, ok ? "accepted" : "failed"); });
+        }
+    } else {
+        masKendangFromAds = true;
+    }
     scene.db.saveDataWait();
 }
 
@@ -82,7 +120,7 @@ void MainScript::waitNextTukangKendang() {
         setTapTarget(tukangKendang, true);
         tukangKendang->setActive(false);
     }
-    timerWaitTukangKendang = 7200;  // the wait counts from the end of the active period
+    timerWaitTukangKendang = kWaitSeconds;  // the wait counts from the end of the active period
     GameScene& scene = GameScene::get();
     scene.db.saveDataWait();
     if (scene.ui.UITimerWaitKendang) scene.ui.UITimerWaitKendang->gameObject()->setActive(true);
@@ -90,6 +128,12 @@ void MainScript::waitNextTukangKendang() {
         tukangKendang->setPosition(posDefaultTukangKendang);
         tukangKendang->setEulerAngles(rotDefaultTukangKendang);
     }
+}
+
+std::string tukangKendangState(const MainScript& hub) {
+    if (hub.timerActiveTukangKendang > 0) return "playing";
+    if (hub.tukangKendang && hub.tukangKendang->activeSelf()) return "waiting";
+    return "away";
 }
 
 void MainScript::resetTimerArisan() { timerArisan = 90; }

@@ -69,31 +69,7 @@ void UIManager::UpdatePerSecond() {
     scene.miniGames.updateTimerMiniGame1();
     scene.miniGames.updateTimerMiniGame2();
 
-    ms->timerWaitMasKendangAd -= 1;
-    if (ms->timerWaitMasKendangAd <= 0) {
-        if (btnIconKendang) btnIconKendang->setActive(true);
-        ms->timerWaitMasKendangAd = 0;
-    }
-
-    if (ms->timerWaitTukangKendang > 0) {
-        ms->timerWaitTukangKendang -= 1;
-        updateUITimerKendang();
-        if (ms->timerWaitTukangKendang <= 0) ms->startTukangKendang();
-    } else if (btnIconKendang) {
-        btnIconKendang->setActive(false);
-    }
-
-    if (ms->timerWaitMasKendangAd > 0 && ms->timerWaitTukangKendang > 0) scene.db.saveDataWait();
-
-    if (ms->timerActiveTukangKendang > 0) {
-        ms->timerActiveTukangKendang -= 1;
-        if (UITimerMain) UITimerMain->text = formatToHHMMSS(ms->timerActiveTukangKendang);
-        if (ms->timerActiveTukangKendang <= 0) {
-            ms->waitNextTukangKendang();
-            if (UITimerMain) UITimerMain->gameObject()->setActive(false);
-            showPopupHasilKendang(!ms->masKendangFromAds);
-        }
-    }
+    tickKendang();
 
     scene.db.saveDataGoldIfChanged();
     scene.db.saveDataTime();

@@ -196,11 +196,6 @@ void UIManager::updateSortingGoldGetUI() {
 
 bool UIManager::IsPointerOverUIObject() const { return eng::ui::isPointerOverUI(); }
 
-void UIManager::updateUITimerKendang() {
-    if (UITimerWaitKendang) UITimerWaitKendang->text = formatToHHMMSS(GameScene::get().hub.timerWaitTukangKendang);
-    // The drummer panel's own countdown joins in when that panel exists.
-}
-
 void UIManager::update() {
     if (UIBalloonText && UIBalloonText->activeInHierarchy()) updatePosBalloonText();
 

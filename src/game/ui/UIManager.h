@@ -128,6 +128,8 @@ public:
     void UpdatePerSecond();
     void pauseUpdatePerSecond();
     void resumeUpdatePerSecond();
+    // The drummer's three timers, once a second (events/DrummerTick.cpp).
+    void tickKendang();
 
     // --- the upgrade panel (progression/UpgradePanel.cpp)
     void showUpgradeUI();
@@ -152,6 +154,7 @@ public:
     void showPopupTutorialKendang();
     void showPopupTutorialArisan();
     void showPopupHasilKendang(bool withAds);
+    void showPopupMasKendangAktif();
     void showPopupGeneric(const std::string& _txt, const std::string& _btntxt);
     void showPopupDuitKurang(std::int64_t _howMuch, bool _isStars);
     void showBalloonText(eng::GameObject* target, const std::string& text);

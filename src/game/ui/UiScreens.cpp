@@ -139,21 +139,6 @@ void UIManager::showAdvertOffer(const char* contentKey, const char* what) {
 
 void UIManager::showPopupTutorialArisan() { showAdvertOffer("popupBukaArisan", "Arisan box"); }
 
-void UIManager::showPopupHasilKendang(bool withAds) {
-    eng::GameObject* popup = withAds ? UIPopupHasilKendang : UIPopupHasilKendangNoAds;
-    GameScene& scene = GameScene::get();
-    if (!popup) {
-        spdlog::info("Drummer's haul: {}", scene.hub.hasilKendangan);
-        return;
-    }
-    popup->setActive(true);
-    setText(popup, "txt_content", LEManager::text("MasKendangPopupHasil"));
-    if (eng::GameObject* prize = popup->find("txt_content_prize"))
-        if (auto* t = prize->getComponentInChildren<eng::Text>(true))
-            t->text = scene.db.formatNumber(scene.hub.hasilKendangan);
-    bounce(popup);
-}
-
 void UIManager::showPopupGeneric(const std::string& _txt, const std::string& _btntxt) {
     if (!UIPopupYes) {
         spdlog::warn("No message popup in the scene: {}", _txt);
