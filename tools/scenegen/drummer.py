@@ -40,10 +40,8 @@ def result(name, call_again):
         extra.append(ui("btn_panggilLagi", rect((0.52, 0), (0.94, 0), pivot=(0.5, 0), pos=(0, 26), size=(0, 76)),
                         [image("art/button", "#7b6cf6", raycast=True),
                          button_comp([{"target": P + name, "method": "KendangPopupScript.ShowRewardedAd"}])],
-                        [ui("Icon", rect((0, 0.5), pivot=(0, 0.5), pos=(14, 2), size=(40, 40)),
-                            [text("\u25b6", 26, "#ffffff", outline=hud.INK)]),
-                         ui("Text", stretch((52, 8, 10, 2)),
-                            tr("drummerCallAgain", 30, outline=hud.INK, wrap=False))]))
+                        [ui("Text", stretch((10, 8, 10, 2)),
+                            tr("drummerCallAgain", 32, outline=hud.INK, wrap=False))]))
     return hud.popup(name, TITLE, (620, 400), COLOR, ok=(hud.OKE, hud.close_self(P + name)),
                      inset=(44, 186, 44, 62), extra=extra, comps=comps, ok_anchors=ok_anchors)
 
