@@ -48,8 +48,11 @@ void HeadlessDriver::oneFrame() {
     if (int sig = quitSignal()) throw Interrupted(sig);
     auto& rt = app_.runtime();
     rt.input().setAcceleration(acceleration_);
+    // Every advert report made so far reaches the game in this frame, and what the frame
+    // asked has its answer before the script's next step.
     platform::houseAdverts().settle();
     rt.frame(dt_);
+    platform::houseAdverts().settle();
     if (rt.screenCapture().pending()) serveGameCaptures();
     if (rt.quitRequested()) throw GameQuit();
     // The frame moved the clock by the float step; keep it on exact multiples of 1/fps,
@@ -186,6 +189,7 @@ void HeadlessDriver::relaunch() {
     if (capture_) capture_->forgetRuntime();
     acceleration_ = kRest;
     if (!app_.start()) throw std::runtime_error(app_.lastError());
+    platform::houseAdverts().settle();
 }
 
 void HeadlessDriver::restart(double closedSeconds) {
