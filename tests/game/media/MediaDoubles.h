@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -46,14 +48,24 @@ public:
 class UserFoldersIn {
 public:
     explicit UserFoldersIn(const std::filesystem::path& root) : pictures(root / "Pictures"), music(root / "Music") {
-        setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
-        setenv("XDG_MUSIC_DIR", music.c_str(), 1);
+        keep("XDG_PICTURES_DIR", pictures);
+        keep("XDG_MUSIC_DIR", music);
     }
     ~UserFoldersIn() {
-        unsetenv("XDG_PICTURES_DIR");
-        unsetenv("XDG_MUSIC_DIR");
+        for (const auto& [name, value] : before) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
     }
     std::filesystem::path pictures, music;
+
+private:
+    void keep(const char* name, const std::filesystem::path& to) {
+        const char* v = std::getenv(name);
+        before.emplace_back(name, v ? std::optional<std::string>(v) : std::nullopt);
+        setenv(name, to.c_str(), 1);
+    }
+    std::vector<std::pair<std::string, std::optional<std::string>>> before;
 };
 
 }  // namespace mediatest
