@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "OnlineGame.h"
+#include "game/online/AccountFile.h"
 #include "StandInServer.h"
 #include "game/localisation/LEManager.h"
 #include "game/persistence/StoreKeys.h"
@@ -78,6 +79,36 @@ TEST_F(OnlineGameTest, APrizeTheGameCannotCreditIsRefused) {
     EXPECT_EQ(stored(keys::kCoupon), "(absent)");
     EXPECT_EQ(redeem("MAX").rfind(LEManager::text("textConfirmCouponSuccess"), 0), 0u);
     EXPECT_EQ(gold(), 2147483647);
+}
+
+TEST_F(OnlineGameTest, ATokenGoesOnlyToItsServerAndAnUnknownOneSignsInAnew) {
+    StandIn odd(false);
+    std::string error;
+    const std::string elsewhere(64, 'e'), stale(64, 'd');
+    fs::create_directories(dataDir);
+    // An account of another server: its token is never sent here.
+    ASSERT_TRUE(game::online::writeAccount(game::online::accountFile(dataDir),
+                                           {"http://127.0.0.1:1", "acc-x", "Lain", elsewhere}, error));
+    startGame({odd.url()});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(redeem("MAX").rfind(LEManager::text("textConfirmCouponSuccess"), 0), 0u);
+    // An account of this server that the server no longer knows: one new sign-in, then the coupon.
+    game.reset();
+    ASSERT_TRUE(game::online::writeAccount(game::online::accountFile(dataDir), {odd.url(), "acc-old", "Lama", stale},
+                                           error));
+    startGame({odd.url()});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(redeem("MAX").rfind(LEManager::text("textConfirmCouponSuccess"), 0), 0u);
+    EXPECT_EQ(gold(), 2 * 2147483647LL);  // the first start's prize was stored
+    const auto seen = odd.authorizations();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], "Bearer " + std::string(64, 'c'));
+    EXPECT_EQ(seen[1], "Bearer " + stale);
+    EXPECT_EQ(seen[2], "Bearer " + std::string(64, 'c'));
+    const auto kept = game::online::readAccount(game::online::accountFile(dataDir), error);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->token, std::string(64, 'c'));
+    EXPECT_EQ(kept->server, odd.url());
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
+#include <vector>
 #include <string>
 #include <thread>
 
@@ -54,7 +56,18 @@ public:
                         .dump(),
                     "application/json");
             });
-            svr_.Post("/api/v1/coupons/redeem", [](const httplib::Request& req, httplib::Response& res) {
+            svr_.Post("/api/v1/coupons/redeem", [this](const httplib::Request& req, httplib::Response& res) {
+                const std::string auth = req.get_header_value("Authorization");
+                {
+                    std::lock_guard lock(mutex_);
+                    authorizations_.push_back(auth);
+                }
+                // Only the token it gives out is known: any other is told to sign in again.
+                if (auth != "Bearer " + std::string(64, 'c')) {
+                    res.status = 401;
+                    res.set_content(R"({"error": "unauthorized", "message": "unknown token"})", "application/json");
+                    return;
+                }
                 const auto code = nlohmann::json::parse(req.body, nullptr, false).value("code", std::string());
                 const std::map<std::string, nlohmann::json> prizes = {
                     {"BIG", 3000000000LL}, {"ZERO", 0}, {"NEG", -500}, {"TEXT", "5000"}, {"MAX", 2147483647}};
@@ -80,7 +93,15 @@ public:
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
+    // The Authorization headers of the coupon requests so far.
+    std::vector<std::string> authorizations() const {
+        std::lock_guard lock(mutex_);
+        return authorizations_;
+    }
+
 private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> authorizations_;
     bool silent_;
     httplib::Server svr_;
     std::thread thread_;
