@@ -94,8 +94,8 @@ TEST_F(OnlineGameTest, ATokenGoesOnlyToItsServerAndAnUnknownOneSignsInAnew) {
     EXPECT_EQ(redeem("MAX").rfind(LEManager::text("textConfirmCouponSuccess"), 0), 0u);
     // An account of this server that the server no longer knows: one new sign-in, then the coupon.
     game.reset();
-    ASSERT_TRUE(game::online::writeAccount(game::online::accountFile(dataDir), {odd.url(), "acc-old", "Lama", stale},
-                                           error));
+    ASSERT_TRUE(
+        game::online::writeAccount(game::online::accountFile(dataDir), {odd.url(), "acc-old", "Lama", stale}, error));
     startGame({odd.url()});
     ASSERT_TRUE(settle());
     EXPECT_EQ(redeem("MAX").rfind(LEManager::text("textConfirmCouponSuccess"), 0), 0u);
