@@ -2,7 +2,9 @@
 // (SQLite writes one transaction at a time anyway).
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 #include <mutex>
 #include <unordered_map>
 
@@ -17,6 +19,8 @@ namespace {
 
 // How long a statement waits for another process's write lock before the request fails.
 constexpr int kBusyTimeoutMs = 5000;
+// Pause between tries of a step that SQLite does not wait for by itself.
+constexpr int kOpenRetryMs = 10;
 
 // "$3" becomes "?3": SQLite's numbered parameters.
 std::string toSqliteParams(const std::string& sql) {
@@ -40,17 +44,18 @@ public:
             throw StorageError("cannot open the SQLite file " + path + ": " + why);
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        run("PRAGMA journal_mode=WAL", {});
-        run("PRAGMA synchronous=NORMAL", {});
-        run("PRAGMA foreign_keys=ON", {});
+        try {
+            setUp();
+        } catch (...) {
+            closeAll();
+            throw;
+        }
     }
-    ~SqliteSession() override {
-        for (auto& [sql, st] : statements_) sqlite3_finalize(st);
-        sqlite3_close(db_);
-    }
+    ~SqliteSession() override { closeAll(); }
 
     SqlResult run(const std::string& sql, const std::vector<SqlParam>& params) override {
         conflict_ = false;
+        busy_ = false;
         sqlite3_stmt* st = prepare(sql);
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
@@ -79,6 +84,7 @@ public:
                 continue;
             }
             if (rc == SQLITE_DONE) break;
+            busy_ = (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED;
             conflict_ = sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_PRIMARYKEY ||
                         sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE;
             const std::string why = sqlite3_errmsg(db_);
@@ -95,6 +101,29 @@ public:
     bool lastWasConflict() const override { return conflict_; }
 
 private:
+    void setUp() {
+        // Switching to WAL while another process opens the same file answers "busy" at once,
+        // without waiting: wait here as the busy timeout would.
+        for (int waited = 0;; waited += kOpenRetryMs) {
+            try {
+                run("PRAGMA journal_mode=WAL", {});
+                break;
+            } catch (const StorageError&) {
+                if (!busy_ || waited >= kBusyTimeoutMs) throw;
+                std::this_thread::sleep_for(std::chrono::milliseconds(kOpenRetryMs));
+            }
+        }
+        run("PRAGMA synchronous=NORMAL", {});
+        run("PRAGMA foreign_keys=ON", {});
+    }
+
+    void closeAll() {
+        for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+        statements_.clear();
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
     sqlite3_stmt* prepare(const std::string& sql) {
         auto it = statements_.find(sql);
         if (it != statements_.end()) return it->second;
@@ -110,6 +139,7 @@ private:
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     bool conflict_ = false;
+    bool busy_ = false;
 };
 
 class SqliteEngine final : public SqlEngine {

@@ -67,6 +67,25 @@ TEST_P(StorageSuite, MigratesOnceKeepsDataAndRefusesANewerSchema) {
     }
 }
 
+TEST_P(StorageSuite, ServersStartingTogetherMigrateOnce) {
+    std::string why;
+    const std::string fresh = lptest::freshStorageUrl(GetParam(), temp.dir(), why);
+    ASSERT_FALSE(fresh.empty()) << why;
+    constexpr int kServers = 4;
+    std::atomic<int> opened{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kServers; ++i)
+        threads.emplace_back([&] {
+            try {
+                if (lsrv::openStorage(fresh, 1)->schemaVersion() == 1) ++opened;
+            } catch (const lsrv::StorageError& e) {
+                ADD_FAILURE() << e.what();
+            }
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(opened, kServers);
+}
+
 TEST_P(StorageSuite, AccountsByTokenHashNamesAndRoles) {
     const std::string id = lsrv::newAccountId();
     const std::string hash = lsrv::sha256Hex("secret-token");
