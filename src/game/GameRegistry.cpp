@@ -7,6 +7,7 @@
 #include "game/core/MainScript.h"
 #include "game/core/ShakeControler.h"
 #include "game/events/AdsManager.h"
+#include "game/events/ArisanBoxAnim.h"
 #include "game/events/ArisanScript.h"
 #include "game/events/KendangPopupScript.h"
 #include "game/events/KendangTimerPlacement.h"
@@ -64,6 +65,7 @@ void registerGameComponents() {
     registerMiniGameComponents(r);
     r.add<MissionManager>();
     r.add<ArisanScript>();
+    r.add<ArisanBoxAnim>();
     r.add<SoundEffectsHelper>();
     r.add<AdsManager>();
     r.add<HouseAdvertCard>();

@@ -386,15 +386,42 @@ def drummer():
     return node("TukangKendang", layer="Clickable Objects", euler=(0, -20, 0), comps=comps, children=kids)
 
 
+def arisan_box_animator():
+    """The box's states: waiting (a hop now and then), shaken (a rattle), opened (the lid springs)."""
+    return {"type": "Animator",
+            "parameters": [{"name": "Shake", "type": "trigger"}, {"name": "Open", "type": "trigger"}],
+            "states": [{"name": "Idle", "length": 1.8, "loop": True},
+                       {"name": "Shake", "length": round(1 / 7.0, 4), "loop": True},
+                       {"name": "Open", "length": 0.6, "loop": False}],
+            "defaultState": "Idle",
+            "transitions": [{"from": "Any", "to": "Shake", "conditions": [["Shake"]]},
+                            {"from": "Any", "to": "Open", "conditions": [["Open"]]}]}
+
+
+def arisan_box_body(layer=None):
+    """The batik savings box with its gold lid (a child that can spring open); layer: the drawing
+    layer of every part (None: the stage's own)."""
+    kw = {"layer": layer} if layer else {}
+    lid = node("Lid", pos=(0, 0.63, 0), children=[
+        box("Top", (0, 0, 0), (0.76, 0.08, 0.56), "#ffd166", **kw),
+        box("Slot", (0, 0.045, -0.02), (0.3, 0.02, 0.06), "#3b2f63", outline=0, **kw),
+        mesh("Coin", "Cylinder", (0.12, 0.09, -0.05), (0.22, 0.04, 0.22), "#ffd43b", euler=(70, 0, 0),
+             segments=14, **kw)])
+    return node("Body", children=[
+        box("Box", (0, 0.3, 0), (0.7, 0.6, 0.5), "#ffffff", tex="art/batikBox", **kw),
+        mesh("Ribbon", "Box", (0, 0.3, -0.255), (0.1, 0.6, 0.02), "#e63946", outline=0, **kw),
+        mesh("Band", "Box", (0, 0.3, -0.256), (0.7, 0.08, 0.02), "#e63946", outline=0, **kw),
+        mesh("Bow", "Sphere", (0, 0.6, -0.27), (0.12, 0.09, 0.06), "#ff4d6d", segments=10, **kw),
+        lid])
+
+
 def arisan_box():
-    kids = [box("Box", (0, 0.3, 0), (0.7, 0.6, 0.5), "#ffffff", tex="art/batikBox"),
-            box("Lid", (0, 0.63, 0), (0.76, 0.08, 0.56), "#ffd166"),
-            box("Slot", (0, 0.675, -0.02), (0.3, 0.02, 0.06), "#3b2f63", outline=0),
-            mesh("Coin", "Cylinder", (0.12, 0.72, -0.05), (0.22, 0.04, 0.22), "#ffd43b", euler=(70, 0, 0),
-                 segments=14),
-            mesh("Ribbon", "Box", (0, 0.3, -0.255), (0.1, 0.6, 0.02), "#e63946", outline=0)]
+    """The box on the bus: it hops now and then to be noticed."""
     return node("BoxArisan", layer="Clickable Objects",
-                comps=[collider((0, 0.4, 0), (1.0, 1.0, 0.8))], children=kids)
+                comps=[collider((0, 0.4, 0), (1.0, 1.0, 0.8)), arisan_box_animator(),
+                       {"type": "ArisanBoxAnim", "body": "Cast/BoxArisan/Body", "lid": "Cast/BoxArisan/Body/Lid",
+                        "hop": 0.12}],
+                children=[arisan_box_body()])
 
 
 def lucky_cat(name, body_col, active, base):

@@ -242,21 +242,10 @@ def language_button(name, badge_text, badge_color, caption, lang, y):
 
 
 def popup_ui(feature_popups=()):
-    """feature_popups: popups of other screens (selection.py), put with the feature popups."""
+    """feature_popups: popups of other screens (arisan.py, selection.py), put with the feature popups."""
     kids = [
         # Feature popups first: a shared message opened from one of them comes later in the
         # child order, so it is drawn over it and the back key closes it first.
-        popup("UIPopupArisan", ("scenePopupArisan", "Arisan!", "Arisan!"), (620, 380), "#ffb703",
-              content=("sceneArisanText", "Goyang HP-mu sekuat tenaga!", "Shake your phone as hard as you can!"),
-              ok=(("sceneBtnMulai", "Mulai", "Start"), None), comps=[{"type": "ArisanScript"}],
-              inset=(44, 176, 44, 62),
-              extra=[ui("txt_timer", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 112), size=(300, 54)),
-                        [text("00:10", 42, "#e76f51")])]),
-        popup("UIPopupTutorialArisan", ("scenePopupTutorialArisan", "Arisan", "Arisan"), (640, 400), "#2a9d8f",
-              content=("sceneTutorialArisanText",
-                       "Kotak arisan datang! Ketuk kotaknya lalu goyang HP untuk memenangkan hadiah.",
-                       "The arisan box is here! Tap the box, then shake your phone to win a prize."),
-              ok=(("sceneBtnSiap", "Siap!", "Got it!"), close_self(P + "UIPopupTutorialArisan"))),
         *feature_popups,
         popup("UIPopupLanguage", ("scenePopupBahasa", "Pilih bahasa", "Choose a language"), (560, 380),
               "#2a9d8f", content=False, close=True, extra=[

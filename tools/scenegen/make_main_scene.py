@@ -11,6 +11,7 @@ import os
 import shutil
 
 import adverts
+import arisan
 import drummer
 import figures
 import hud
@@ -148,7 +149,8 @@ def scene():
             hud.main_ui(upgrade_panel.upgrade_ui(), upgrade_panel.PANEL_BOTTOM + upgrade_panel.PANEL_HEIGHT,
                         [playlist.playlist_panel()], minigames.triggers())),
         *minigames.roots(),
-        hud.popup_ui(selection.selection_popups() + screenshot.popups() + online.popups() + minigames.popups()),
+        hud.popup_ui(arisan.popups() + selection.selection_popups() + screenshot.popups() + online.popups() +
+                     minigames.popups()),
         playlist.file_browser_ui(),
         ui_manager(),
     ]
@@ -243,6 +245,7 @@ def main():
     write(os.path.join(out, "Scenes/MainScene.json"), strip(scene(), omit))
     # The scene's static labels in both languages, collected while the scene was built.
     write_texts(os.path.join(out, "Localization/Assets/SceneTexts.json"), SCENE_TEXTS)
+    arisan.write_texts(out, write_texts)
     write(os.path.join(out, "Prefabs/UI/GoldGet.json"), strip(gold_get(), omit))
     write(os.path.join(out, "Prefabs/UI/LikeForMoney.json"), strip(like_for_money(), omit))
     write(os.path.join(out, "Prefabs/UI/UIContentUpgrade.json"), strip(upgrade_panel.entry_template(), omit))

@@ -18,6 +18,8 @@ import random
 import struct
 import wave
 
+import arisan_sounds
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 AUDIO = os.path.join(ROOT, "assets", "Audio")
 
@@ -617,6 +619,7 @@ def clips():
                   "like": (like, PEAK_DB), "horn": (horn, PEAK_DB), "drum": (drum, PEAK_DB),
                   "upgrade": (upgrade, PEAK_DB)})
     table.update(__import__("minigame_one_sounds").clips())
+    table.update(arisan_sounds.clips())
     return table
 
 

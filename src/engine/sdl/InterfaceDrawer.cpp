@@ -189,6 +189,15 @@ void InterfaceDrawer::drawImage(const Image& img) {
             case FillMethod::Vertical: grid(q, xs, tu, nx, ys, tv, ny, u0, u1, t1 - (t1 - t0) * fill, t1, c); break;
             case FillMethod::Radial360: radial(q, u0, u1, t0, t1, fill, c, xs, tu, nx, ys, tv, ny); break;
         }
+    } else if (tex != ti && c.a == 255) {
+        // A solid rounded panel: its middle is drawn without blending, so that the
+        // software filler skips whatever lies under it (a popup's shadow and backdrop).
+        grid(q, xs, tu, nx, ys, tv, ny, 0, 1, 0, ys[1], c);
+        grid(q, xs, tu, nx, ys, tv, ny, 0, 1, ys[2], 1, c);
+        grid(q, xs, tu, nx, ys, tv, ny, 0, xs[1], ys[1], ys[2], c);
+        grid(q, xs, tu, nx, ys, tv, ny, xs[2], 1, ys[1], ys[2], c);
+        list.use(nullptr, false, false, false);
+        grid(q, xs, tu, nx, ys, tv, ny, xs[1], xs[2], ys[1], ys[2], c);
     } else {
         grid(q, xs, tu, nx, ys, tv, ny, u0, u1, t0, t1, c);
     }

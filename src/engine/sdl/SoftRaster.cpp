@@ -365,6 +365,45 @@ void fill(const RasterVertex& A, const RasterVertex& B, const RasterVertex& C, c
             }
             continue;
         }
+#if defined(__SSE2__)
+        // A see-through colour (a popup's backdrop): four pixels at a time, the same
+        // arithmetic as the scalar blend below (scaleLanes, then saturateLanes).
+        if (!Tex && uniform && Blend && (flat >> 24) != 0 && (flat >> 24) != 255) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - (flat >> 24)));
+            const __m128i bias = _mm_set1_epi16(0x80);
+            const __m128i srcLanes = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(flat)), zero);
+            const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+            auto scale = [&](__m128i d) {
+                __m128i x = _mm_add_epi16(_mm_mullo_epi16(d, inv), bias);
+                return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8), srcLanes);
+            };
+            auto blendOne = [&](std::uint32_t* p) {
+                __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(*p)), zero);
+                __m128i r = scale(d);
+                *p = 0xff000000u | static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(r, r)));
+            };
+            for (int xs = x0; xs < x1; xs += kSpan) {
+                const int n = std::min(kSpan, x1 - xs);
+                const unsigned full = (1u << n) - 1;
+                unsigned vis = cover ? visibleMask(ids + xs, n, cover->id) : full;
+                std::uint32_t* out = row + xs;
+                if (vis == full) {
+                    int i = 0;
+                    for (; i + 4 <= n; i += 4) {
+                        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+                        __m128i lo = scale(_mm_unpacklo_epi8(d, zero)), hi = scale(_mm_unpackhi_epi8(d, zero));
+                        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                                         _mm_or_si128(_mm_packus_epi16(lo, hi), opaque));
+                    }
+                    for (; i < n; ++i) blendOne(out + i);
+                } else {
+                    for (; vis; vis &= vis - 1) blendOne(out + __builtin_ctz(vis));
+                }
+            }
+            continue;
+        }
+#endif
         float nextW = 1.0f;
         bool haveW = false;
         for (int xs = x0; xs < x1; xs += kSpan) {
@@ -1007,8 +1046,9 @@ void SoftRaster::drawCommands(const Job& job, int band, std::uint32_t* pixels, i
                 f(c, clip, a, b, d, t.number);
             }
     };
-    // The world's pass first finds the last opaque triangle of every pixel.
-    std::uint32_t* ids = job.clear && !ids_.empty() ? ids_.data() : nullptr;
+    // Each pass first finds the last opaque triangle of every pixel: the interface's
+    // pass too, where a popup's panel hides its shadow, the backdrop and the HUD.
+    std::uint32_t* ids = (job.clear || job.smooth) && !ids_.empty() ? ids_.data() : nullptr;
     const int idsPitch = job.width + kIdsSlack;
     if (ids) {
         for (int y = y0; y < y1; ++y) fillPixels(ids + static_cast<std::size_t>(y) * idsPitch, job.width, 0);

@@ -19,6 +19,7 @@
 #include "engine/ui/Graphic.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/GameScene.h"
+#include "game/events/ArisanScript.h"
 #include "game/events/MissionManager.h"
 #include "game/events/TukangKendang.h"
 #include "game/persistence/StoreKeys.h"
@@ -133,6 +134,7 @@ void MainScript::awake() {
     probes.add("timerWaitMasKendangAd", this, [this, f] { return f(timerWaitMasKendangAd); });
     probes.add("tukangKendangState", this, [this] { return tukangKendangState(*this); });
     probes.add("jumlahPanggilMasKendang", this, [this] { return std::to_string(jumlahPanggilMasKendang); });
+    ArisanScript::addProbes(this);
 }
 
 void MainScript::start() { init(); }

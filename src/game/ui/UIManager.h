@@ -217,8 +217,6 @@ public:
     void visitRefs(eng::RefVisitor& v) override;
 
 private:
-    // The confirmation of an offer that an advert would pay (the drummer, the arisan box).
-    void showAdvertOffer(const char* contentKey, const char* what);
     void handleBackKey();
     void dispatchClick(eng::Vec2 screenPoint);
     bool clockSetBack();

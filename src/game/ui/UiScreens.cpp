@@ -1,5 +1,5 @@
 // The shared popups and the speech balloon, and the entries into the small
-// screens (upgrade panel, playlist, arisan offer).
+// screens (upgrade panel, playlist).
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -119,25 +119,6 @@ void UIManager::hidePopupQuit() {
 }
 
 void UIManager::quitGame() { eng::Runtime::get().requestQuit(); }
-
-// The arisan's offer pays through a rewarded advert; until it asks the advert
-// manager, the failure path is what the player gets.
-void UIManager::showAdvertOffer(const char* contentKey, const char* what) {
-    if (!UIPopupYesNo) {
-        spdlog::info("{} tapped; no confirmation popup in the scene", what);
-        return;
-    }
-    UIPopupYesNo->setActive(true);
-    setText(UIPopupYesNo, "txt_content", LEManager::text(contentKey));
-    setText(UIPopupYesNo, "btn_ok/Text", LEManager::text("btnOkFormal"));
-    replaceOkAction(UIPopupYesNo, [this] {
-        if (UIPopupYesNo) UIPopupYesNo->setActive(false);
-        showPopupGeneric(LEManager::text("popupFailShowingAd"), LEManager::text("btnOkFormal"));
-    });
-    bounce(UIPopupYesNo);
-}
-
-void UIManager::showPopupTutorialArisan() { showAdvertOffer("popupBukaArisan", "Arisan box"); }
 
 void UIManager::showPopupGeneric(const std::string& _txt, const std::string& _btntxt) {
     if (!UIPopupYes) {

@@ -93,13 +93,13 @@ TEST_F(Shake, VibrationAndArisanOnlyForShakesAndOnlyWhenAllowed) {
     rt->input().setAcceleration({0, -1, 0});
     frames(120);
     EXPECT_EQ(haptics->pulses, 0);
-    EXPECT_EQ(arisan->shakes, 1);
+    EXPECT_EQ(arisan->shakeCount, 1);
 
     ui->vibrateMute = 0;
     rt->input().beginTouch(0, {100, 100});  // a tap: no vibration, no arisan count
     frames(2);
     EXPECT_EQ(haptics->pulses, 0);
-    EXPECT_EQ(arisan->shakes, 1);
+    EXPECT_EQ(arisan->shakeCount, 1);
     EXPECT_EQ(shake->shakeCount, 2);
 }
 

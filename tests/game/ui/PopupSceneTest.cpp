@@ -89,7 +89,7 @@ TEST_F(PopupScene, EveryPopupIsWiredWithTheChildrenTheCodeLooksUp) {
         {"UIPopupQuit", ui->UIPopupQuit, {"txt_content"}, {"btn_ok", "btn_no"}},
         {"UIPopupInput", ui->UIPopupInput, {}, {"btn_ok"}},
         {"UIPopupLanguage", ui->UIPopupLanguage, {}, {"btn_indonesia", "btn_english", "btn_close"}},
-        {"UIPopupArisan", ui->UIPopupArisan, {"txt_content"}, {"btn_ok"}},
+        {"UIPopupArisan", ui->UIPopupArisan, {"PanelContent/txt_content", "PanelContent/txt_countdown"}, {"btn_iklan"}},
         {"UIPopupTutorialArisan", ui->UIPopupTutorialArisan, {"txt_content"}, {"btn_ok"}},
         {"UIPopupHasilKendang", ui->UIPopupHasilKendang, {"txt_content"}, {"btn_ok"}},
     };
