@@ -106,9 +106,8 @@ TEST_F(CouponApi, TheAdminCommandRefusesPrizesTheGameCannotCredit) {
 
 TEST(PostgresTwoServers, OnceAcrossTwoProcessesOnOneDatabase) {
     lptest::TempDirTest temp;
-    std::string why;
-    const std::string db = lptest::freshStorageUrl(lptest::Engine::Postgres, temp.dir(), why);
-    if (db.empty()) GTEST_SKIP() << why;
+    std::string db;
+    LP_FRESH_STORAGE_OR_RETURN(db, lptest::Engine::Postgres, temp.dir());
     constexpr int kLimit = 4, kAccounts = 8, kTries = 6;
     ASSERT_EQ(lptest::admin(db, {"coupon", "add", "BERDUA", "700"}, temp.dir()).exitCode, 0);
     ASSERT_EQ(
@@ -147,9 +146,8 @@ TEST(PostgresTwoServers, OnceAcrossTwoProcessesOnOneDatabase) {
 
 TEST(PostgresTwoServers, AStorageThatGoesAwayIsA503AndComesBack) {
     lptest::TempDirTest temp;
-    std::string why;
-    const std::string db = lptest::freshStorageUrl(lptest::Engine::Postgres, temp.dir(), why);
-    if (db.empty()) GTEST_SKIP() << why;
+    std::string db;
+    LP_FRESH_STORAGE_OR_RETURN(db, lptest::Engine::Postgres, temp.dir());
     lptest::ServerProcess server({"--db", db});
     ASSERT_TRUE(server.running()) << server.errors();
     httplib::Client c(server.host(), server.port());

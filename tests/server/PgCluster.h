@@ -35,6 +35,8 @@ public:
     }
 
     bool available() const { return running_; }
+    // True when PostgreSQL is installed (so a cluster that does not run is a failure, not a skip).
+    bool installed() const { return !pgCtl_.empty(); }
     // Why it is not available.
     const std::string& why() const { return why_; }
     int port() const { return port_; }

@@ -2,6 +2,10 @@
 // that lets the requests in progress finish.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <future>
 #include <thread>
 
@@ -72,6 +76,56 @@ TEST(ServerLife, AStopSignalLetsTheRequestsInProgressFinish) {
         stored = std::stoll(*s.run("SELECT COUNT(*) FROM accounts", {}).rows.at(0).at(0));
     });
     EXPECT_EQ(stored, created) << "every stored account was answered";
+}
+
+// Sends raw bytes on a new connection and gives back what came before the server closed it.
+std::string rawExchange(int port, const std::string& bytes) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string got;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
+        timeval tv{2, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        ::shutdown(fd, SHUT_WR);
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) got.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return got;
+}
+
+TEST(ServerLife, MalformedRequestsGetErrorsAndTheServerStaysUp) {
+    lptest::ServerProcess server;
+    ASSERT_TRUE(server.running()) << server.errors();
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not HTTP", "GARBAGE\r\n\r\n"},
+        {"a huge header", "GET /healthz HTTP/1.1\r\nX-Big: " + std::string(200 * 1024, 'a') + "\r\n\r\n"},
+        {"a body of 10 GB announced",
+         "POST /api/v1/accounts HTTP/1.1\r\nHost: x\r\nContent-Length: 10737418240\r\n\r\n{}"},
+        {"a negative length", "POST /api/v1/accounts HTTP/1.1\r\nHost: x\r\nContent-Length: -5\r\n\r\n{}"},
+        {"chunks without end",
+         "POST /api/v1/accounts HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
+         "fffffff\r\nabc"},
+        {"a cut request", "GET /LintarParuvel/news.txt HTTP/1.1\r\nHo"},
+    };
+    for (const auto& k : cases) {
+        const std::string reply = rawExchange(server.port(), k.bytes);
+        EXPECT_EQ(reply.find("HTTP/1.1 2"), std::string::npos) << k.name << ": " << reply.substr(0, 200);
+        EXPECT_TRUE(server.running()) << k.name;
+    }
+    httplib::Client c(server.host(), server.port());
+    auto r = c.Get("/healthz");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 200);
+    lptest::expectError(lptest::call(c, "POST", "/api/v1/coupons/redeem", {}, "{}"), 401, "unauthorized");
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ constexpr std::int64_t kNow = 1'800'000'000;
 class StorageSuite : public ::testing::TestWithParam<Engine> {
 protected:
     void SetUp() override {
-        std::string why;
-        url = lptest::freshStorageUrl(GetParam(), temp.dir(), why);
-        if (url.empty()) GTEST_SKIP() << why;
+        LP_FRESH_STORAGE_OR_RETURN(url, GetParam(), temp.dir());
         storage = lsrv::openStorage(url, 8);
     }
 
@@ -68,9 +66,8 @@ TEST_P(StorageSuite, MigratesOnceKeepsDataAndRefusesANewerSchema) {
 }
 
 TEST_P(StorageSuite, ServersStartingTogetherMigrateOnce) {
-    std::string why;
-    const std::string fresh = lptest::freshStorageUrl(GetParam(), temp.dir(), why);
-    ASSERT_FALSE(fresh.empty()) << why;
+    std::string fresh;
+    LP_FRESH_STORAGE_OR_RETURN(fresh, GetParam(), temp.dir());
     constexpr int kServers = 4;
     std::atomic<int> opened{0};
     std::vector<std::thread> threads;

@@ -18,8 +18,10 @@ inline std::string engineName(const ::testing::TestParamInfo<Engine>& p) {
     return p.param == Engine::Sqlite ? "sqlite" : "postgresql";
 }
 
-// Makes a storage URL for the engine; empty with why set when it cannot (no PostgreSQL).
-inline std::string freshStorageUrl(Engine engine, const std::filesystem::path& dir, std::string& why) {
+// Makes a storage URL for the engine; empty with why set when it cannot. skip is set when
+// PostgreSQL is not installed at all (anything else is a failure of the test).
+inline std::string freshStorageUrl(Engine engine, const std::filesystem::path& dir, std::string& why,
+                                   bool* skip = nullptr) {
     if (engine == Engine::Sqlite) {
         static std::atomic<int> n{0};
         std::filesystem::create_directories(dir);
@@ -28,12 +30,25 @@ inline std::string freshStorageUrl(Engine engine, const std::filesystem::path& d
     auto& pg = PgCluster::instance();
     if (!pg.available()) {
         why = pg.why();
+        if (skip) *skip = !pg.installed();
         return {};
     }
     const std::string url = pg.newDatabase();
     if (url.empty()) why = "CREATE DATABASE failed on the test cluster";
     return url;
 }
+
+// A fresh storage URL in a test, or the test skips (no PostgreSQL installed) or fails.
+#define LP_FRESH_STORAGE_OR_RETURN(url, engine, dir)                \
+    do {                                                            \
+        std::string lpWhy;                                          \
+        bool lpSkip = false;                                        \
+        url = lptest::freshStorageUrl(engine, dir, lpWhy, &lpSkip); \
+        if (url.empty()) {                                          \
+            if (lpSkip) GTEST_SKIP() << lpWhy;                      \
+            FAIL() << lpWhy;                                        \
+        }                                                           \
+    } while (0)
 
 // A temporary folder named after the running test, removed after a passing test.
 class TempDirTest {
