@@ -187,6 +187,11 @@ const GoldenCase kCases[] = {
      "store LintParDataGold \"500\"\nkill\nwait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\npress "
      "MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageCharUpgrade/panelUICharUpgrade/UIContentUpgrade/"
      "btn_upgrade\nwait 0.5\nscreenshot shot.png\n"},
+    // The likes mini-game after a few taps: the singer's three vlog pictures, likes of every kind, bursts and
+    // floating scores, the time bar a third full.
+    {"minigame_likes",
+     "store LintParTM1 0\nkill\nframes 2\npress MainUI/btnMiniGame1\n"
+     "press PopupUI/UIPopupTutorialMiniGame1/btn_ok\nrepeat 14 tapLike\nframes 2\nscreenshot shot.png\n"},
     // A tall window: the HUD along the edges, the whole bus across the middle, then the close view.
     {"portrait_bus", "wait 1.5\nshake 4\nframes 3\nscreenshot shot.png\n", "720x1280"},
     {"portrait_close_view", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n", "720x1280"},

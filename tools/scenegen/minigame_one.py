@@ -10,7 +10,7 @@ TIMER_MAX = 600
 SHOTS = [
     ("full", {"position": [0, 1.7, -9.5], "eulerAngles": [3, 0, 0], "fieldOfView": 19}),
     ("face", {"position": [0, 2.35, -5.2], "eulerAngles": [2, 0, 0], "fieldOfView": 10}),
-    ("side", {"position": [2.6, 2.2, -6.8], "eulerAngles": [3, -21, 0], "fieldOfView": 13.5}),
+    ("side", {"position": [1.6, 1.0, -6.2], "eulerAngles": [-9, -14, 0], "fieldOfView": 17}),
 ]
 PERFORMERS = 5
 # Each shot's frame: the sky behind the figure, and its hashtag.
