@@ -71,8 +71,9 @@ void ExternalMusicManager::start() {
 }
 
 void ExternalMusicManager::update() {
-    // The song ended: the next one, and after the last the first again.
-    if (startPlayingExternalBGM && source && !source->isPlaying()) {
+    // The song ended: the next one, and after the last the first again. While
+    // other music holds the one stream (a mini-game's), the list waits for it.
+    if (startPlayingExternalBGM && source && !source->isPlaying() && !eng::Runtime::get().audio().music().isPlaying()) {
         Seek(SeekDirection::Forward);
         PlayCurrent();
     }

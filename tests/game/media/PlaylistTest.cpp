@@ -319,4 +319,21 @@ TEST_F(PlaylistScene, TheMusicSwitchLeavesThePlayersSongPlaying) {
     EXPECT_FLOAT_EQ(music->source->effectiveVolume(), 0.35f);
 }
 
+TEST_F(PlaylistScene, OtherMusicOnTheStreamIsNotCutOffTheListWaitsForItToEnd) {
+    start();
+    music->LoadFile(song("a.wav", 2.0f).string());
+    music->LoadFile(song("b.wav", 2.0f).string());
+    play(1);
+    auto* other = game->runtime().scene().createObject("MiniGameMusic")->addComponent<eng::AudioSource>();
+    other->streamed = true;
+    other->setStreamClip(game->runtime().audio().openStream(song("minigame.wav", 0.5f).string()));
+    other->play();
+    driver->frames(3);
+    ASSERT_NE(streaming(), nullptr);
+    EXPECT_EQ(fs::path(streaming()->path).filename(), "minigame.wav");
+    driver->waitSeconds(0.7);  // that music ended by itself: the list goes on
+    ASSERT_NE(streaming(), nullptr);
+    EXPECT_EQ(fs::path(streaming()->path).filename(), "b.wav");
+}
+
 }  // namespace
