@@ -26,21 +26,23 @@ public:
 
     // Lists folder; false (with error) when it cannot be read: the picker stays where it was.
     bool setFolder(const std::filesystem::path& folder);
-    bool up();  // to the parent folder; false at the top
-    const std::filesystem::path& folder() const { return folder_; }
-    const std::vector<Entry>& entries() const { return entries_; }
-    std::size_t leftOut() const { return leftOut_; }  // entries past kMaxEntries
-    const std::string& error() const { return error_; }
+    bool up();                                                       // to the parent folder; false at the top
+    const std::filesystem::path& folder() const { return folder_; }  // the folder listed
+    const std::vector<Entry>& entries() const { return entries_; }   // its entries as shown
+    std::size_t leftOut() const { return leftOut_; }                 // entries past kMaxEntries
+    const std::string& error() const { return error_; }              // why the last folder could not be read
 
     // Opens a folder entry, or chooses a file entry (the picker is then done).
     void open(std::size_t index);
+    // Ends the picker with no file.
     void cancel();
-    bool done() const { return done_; }
+    bool done() const { return done_; }  // a file was chosen or the picker cancelled
     // The chosen file; none after a cancel.
     const std::optional<std::filesystem::path>& chosen() const { return chosen_; }
     // Back to browsing (a picker opened again).
     void reset();
 
+    // A file of this name is listed (its extension is one of the shown ones).
     bool shows(const std::string& fileName) const;
 
 private:

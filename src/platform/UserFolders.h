@@ -7,6 +7,7 @@
 
 namespace platform {
 
+// $HOME, else the account's home.
 std::filesystem::path homeFolder();
 // kind: "MUSIC", "PICTURES", ... (XDG_MUSIC_DIR, XDG_PICTURES_DIR).
 std::filesystem::path userFolder(const std::string& kind);

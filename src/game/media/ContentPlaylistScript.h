@@ -30,12 +30,15 @@ public:
 
     // Number and title from the song; the play button plays it.
     void init();
+    // Plays this entry's song in place of the game's music.
     void playMyClip();
+    // Takes this entry's song off the list.
     void deleteFromPlaylist();
     // The fixed entry: back to the game's own music.
     void playDefaultBGM();
     // The look of playing or not.
     void refreshMyButton();
+    // The playing look on or off, whatever the list says.
     void showPlaying(bool playing);
 
     void awake() override;

@@ -47,18 +47,24 @@ public:
     void LoadFile(const std::string& path);
     // The list again from the music folder.
     void ReloadSounds();
+    // Plays the song at currentIndex unless one plays; a song playing makes way for the next.
     void PlayCurrent();
+    // Moves currentIndex one song on or back, around the ends; an empty list gives the game's music back.
     void Seek(SeekDirection d);
+    // Stops the player's song and forgets the place in the list.
     void disableExternalMusic();
+    // Takes song _id off the list; a song playing plays on to its end.
     void removeFromPlaylist(int _id);
+    // The entries again from the songs (numbered from 2 after the game's own).
     void updatePlaylist();
+    // Every entry shows whether it plays.
     void refreshAllButtons();
     // The extension, dot included, is one of validExtensions exactly (case counts).
     bool IsValidFileType(const std::string& fileName) const;
 
-    void awake() override;
-    void start() override;
-    void update() override;
+    void awake() override;   // makes the music folder, finds the game's music
+    void start() override;   // the song source, at its volume
+    void update() override;  // a song that ended gives way to the next
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
     void visitRefs(eng::RefVisitor& v) override;
 

@@ -6,6 +6,7 @@
 
 namespace game::media {
 
+// The user's music folder and "LintarParuvelMusic" in it.
 std::filesystem::path musicFolder();
 // Makes the folder when it is missing; false (logged) when it cannot be made.
 bool makeMusicFolder(const std::filesystem::path& folder);

@@ -81,7 +81,7 @@ void captureFailed(UIManager& ui, const std::string& why) {
     ui.showNotifGeneric(LEManager::text("labelCaptureFailed"), 5.0f);
 }
 
-// The frame is in the private file: move it out, share it, pay the bonus later.
+// The frame is in the private file: move it out, share it, pay the bonus a second on.
 void shareCapture(UIManager& ui, const fs::path& shot, const std::string& baseName) {
     const fs::path folder = media::picturesFolder();
     std::string error;

@@ -39,10 +39,13 @@ public:
     std::vector<eng::GameObject*> blockedCanvases;  // their ray casters are off while open
     std::string output = "no file";                 // the chosen file's path, or "cancel hit"
 
-    // The picker's buttons.
+    // To the parent folder.
     void goUp();
+    // To the music folder (made when missing).
     void goMusicFolder();
+    // To the home folder.
     void goHome();
+    // Closes the picker with no file.
     void cancel();
 
     // The folder shown now.
