@@ -31,7 +31,8 @@ public:
     const std::string& typedText() const { return typed_; }  // UTF-8 typed this frame
     bool backspacePressed() const { return backspace_; }
     bool enterPressed() const { return enter_; }
-    Vec2 mouseScroll() const { return scroll_; }  // wheel notches this frame, y up
+    Vec2 mouseScroll() const { return scroll_; }   // wheel notches this frame, y up
+    bool spaceHeld() const { return spaceHeld_; }  // the Space key is down (a held game button)
 
     // --- written by back ends
     void setMousePosition(Vec2 p) { mouse_ = p; }
@@ -49,6 +50,8 @@ public:
     void pressBackspace() { backspace_ = true; }
     void pressEnter() { enter_ = true; }
     void addMouseScroll(Vec2 notches) { scroll_ = scroll_ + notches; }
+    void pressSpace() { spaceHeld_ = true; }
+    void releaseSpace() { spaceHeld_ = false; }
     // Touches: a touch that begins, moves or ends this frame. Touches that stay
     // down become Stationary in the next frame; ended ones disappear.
     void beginTouch(int finger, Vec2 p);
@@ -64,6 +67,7 @@ private:
     bool back_ = false;
     std::string typed_;
     bool backspace_ = false, enter_ = false;
+    bool spaceHeld_ = false;
     Vec2 scroll_{};
     Vec3 acceleration_{0, -1, 0};
 };

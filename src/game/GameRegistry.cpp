@@ -17,6 +17,7 @@
 #include "game/localisation/LocalisationRegistry.h"
 #include "game/media/MediaRegistry.h"
 #include "game/minigames/MiniGameRegistry.h"
+#include "game/minigames/MiniGameTwoRegistry.h"
 #include "game/online/OnlineRegistry.h"
 #include "game/progression/ProgressionRegistry.h"
 #include "game/progression/UpgradeGOManager.h"
@@ -63,6 +64,7 @@ void registerGameComponents() {
     // the rest of the game's services
     r.add<MiniGameManager>();
     registerMiniGameComponents(r);
+    registerMiniGameTwoComponents(r);
     r.add<MissionManager>();
     r.add<ArisanScript>();
     r.add<ArisanBoxAnim>();

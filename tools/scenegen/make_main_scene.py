@@ -17,6 +17,7 @@ import figures
 import hud
 import items
 import minigames
+import minigame_two
 import online
 import performers
 import playlist
@@ -149,6 +150,7 @@ def scene():
             hud.main_ui(upgrade_panel.upgrade_ui(), upgrade_panel.PANEL_BOTTOM + upgrade_panel.PANEL_HEIGHT,
                         [playlist.playlist_panel()], minigames.triggers())),
         *minigames.roots(),
+        minigame_two.mini_game_two(),
         hud.popup_ui(arisan.popups() + selection.selection_popups() + screenshot.popups() + online.popups() +
                      minigames.popups()),
         playlist.file_browser_ui(),
@@ -265,6 +267,7 @@ def main():
     items.write_items(out, write, lambda d: strip(d, omit))
     playlist.write_templates(out, write, lambda d: strip(d, omit))
     minigames.write_templates(out, write, lambda d: strip(d, omit))
+    minigame_two.write_assets(out, write, write_texts)
 
 if __name__ == "__main__":
     main()

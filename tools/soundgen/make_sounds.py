@@ -16,9 +16,11 @@ import math
 import os
 import random
 import struct
+import sys
 import wave
 
 import arisan_sounds
+import minigame_two_sounds
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 AUDIO = os.path.join(ROOT, "assets", "Audio")
@@ -620,6 +622,7 @@ def clips():
                   "upgrade": (upgrade, PEAK_DB)})
     table.update(__import__("minigame_one_sounds").clips())
     table.update(arisan_sounds.clips())
+    table.update(minigame_two_sounds.clips(sys.modules[__name__]))
     return table
 
 

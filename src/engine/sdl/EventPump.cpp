@@ -114,6 +114,8 @@ bool EventPump::pump(Runtime& rt, float dt) {
             case SDL_QUIT: open = false; break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                // A key let go in another window never comes back up here.
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) in.releaseSpace();
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && e.window.data1 > 0 && e.window.data2 > 0) {
                     rt.setScreenSize(e.window.data1, e.window.data2);
                     winW = e.window.data1;
@@ -126,11 +128,16 @@ bool EventPump::pump(Runtime& rt, float dt) {
                 bool first = e.key.repeat == 0;
                 if (k == SDLK_F11 && first && window_) window_->toggleFullscreen();
                 else if ((k == SDLK_ESCAPE || k == SDLK_AC_BACK) && first) in.pressBack();
-                else if (k == SDLK_SPACE && first) virtual_.jerk();
-                else if (k == SDLK_BACKSPACE) in.pressBackspace();
+                else if (k == SDLK_SPACE && first) {
+                    virtual_.jerk();
+                    in.pressSpace();
+                } else if (k == SDLK_BACKSPACE) in.pressBackspace();
                 else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) in.pressEnter();
                 break;
             }
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_SPACE) in.releaseSpace();
+                break;
             case SDL_TEXTINPUT: in.addTypedText(e.text.text); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
