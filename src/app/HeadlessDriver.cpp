@@ -2,6 +2,7 @@
 
 #include "engine/PrefStore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -133,6 +134,21 @@ void HeadlessDriver::tapLike(int index) {
     }
     throw DriverError("no like number " + std::to_string(index) + " to tap within a second: " + std::to_string(listed) +
                       " on screen");
+void HeadlessDriver::hold() {
+    app_.runtime().input().pressSpace();
+    oneFrame();
+}
+
+void HeadlessDriver::holdFor(double seconds) {
+    app_.runtime().input().pressSpace();
+    // At least one frame, so that the game sees the key down.
+    frames(std::max(1LL, std::llround(seconds * fps_)));
+    release();
+}
+
+void HeadlessDriver::release() {
+    app_.runtime().input().releaseSpace();
+    oneFrame();
 }
 
 void HeadlessDriver::press(const std::string& path) {

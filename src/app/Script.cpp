@@ -185,6 +185,21 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
                                               std::to_string(kMaxScriptLikeIndex) + ", not \"" + w[1] + "\"");
             c.count = *n;
         }
+    } else if (cmd == "hold") {
+        // The Space key goes down and stays down; with a duration it comes up again after it.
+        checkArgCount(lineNo, cmd, w, 0, 1, "[D]");
+        c.kind = CommandKind::Hold;
+        if (w.size() == 2) {
+            auto d = parseDuration(w[1]);
+            if (!d || *d > kMaxScriptWaitSeconds)
+                throw ScriptError(lineNo, "hold needs a duration like 0.5, 750ms, 2s from 0 to " +
+                                              whole(kMaxScriptWaitSeconds / 3600) + "h, not \"" + w[1] + "\"");
+            c.seconds = *d;
+            c.timed = true;
+        }
+    } else if (cmd == "release") {
+        checkArgCount(lineNo, cmd, w, 0, 0, "");
+        c.kind = CommandKind::Release;
     } else if (cmd == "restart" || cmd == "kill") {
         // An optional signed duration: how far the clock moves while the game is closed.
         checkArgCount(lineNo, cmd, w, 0, 1, "[+D | -D]");
@@ -339,7 +354,8 @@ std::vector<ScriptCommand> parseScript(std::string_view text, const ScriptContex
             const double n2 = static_cast<double>(*n);
             if ((inner.kind == CommandKind::Frames && n2 * static_cast<double>(inner.count) > kMaxScriptFrames) ||
                 (inner.kind == CommandKind::Shake && n2 * static_cast<double>(inner.count) > kMaxScriptShakes) ||
-                (inner.kind == CommandKind::Wait && n2 * inner.seconds > kMaxScriptWaitSeconds))
+                ((inner.kind == CommandKind::Wait || inner.kind == CommandKind::Hold) &&
+                 n2 * inner.seconds > kMaxScriptWaitSeconds))
                 throw ScriptError(lineNo, "repeat " + w[1] + " of " + splitWords(rest)[0] + " runs too long: at most " +
                                               std::to_string(kMaxScriptFrames) + " frames, " +
                                               std::to_string(kMaxScriptShakes) + " shakes or " +

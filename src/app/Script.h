@@ -35,6 +35,8 @@ enum class CommandKind {
     Type,
     Network,
     TapLike,
+    Hold,
+    Release,
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -44,7 +46,8 @@ struct ScriptCommand {
     int line = 0;                                 // 1-based line in the script
     std::string source;                           // the line as written, without comment
     long long count = 0;                          // frames N, shake N
-    double seconds = 0;                           // wait, clock (signed)
+    double seconds = 0;                           // wait, clock (signed), hold D
+    bool timed = false;                           // hold D: released after D
     bool hasPoint = false;                        // tap X Y [X Y ...]
     float x = 0, y = 0;                           // the first point
     std::vector<std::pair<float, float>> points;  // every finger of the tap

@@ -30,6 +30,11 @@ void ScriptRunner::execute(const ScriptCommand& c) {
         case CommandKind::Shake: d.shake(static_cast<int>(c.count)); break;
         case CommandKind::Back: d.back(); break;
         case CommandKind::TapLike: d.tapLike(static_cast<int>(c.count)); break;
+        case CommandKind::Hold:
+            if (c.timed) d.holdFor(c.seconds);
+            else d.hold();
+            break;
+        case CommandKind::Release: d.release(); break;
         case CommandKind::Press: d.press(c.path); break;
         case CommandKind::Clock: d.moveClock(c.seconds); break;
         case CommandKind::Restart: d.restart(c.seconds); break;
