@@ -63,7 +63,7 @@ def bus():
             box("Hub", 0, 0, 42, 42, "#c9c9d6", sprite="ui/circle")]))
     horns = []
     for i, x in enumerate((150, 215)):
-        horns.append(ui("Horn%d" % (i + 1), rect(pos=(x, 152), size=(60, 26)), [], [
+        horns.append(ui("Horn%d" % (i + 1), rect(pos=(x, 146), size=(60, 26)), [], [
             box("Pipe", -8, 0, 44, 12, "#e0a526"),
             box("Bell", 22, 0, 22, 30, "#ffd166", radius=8),
         ]))
@@ -71,7 +71,7 @@ def bus():
         ui("Arcs", stretch(), [text(")))", 64, "#ffffff", outline=INK)]),
         ui("Note", rect(pos=(50, 40), size=(60, 60)), [text("\u266b", 44, "#ffd166", outline=INK)]),
     ], active=False)
-    return ui("Bus", rect(pos=(-250, -40), size=(640, 270)), [], [
+    return ui("Bus", rect(pos=(-300, -40), size=(640, 270)), [], [
         box("Shadow", 0, -160, 640, 26, "#1c143355", radius=13),
         box("Body", 0, 0, 640, 250, "#ffb703", radius=34),
         box("Roof", 0, 118, 600, 24, "#fb8500", radius=12),
@@ -103,17 +103,17 @@ def kid():
             "smile": K + "Body/Head/Smile", "mouth": K + "Body/Head/Mouth"}
 
     def limb(name, x, y, color, angle):
-        return ui(name, rect(pos=(x, y), pivot=(0.5, 1), size=(20, 70)), [image(None, color, cornerRadius=10)],
-                  [box("Hand", 0, -36, 24, 24, "#f1c27d", sprite="ui/circle", amin=(0.5, 0))])
+        return ui(name, rect((0.5, 0), pos=(x, y), pivot=(0.5, 1), size=(20, 70)), [image(None, color, cornerRadius=10)],
+                  [box("Hand", 0, -2, 24, 24, "#f1c27d", sprite="ui/circle", amin=(0.5, 0))])
 
     body = ui("Body", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(90, 220)), [], [
-        box("LegL", -16, 35, 22, 70, "#264653", radius=10),
-        box("LegR", 16, 35, 22, 70, "#264653", radius=10),
-        box("Shirt", 0, 105, 74, 84, "#2a9d8f", radius=22),
-        box("Pocket", 14, 100, 18, 18, "#ffffff66", radius=4),
+        box("LegL", -16, 35, 22, 70, "#264653", radius=10, amin=(0.5, 0)),
+        box("LegR", 16, 35, 22, 70, "#264653", radius=10, amin=(0.5, 0)),
+        box("Shirt", 0, 105, 74, 84, "#2a9d8f", radius=22, amin=(0.5, 0)),
+        box("Pocket", 14, 100, 18, 18, "#ffffff66", radius=4, amin=(0.5, 0)),
         limb("ArmL", -40, 140, "#2a9d8f", 0),
         limb("ArmR", 40, 140, "#2a9d8f", 0),
-        box("Head", 0, 178, 70, 70, "#f1c27d", sprite="ui/circle", kids=[
+        box("Head", 0, 178, 70, 70, "#f1c27d", sprite="ui/circle", amin=(0.5, 0), kids=[
             box("Hair", 0, 24, 72, 30, "#3d2b1f", radius=15),
             box("Cap", 10, 34, 70, 18, "#e63946", radius=9),
             box("EyeL", -13, 2, 9, 12, "#2b2340", sprite="ui/circle"),
@@ -122,15 +122,15 @@ def kid():
             box("Smile", 0, -16, 26, 16, "#c2185b", radius=8, active=False),
         ]),
     ])
-    sign = ui("Sign", rect((0.5, 0), pivot=(0.5, 0), pos=(-95, 0), size=(160, 260)), [], [
-        box("Stick", 0, 80, 10, 160, "#9b6a43", amin=(0.5, 0)),
-        ui("Board", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 150), size=(160, 100)),
+    sign = ui("Sign", rect((0.5, 0), pivot=(0.5, 0), pos=(92, 0), size=(140, 290)), [], [
+        box("Stick", 0, 100, 10, 200, "#9b6a43", amin=(0.5, 0)),
+        ui("Board", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 190), size=(140, 96)),
            [image(None, "#ffffff", cornerRadius=12)],
-           [ui("Text", stretch((8, 6, 8, 6)), label("mg2Sign", "Om telolet om!", "Om telolet om!", size=26,
+           [ui("Text", stretch((8, 6, 8, 6)), label("mg2Sign", "Om telolet om!", "Om telolet om!", size=24,
                                                       color="#e63946", outline=None))]),
     ])
-    return ui("Kid", rect((0.5, 0.5), pivot=(0.5, 0), pos=(200, -175), size=(120, 240)), [anim, pose],
-              [sign, body])
+    return ui("Kid", rect((0.5, 0.5), pivot=(0.5, 0), pos=(180, -175), size=(120, 240)), [anim, pose],
+              [body, sign])
 
 
 def meter():
@@ -141,11 +141,11 @@ def meter():
         band("red", "#e63946d9", w), band("yellow", "#ffd166", w), band("green", "#2ecc71", w)])
     control = ui("imageControl", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 0), size=(w * 0.45, MAX_VALUE)),
                  [image("art/panelFlat", "#ffffff", imageType="Filled", fillMethod="Vertical", fillAmount=0)])
-    return ui("Meter", rect(pivot=(0.5, 0.5), pos=(420, 10), size=(w, MAX_VALUE)), [], [
+    return ui("Meter", rect(pivot=(0.5, 0.5), pos=(540, -10), size=(w, MAX_VALUE)), [], [
         ui("Frame", stretch((-14, -14, -14, -14)), [image(None, "#3b2f63e6", raycast=True, cornerRadius=24)]),
         ui("Track", stretch(), [image(None, "#1c1433", cornerRadius=10)]),
-        target,
-        control,
+        # The band's outer stripes reach past the bar's ends: the window keeps them on it.
+        ui("Window", stretch(), [{"type": "RectMask2D"}], [target, control]),
     ])
 
 
@@ -172,7 +172,7 @@ def top_bar():
 
 
 def horn_button():
-    return ui("btnTelolet", rect((1, 0), pivot=(0.5, 0.5), pos=(-150, 130), size=(210, 210)),
+    return ui("btnTelolet", rect((1, 0), pivot=(0.5, 0.5), pos=(-280, 110), size=(190, 190)),
               [image("ui/circle", "#e63946", raycast=True), {"type": "MiniGame2Button"}], [
         ui("Ring", stretch((12, 12, 12, 12)), [image("ui/circle", "#ff6b6b")]),
         ui("Glyph", rect(pos=(0, 26), size=(180, 80)), [text("\u266b", 64, "#ffffff", outline=INK)]),
@@ -182,7 +182,7 @@ def horn_button():
 
 
 def hint():
-    return ui("Hint", rect((0.5, 0), pivot=(0.5, 0), pos=(-120, 24), size=(760, 54)),
+    return ui("Hint", rect((0.5, 0), pivot=(0.5, 0), pos=(-190, 24), size=(760, 54)),
               [image(None, "#1c1433b3", cornerRadius=27)],
               [ui("Text", stretch((20, 4, 20, 4)),
                   label("mg2Petunjuk", "Tahan klaksonnya, lepas pas bar masuk zona hijau!",
@@ -214,7 +214,8 @@ def mini_game_two():
             "teloletKidAnimator": R + "Kid", "prefabScoreGet": "prefab:Prefabs/MiniGame2/ScoreGet",
             "prefabVfxGet": "prefab:Prefabs/MiniGame2/VfxGet", "scoreGreen": SCORE_GREEN,
             "scoreYellow": SCORE_YELLOW, "scoreRed": SCORE_RED, "maxValue": MAX_VALUE,
-            "imageTarget": R + "Meter/imageTarget", "imageControl": R + "Meter/imageControl",
+            "imageTarget": R + "Meter/Window/imageTarget", "imageControl": R + "Meter/Window/imageControl",
+            "effectsParent": R + "Meter",
             "tombolTelolet": R + "btnTelolet", "popupHasil": R + "UIPopupHasilMiniGame2",
             "hornWaves": R + "Bus/HornWaves", "mySound": R + "HornSound",
             "startSound": "mg2_start", "successSound": "mg2_cheer", "failSound": "mg2_fail",
@@ -235,7 +236,7 @@ def mini_game_two():
 
 def score_get():
     return {"name": "ScoreGet", "layer": "UI", "components": [rect((0.5, 0), pos=(0, 0), size=(260, 90))],
-            "children": [ui("Text", stretch(), [text("+0", 72, "#b9ff9e", outline="#1c1433", wrap=False)])]}
+            "children": [ui("Text", stretch(), [text("+0", 80, "#fff3b0", outline="#1e7a45", wrap=False)])]}
 
 
 def vfx_get():

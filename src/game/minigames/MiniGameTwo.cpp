@@ -63,6 +63,7 @@ void MiniGame2::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     loader.ref(d, "tombolTelolet", tombolTelolet);
     loader.ref(d, "popupHasil", popupHasil);
     loader.ref(d, "hornWaves", hornWaves);
+    loader.ref(d, "effectsParent", effectsParent);
     loader.ref(d, "mySound", mySound);
     eng::read(d, "scoreGreen", scoreGreen);
     eng::read(d, "scoreYellow", scoreYellow);
@@ -91,6 +92,7 @@ void MiniGame2::visitRefs(eng::RefVisitor& v) {
     v(tombolTelolet);
     v(popupHasil);
     v(hornWaves);
+    v(effectsParent);
     v(mySound);
 }
 
@@ -254,10 +256,16 @@ void MiniGame2::checkAfterPress() {
     pendingResetSteps_ = stepsOf(kNextAttemptSeconds);
 }
 
+eng::GameObject* MiniGame2::effectsRoot() const {
+    if (effectsParent) return effectsParent;
+    return imageTarget ? imageTarget->parent() : nullptr;
+}
+
 void MiniGame2::showScoreGet(std::int32_t _content, eng::Vec3 _pos) {
-    if (!prefabScoreGet || !imageTarget || !imageTarget->parent()) return;
+    eng::GameObject* parent = effectsRoot();
+    if (!prefabScoreGet || !parent) return;
     auto& rt = eng::Runtime::get();
-    eng::GameObject* t = rt.resources().instantiate(*prefabScoreGet, imageTarget->parent());
+    eng::GameObject* t = rt.resources().instantiate(*prefabScoreGet, parent);
     if (auto* r = rectOf(t)) {
         r->anchoredPosition = {_pos.x, _pos.y};
         r->applyLayout();
@@ -269,9 +277,10 @@ void MiniGame2::showScoreGet(std::int32_t _content, eng::Vec3 _pos) {
 }
 
 void MiniGame2::showVfxGet(eng::Vec3 _pos) {
-    if (!prefabVfxGet || !imageTarget || !imageTarget->parent()) return;
+    eng::GameObject* parent = effectsRoot();
+    if (!prefabVfxGet || !parent) return;
     auto& rt = eng::Runtime::get();
-    eng::GameObject* fx = rt.resources().instantiate(*prefabVfxGet, imageTarget->parent());
+    eng::GameObject* fx = rt.resources().instantiate(*prefabVfxGet, parent);
     if (auto* r = rectOf(fx)) {
         r->anchoredPosition = {_pos.x, _pos.y};
         r->applyLayout();

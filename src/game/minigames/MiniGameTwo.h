@@ -50,6 +50,8 @@ public:
     eng::GameObject* tombolTelolet = nullptr;
     eng::GameObject* popupHasil = nullptr;
     eng::GameObject* hornWaves = nullptr;  // the sound waves over the bus's horns while it blows
+    // Where the floating scores and bursts go, in the bar's value units; the band's parent when unset.
+    eng::GameObject* effectsParent = nullptr;
     std::string startSound, successSound, failSound;
     std::vector<std::string> teloletSounds;
     int timeGameOverAwal = 1400;
@@ -101,6 +103,7 @@ public:
 
 private:
     void applyBandSizes();
+    eng::GameObject* effectsRoot() const;
     void colourBar();
     void silenceHorn();
     void addProbes();
