@@ -27,6 +27,7 @@ void MiniGame2::addProbes() {
     p.add("miniGame2.pressing", this, [this] { return std::string(isPressing ? "1" : "0"); });
     p.add("miniGame2.timeLeft", this, [this] { return formatInt(timeGameOver); });
     p.add("miniGame2.finished", this, [this] { return std::string(isFinished ? "1" : "0"); });
+    p.add("miniGame2.nextJump", this, [this] { return formatInt(retargetSteps_); });
     p.add("miniGame2.lastRelease", this, [this] { return std::string(releaseName(lastRelease)); });
 }
 
