@@ -134,6 +134,8 @@ void HeadlessDriver::tapLike(int index) {
     }
     throw DriverError("no like number " + std::to_string(index) + " to tap within a second: " + std::to_string(listed) +
                       " on screen");
+}
+
 void HeadlessDriver::hold() {
     app_.runtime().input().pressSpace();
     oneFrame();

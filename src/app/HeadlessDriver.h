@@ -73,12 +73,11 @@ public:
     // A tap on the like at this place of the probe miniGame1.likes ("30@640:360,..."), after
     // waiting up to a second of frames for the list to reach it.
     void tapLike(int index);
-    void back();                          // the back key, one frame
     // The Space key (a held game button) goes down, one frame; it stays down until release().
     void hold();
     // Space down, round(seconds × fps) frames (at least one), then up, one frame.
     void holdFor(double seconds);
-    void release();  // Space up, one frame
+    void release();                       // Space up, one frame
     void press(const std::string& path);  // the Button at the path, then one frame
     void moveClock(double seconds);
     // Quit as the application quits, move the clock by closedSeconds, start again.

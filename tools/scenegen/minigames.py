@@ -2,6 +2,7 @@
 the games (each game's own module builds its root)."""
 import hud
 import minigame_one
+import minigame_two
 from shapes import button_comp, image, label, node, rect, stretch, text, ui
 
 INK = hud.INK
@@ -67,7 +68,7 @@ def ui_manager_refs():
 
 def manager():
     return {"type": "MiniGameManager", "GOTriggerMiniGame1": M + "btnMiniGame1", "GOTriggerMiniGame2": M + "btnMiniGame2",
-            "miniGame1GO": minigame_one.ROOT}
+            "miniGame1GO": minigame_one.ROOT, "miniGame2GO": minigame_two.ROOT_PATH}
 
 
 def roots():

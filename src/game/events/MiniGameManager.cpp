@@ -22,6 +22,7 @@
 #include "game/events/MissionManager.h"
 #include "game/localisation/LEManager.h"
 #include "game/minigames/MiniGameOne.h"
+#include "game/minigames/MiniGameTwo.h"
 #include "game/minigames/TriggerIconPulse.h"
 #include "game/persistence/StoreKeys.h"
 #include "game/progression/MultipleImage.h"
@@ -203,6 +204,8 @@ void MiniGameManager::enterMiniGameMode(int _id) {
     if (_id == 1) {
         if (auto* one = root->getComponent<MiniGame1>()) one->reset();
         scene.missions.progressMissionID(1);
+    } else if (auto* two = root->getComponent<MiniGame2>()) {
+        two->init();
     }
 }
 

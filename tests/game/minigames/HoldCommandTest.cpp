@@ -26,12 +26,9 @@ TEST(HoldCommand, BadArgumentsAreErrorsOfTheirLine) {
         const char* script;
         const char* says;
     } cases[] = {
-        {"hold soon", "hold needs a duration"},
-        {"hold -1s", "hold needs a duration"},
-        {"hold 25h", "from 0 to 24h"},
-        {"hold 1 2", "usage: hold [D]"},
-        {"release now", "usage: release"},
-        {"repeat 100000 hold 1s", "24h of waiting"},
+        {"hold soon", "hold needs a duration"}, {"hold -1s", "hold needs a duration"},
+        {"hold 25h", "from 0 to 24h"},          {"hold 1 2", "usage: hold [D]"},
+        {"release now", "usage: release"},      {"repeat 100000 hold 1s", "24h of waiting"},
     };
     for (auto& c : cases) {
         try {
