@@ -317,7 +317,7 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
     } else {
         throw ScriptError(lineNo,
                           "unknown command \"" + cmd +
-                              "\" (known: frames wait tap tapLike shake back press clock restart kill print expect "
+                              "\" (known: frames wait tap tapLike shake back hold release press clock restart kill print expect "
                               "text active screenshot store activate deactivate repeat advert type network)");
     }
     return c;
