@@ -223,7 +223,7 @@ def mini_game_two():
     meter_node = meter()
     meter_node["scale"] = [METER_SCALE, METER_SCALE, 1]
     kids = scenery() + [bus(), kid(), meter_node, horn_button(), hint()] + top_bar() + [
-        ui("HornSound", rect(size=(1, 1)), [{"type": "AudioSource", "clip": TELOLET_TUNES[0], "loop": True,
+        ui("HornSound", rect(size=(1, 1)), [{"type": "AudioSource", "enabled": False, "clip": TELOLET_TUNES[0], "loop": True,
                                              "playOnAwake": True}]),
         result_popup(),
     ]

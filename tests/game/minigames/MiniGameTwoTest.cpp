@@ -3,6 +3,7 @@
 // horn, and time counted in fixed steps whatever the frame rate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -140,6 +141,9 @@ TEST_F(MiniGameTwo, TheBarIsColouredByWhereItStandsAgainstTheBand) {
 }
 
 TEST_F(MiniGameTwo, HoldingRaisesTheBarFiveUnitsAStepAndSoundsARandomHornTune) {
+    // Entering the game gives the start cue only: the horn waits for the button.
+    EXPECT_EQ(std::count(played.begin(), played.end(), "mg2_start"), 1);
+    for (const std::string& name : played) EXPECT_EQ(name.rfind("mg2_telolet_", 0), std::string::npos) << name;
     played.clear();
     mg->pressingFunction();
     EXPECT_TRUE(hornOn());
