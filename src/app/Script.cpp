@@ -315,10 +315,11 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
         c.value = std::string(rest);
     } else {
-        throw ScriptError(lineNo,
-                          "unknown command \"" + cmd +
-                              "\" (known: frames wait tap tapLike shake back hold release press clock restart kill print expect "
-                              "text active screenshot store activate deactivate repeat advert type network)");
+        throw ScriptError(
+            lineNo,
+            "unknown command \"" + cmd +
+                "\" (known: frames wait tap tapLike shake back hold release press clock restart kill print expect "
+                "text active screenshot store activate deactivate repeat advert type network)");
     }
     return c;
 }
