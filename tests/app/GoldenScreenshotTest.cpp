@@ -192,6 +192,11 @@ const GoldenCase kCases[] = {
     {"minigame_likes",
      "store LintParTM1 0\nkill\nframes 2\npress MainUI/btnMiniGame1\n"
      "press PopupUI/UIPopupTutorialMiniGame1/btn_ok\nrepeat 14 tapLike\nframes 2\nscreenshot shot.png\n"},
+    // The horn game just after a hit in the green: the child cheering, the floating score and burst over the
+    // band, the bar green inside it.
+    {"minigame_horn",
+     "store LintParTM2 0\nkill\nframes 2\npress MainUI/btnMiniGame2\n"
+     "press PopupUI/UIPopupTutorialMiniGame2/btn_ok\nhold 1383ms\nframes 8\nscreenshot shot.png\n"},
     // A tall window: the HUD along the edges, the whole bus across the middle, then the close view.
     {"portrait_bus", "wait 1.5\nshake 4\nframes 3\nscreenshot shot.png\n", "720x1280"},
     {"portrait_close_view", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n", "720x1280"},

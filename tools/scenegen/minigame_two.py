@@ -49,7 +49,9 @@ def scenery():
         ui("Town", stretch(), [], town),
         box("Pavement", 0, -150, 3000, 70, "#d9d2c5"),
         box("Kerb", 0, -188, 3000, 12, "#b8b0a2"),
-        box("Road", 0, -400, 3000, 420, "#4b4f5c"),
+        # The road reaches down to the screen's foot, however tall the window.
+        ui("Road", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0.5], "pivot": [0.5, 0.5],
+                    "anchoredPosition": [0, -97], "sizeDelta": [0, -194]}, [image(None, "#4b4f5c")]),
         *[box("Lane%d" % i, -640 + i * 180, -300, 90, 10, "#f1f1e6") for i in range(8)],
     ]
 
@@ -97,7 +99,8 @@ def kid():
             "states": [{"name": "Idle", "length": 1.6, "loop": True}, {"name": "Happy", "length": 1.2, "loop": False}],
             "defaultState": "Idle",
             "transitions": [{"from": "Any", "to": "Happy", "conditions": [["Happy"]], "canTransitionToSelf": True},
-                            {"from": "Any", "to": "Idle", "conditions": [["Idle"]]},
+                            {"from": "Any", "to": "Idle", "conditions": [["Idle"]],
+                             "canTransitionToSelf": True},  # so a play's "Idle" never waits for a later cheer
                             {"from": "Happy", "to": "Idle", "exitTime": 1.0}]}
     pose = {"type": "MiniGameTwoKid", "body": K + "Body", "armL": K + "Body/ArmL", "armR": K + "Body/ArmR",
             "smile": K + "Body/Head/Smile", "mouth": K + "Body/Head/Mouth"}
@@ -228,9 +231,10 @@ def mini_game_two():
         result_popup(),
     ]
     return {"name": ROOT_PATH, "layer": "UI", "active": False,
-            # Over the hidden HUD, under the shared popups (the quit question still shows over it).
+            # Over the hidden HUD, under the shared popups (the quit question still shows over it); the whole
+            # 1280x720 layout fits any window, a tall one gains sky and road.
             "components": [{"type": "Canvas", "referenceWidth": 1280, "referenceHeight": 720, "planeDistance": 12,
-                            "sortingOrder": 5}, {"type": "GraphicRaycaster"}, game],
+                            "sortingOrder": 5, "scaleMode": "Expand"}, {"type": "GraphicRaycaster"}, game],
             "children": kids}
 
 

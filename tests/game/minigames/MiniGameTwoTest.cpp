@@ -17,6 +17,7 @@
 #include "engine/PrefStore.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -126,6 +127,14 @@ TEST_F(MiniGameTwo, EachReleaseAgainstABandOfHundredScoresAndSoundsByItsDistance
         EXPECT_EQ(mg->txtScore->text, std::to_string(c.points));
         EXPECT_FALSE(hornOn());
     }
+}
+
+TEST_F(MiniGameTwo, AHitInTheGreenMakesTheChildCheerAWhile) {
+    releaseAt(0);
+    frames(2);
+    EXPECT_EQ(mg->teloletKidAnimator->currentStateName(), "Happy");
+    frames(90);
+    EXPECT_EQ(mg->teloletKidAnimator->currentStateName(), "Idle");
 }
 
 TEST_F(MiniGameTwo, TheBarIsColouredByWhereItStandsAgainstTheBand) {
