@@ -148,6 +148,8 @@ TEST(GoldenCompare, ChangedBlockIsOverTheLimit) {
 
 // A running bus: passengers seated, labels popping after a few shakes and taps.
 // Then a message popup over it: the device clock set back while playing.
+// The drummer waits on the bus to be tapped.
+#define DRUMMER_WAITS "store LintParDataWait \"0; 0; 0\"\nkill\nwait 1\n"
 const GoldenCase kCases[] = {
     {"bus_running", "wait 1.5\nshake 4\ntap 640 380\nframes 3\nscreenshot shot.png\n"},
     {"popup_message", "wait 1.5\nshake 4\ntap 640 380\nwait 3\nclock -1m\nwait 5\nscreenshot shot.png\n"},
@@ -200,6 +202,10 @@ const GoldenCase kCases[] = {
     // A tall window: the HUD along the edges, the whole bus across the middle, then the close view.
     {"portrait_bus", "wait 1.5\nshake 4\nframes 3\nscreenshot shot.png\n", "720x1280"},
     {"portrait_close_view", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n", "720x1280"},
+    // The house advert over the game, on a wide and on a tall window.
+    {"house_advert", DRUMMER_WAITS "tap 559 232\npress PopupUI/UIPopupYesNo/btn_ok\nwait 1\nscreenshot shot.png\n"},
+    {"portrait_house_advert",
+     DRUMMER_WAITS "tap 418 610\npress PopupUI/UIPopupYesNo/btn_ok\nwait 1\nscreenshot shot.png\n", "720x1280"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, GoldenScreenshot, ::testing::ValuesIn(kCases),

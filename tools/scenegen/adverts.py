@@ -38,33 +38,38 @@ def screen():
     """The object that stays active and shows the card when an advert plays."""
     return {"name": SCREEN, "components": [{
         "type": "HouseAdvertCard", "popup": POPUP, "watchSeconds": WATCH_SECONDS,
-        "txtCountdown": POPUP + "/Countdown/txt_countdown",
+        "txtCountdown": POPUP + "/Panel/Countdown/txt_countdown",
         "cards": [POPUP + "/Panel/Card%d" % i for i in range(3)]}]}
 
 
-def picture(color, sprite, glyph, glyph_color, extra=()):
+# The card's size on a wide screen; on a tall one it narrows to the screen and grows a little.
+CARD_W, CARD_H = 600, 660
+
+
+def picture(color, sprite, glyph, glyph_color):
     """The card's picture: a coloured panel with a burst behind a big glyph."""
-    return ui("Picture", rect((0, 0.5), pivot=(0, 0.5), pos=(34, 6), size=(300, 300)),
+    return ui("Picture", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -78), size=(200, 160)),
               [image(None, color, cornerRadius=30)], [
                   ui("Burst", stretch((8, 8, 8, 8)), [image("art/sunburst", "#ffffff88")]),
-                  ui("Art", rect(pos=(0, 10), size=(190, 190)), [image(sprite)]),
-                  ui("Glyph", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 10), size=(260, 80)),
-                     [text(glyph, 64, glyph_color, outline=INK)]),
-              ] + list(extra))
+                  ui("Art", rect(pos=(0, 12), size=(110, 110)), [image(sprite)]),
+                  ui("Glyph", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 2), size=(200, 50)),
+                     [text(glyph, 40, glyph_color, outline=INK)]),
+              ])
 
 
 def card(i, color, sprite, glyph, glyph_color="#ffffff"):
+    """One advert: picture, headline, line and the button it invites to, across the card's width."""
     k = "advertCard%d" % i
     return ui("Card%d" % i, stretch(), [], [
         picture(color, sprite, glyph, glyph_color),
-        ui("txt_headline", rect((0, 1), (1, 1), pivot=(0, 1), pos=(360, -96), size=(-400, 96)),
-           tr(k + "Title", 40, color, outline=INK, align="UpperLeft")),
-        ui("txt_body", rect((0, 1), (1, 1), pivot=(0, 1), pos=(360, -200), size=(-400, 120)),
-           tr(k + "Text", 28, INK, bold=False, align="UpperLeft")),
+        ui("txt_headline", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -244), size=(-48, 72)),
+           tr(k + "Title", 34, color, outline=INK)),
+        # Between the headline and the button: a taller card (a tall window) gives it more lines.
+        ui("txt_body", stretch((30, 222, 30, 322)), tr(k + "Text", 24, INK, bold=False)),
         # What the advert invites to; a picture of a button, as adverts have.
-        ui("Pill", rect((0, 0), pivot=(0, 0), pos=(360, 40), size=(300, 70)),
+        ui("Pill", rect((0.15, 0), (0.85, 0), pivot=(0.5, 0), pos=(0, 150), size=(0, 64)),
            [image("art/button", color)], [ui("Text", stretch((10, 8, 10, 2)),
-                                             tr(k + "Button", 30, outline=INK, wrap=False))]),
+                                             tr(k + "Button", 28, outline=INK, wrap=False))]),
     ], active=(i == 0))
 
 
@@ -73,24 +78,27 @@ def popup():
     close = [{"target": SCREEN, "method": "HouseAdvertCard.close"}]
     return ui("UIHouseAdvert", stretch(), [], [
         ui("Shade", rect(pos=(0, 0), size=(6000, 4000)), [image(None, "#1c1433f0", raycast=True)]),
-        ui("Panel", rect(pos=(0, 20), size=(980, 520)), [image(None, PAPER, raycast=True, cornerRadius=36)], [
-            ui("Header", rect((0, 1), pivot=(0, 0.5), pos=(40, 0), size=(260, 64)),
+        ui("Panel", rect(pos=(0, 0), size=(CARD_W, CARD_H)),
+           [image(None, PAPER, raycast=True, cornerRadius=36),
+            {"type": "PopupFit", "width": CARD_W, "height": CARD_H, "margin": 16, "grow": 0.15}], [
+            ui("Header", rect((0, 1), pivot=(0, 0.5), pos=(30, 0), size=(200, 60)),
                [image("art/ribbon", "#7b6cf6")],
-               [ui("txt_title", stretch((12, 6, 12, 2)), tr("advertTitle", 32, outline=INK, wrap=False))]),
-            ui("txt_sponsor", rect((1, 1), pivot=(1, 0.5), pos=(-96, -34), size=(520, 40)),
-               tr("advertSponsor", 24, "#7b6cf6", bold=False, align="MiddleRight", wrap=False)),
+               [ui("txt_title", stretch((12, 6, 12, 2)), tr("advertTitle", 30, outline=INK, wrap=False))]),
+            ui("txt_sponsor", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -38), size=(-60, 32)),
+               tr("advertSponsor", 22, "#7b6cf6", bold=False, wrap=False)),
             card(0, "#ff4d9d", "art/star", "\u266b"),
             card(1, "#2a9d8f", "art/disco", "\u25a4"),
             card(2, "#ffb703", "art/likecoin", "\u2665", "#ff4d9d"),
-            ui("btn_close", rect((1, 1), pivot=(0.5, 0.5), pos=(-10, -10), size=(68, 68)),
+            ui("txt_hint", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 104), size=(-40, 32)),
+               tr("advertCloseHint", 22, "#8a7fb0", bold=False, wrap=False)),
+            ui("Countdown", rect((0.08, 0), (0.92, 0), pivot=(0.5, 0), pos=(0, 26), size=(0, 64)),
+               [image(None, "#1c1433e6", cornerRadius=32)],
+               [ui("txt_countdown", stretch((16, 4, 16, 4)),
+                   [text("", 30, "#ffd166", outline=INK, wrap=False)])]),
+            ui("btn_close", rect((1, 1), pivot=(0.5, 0.5), pos=(-12, -12), size=(68, 68)),
                [image("ui/circle", "#e63946", raycast=True), button_comp(close)],
                [ui("Icon", stretch((0, 4, 0, 0)), [text("\u2716", 30, "#ffffff")])]),
         ]),
-        ui("Countdown", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 24), size=(620, 60)),
-           [image(None, "#1c1433cc", cornerRadius=30)],
-           [ui("txt_countdown", stretch((16, 4, 16, 4)), [text("", 30, "#ffd166", outline=INK, wrap=False)])]),
-        ui("txt_hint", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 88), size=(620, 32)),
-           tr("advertCloseHint", 22, "#ffffffcc", bold=False, wrap=False)),
     ], active=False)
 
 
