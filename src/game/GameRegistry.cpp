@@ -2,6 +2,7 @@
 
 #include "engine/Registry.h"
 #include "game/art/GameArt.h"
+#include "game/audio/BackgroundMusic.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
@@ -69,6 +70,12 @@ void registerGameComponents() {
     r.add<ArisanScript>();
     r.add<ArisanBoxAnim>();
     r.add<SoundEffectsHelper>();
+    r.method<SoundEffectsHelper>("makeButtonSound", &SoundEffectsHelper::makeButtonSound);
+    r.add<BackgroundMusic>();
+    r.method<UIManager>("toggleMusic", &UIManager::toggleMusic);
+    r.method<UIManager>("toggleSound", &UIManager::toggleSound);
+    r.method<UIManager>("toggleVibrate", &UIManager::toggleVibrate);
+    r.method<UIManager>("toggleVfx", &UIManager::toggleVfx);
     r.add<AdsManager>();
     r.add<HouseAdvertCard>();
     r.method<HouseAdvertCard>("close", &HouseAdvertCard::close);

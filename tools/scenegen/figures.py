@@ -353,7 +353,8 @@ def driver(base):
         parts = {"body": root, "head": root + "/Head", "armL": root + "/ArmL", "armR": root + "/ArmR"}
         comps = [animator("driver"), figure_pose(base + "/" + name, parts, amplitude=0.6, tempo=2.0, phase=0.3)]
         kids.append(node(name, euler=euler, active=(k == 0), comps=comps, children=parts_kids))
-    script = {"type": "SupirScript", "myAniGO": [base + "/" + n for n, _, _ in looks]}
+    script = {"type": "SupirScript", "myAniGO": [base + "/" + n for n, _, _ in looks],
+              "arraySoundSopir": ["driver_%d" % i for i in range(1, 7)]}
     return node("PakSupir", comps=[script], children=kids)
 
 

@@ -15,6 +15,7 @@ import arisan
 import drummer
 import figures
 import hud
+import background_music
 import items
 import minigames
 import minigame_two
@@ -67,7 +68,7 @@ def camera():
                        {"type": "CameraControler", "posDefault": list(pos), "rotDefault": list(euler),
                         "rotZoomPlayer": [3.7, 0, 0],
                         "referenceAspect": round(16 / 9.0, 6), "zoomFrame": "MainUI/ZoomFrame"},
-                       playlist.camera_component()])
+                       playlist.camera_component(), *background_music.camera_components()])
 
 
 def cast():
@@ -125,7 +126,7 @@ def ui_manager():
 
 def managers():
     return node("Managers", comps=[minigames.manager(), {"type": "MissionManager"},
-                                   {"type": "SoundEffectsHelper", "ButtonSound": "button", "CoinSound": "coin"},
+                                   {"type": "SoundEffectsHelper", "ButtonSound": "button", "coinSound": "coin"},
                                    playlist.manager(),
                                    {"type": "LEManager"}])
 

@@ -1,35 +1,47 @@
 #!/usr/bin/env python3
-"""Writes the game's sound clips (assets/Audio/*.wav) from the recipes in this file.
+"""Writes the game's sound clips and music (assets/Audio/*.ogg) from the recipes here.
 
-    python3 tools/soundgen/make_sounds.py            # writes into the checkout's assets/Audio/
-    python3 tools/soundgen/make_sounds.py --out DIR  # writes somewhere else (to compare)
-    python3 tools/soundgen/make_sounds.py --check    # lists length, size, peak and RMS per clip
+    python3 tools/soundgen/make_sounds.py               # writes into the checkout's assets/Audio/
+    python3 tools/soundgen/make_sounds.py --out DIR     # writes somewhere else (to compare)
+    python3 tools/soundgen/make_sounds.py --only coin   # rewrites some clips (names or prefixes)
+    python3 tools/soundgen/make_sounds.py --check       # lists length, size, peak and RMS per clip
+    tools/soundgen/check_loudness.sh                    # measures every clip with sox
 
 Everything is synthesised here with the Python standard library: additive voices shaped by
-vowel formants, a plucked ukulele, bells, a reed horn and a hand drum. Noise comes from
-random.Random with a fixed seed per clip, so every run writes the same bytes. The clips are
-16-bit mono WAV at 22050 Hz; the game finds them by name ("coin" is Audio/coin.wav).
-sing.wav is older and not written here. Edit a recipe and run it again; the WAV files are its
-output and are committed."""
+vowel formants, a plucked ukulele, bells, a reed horn and a hand drum; the music loops are in
+music.py, and other modules add the clips of their own features to clips(). Noise comes from
+random.Random with a fixed seed per clip. Every clip goes through one loudness step (level()):
+effects to the same loudness of their loudest 50 ms, music to the same average level a good deal
+below, both under a peak ceiling, so that they sound right together. The clips are mono Ogg
+Vorbis at 22050 Hz, encoded by oggenc (vorbis-tools) with a fixed stream serial; the game finds
+them by name ("coin" is Audio/coin.ogg). Edit a recipe and run it again; the files are its output
+and are committed, so building the game needs none of these tools."""
 import argparse
 import math
 import os
 import random
 import struct
+import subprocess
 import sys
+import tempfile
 import wave
 
-import arisan_sounds
-import minigame_two_sounds
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import arisan_sounds  # noqa: E402
+import minigame_two_sounds  # noqa: E402
+import music  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 AUDIO = os.path.join(ROOT, "assets", "Audio")
 
 RATE = 22050
-PEAK_DB = -3.0          # every clip is normalised to this peak ...
-SOFT_PEAK_DB = -6.0     # ... except the interface pop, which should stay in the background
-LOUDEST_DB = -8.5       # and turned down if its loudest 50 ms would be louder than this (RMS),
-                        # so that one dense note does not jump out of the tune
+PEAK_DB = -3.0          # the ceiling of every clip (the encoder may add a fraction of a dB)
+SOFT_PEAK_DB = -6.0     # a lower ceiling for the interface pop, which should stay in the background
+LOUDEST_DB = -8.5       # the older per-clip cap of the loudest 50 ms (RMS), kept for normalise()
+EFFECT_LOUD_DB = -12.0  # every effect's loudest 50 ms (RMS) is brought to this ...
+SOFT_LOUD_DB = -15.0    # ... the soft ones (peak ceiling below PEAK_DB) to this
+MUSIC_RMS_DB = -21.0    # the music's average level: under the effects and the voices
+OGG_QUALITY = "3"       # oggenc -q: small files, no audible loss on these sounds
 TWO_PI = 2.0 * math.pi
 FRAME = 32              # voice spectra are worked out this often (samples) and blended between
 
@@ -603,6 +615,70 @@ def performer_shake(p, index):
     return smooth_edges(out[:count(length)], 0.008, 0.08)
 
 
+# --- more effects: the cockroach, the calendar, the wheel, the driver ----------------------
+
+def slap():
+    """A sandal on the floor: a flat smack of noise with a woody thump under it."""
+    rng = random.Random(31)
+    length = 0.26
+    smack = bandpass(noise(length, rng), 1800.0, 0.8)
+    smack = [v * math.exp(-i / (0.03 * RATE)) for i, v in enumerate(smack)]
+    thump = partial(length, 150.0, 0.8, 0.05, attack=0.001, glide=lambda t: 1.0 + 0.8 * math.exp(-t / 0.01))
+    out = mix(smack, thump)
+    return smooth_edges(out[:count(length)], 0.0005, 0.04)
+
+
+def claim():
+    """A prize claimed: coins pouring into a jar over a rising bell."""
+    rng = random.Random(37)
+    out = silence(0.8)
+    for k in range(6):
+        mix(out, bell(0.3, 1700.0 + 180.0 * k + rng.uniform(-40, 40), rng), at=0.05 * k, gain=0.55)
+    for k, name in enumerate(("G5", "C6", "E6")):
+        mix(out, bell(0.5, note(name), rng), at=0.3 + 0.08 * k, gain=0.6)
+    return smooth_edges(out[:count(0.8)], 0.001, 0.12)
+
+
+def wheel_tick():
+    """One peg of the spinning wheel passing the pointer: a short wooden tick."""
+    rng = random.Random(41)
+    click = bandpass(noise(0.035, rng), 2600.0, 3.0)
+    click = [v * math.exp(-i / (0.006 * RATE)) for i, v in enumerate(click)]
+    mix(click, partial(0.035, 900.0, 0.5, 0.008, attack=0.0005))
+    return smooth_edges(click, 0.0005, 0.01)
+
+
+# The driver's shouts: a low, speech-like voice, each falling at its end; one for each of his
+# own comments, in their order.
+DRIVER_SHOUTS = [
+    # "ayo!": let's go
+    [("", "a", 0.0, 0.16, "D3", -1.0), ("y", "o", 0.15, 0.3, "G3", -4.0)],
+    # "wah-ha!": a laugh
+    [("h", "a", 0.0, 0.18, "A3", -1.5), ("h", "a", 0.2, 0.26, "E3", -3.0)],
+    # "hei-yo!": a cheer
+    [("h", "e", 0.0, 0.2, "F3", 1.0), ("y", "o", 0.2, 0.32, "A3", -5.0)],
+    # "oi!": a call to the back of the bus
+    [("", "o", 0.0, 0.36, "C3", -3.0)],
+    # "i-hiir!": a squeal of delight
+    [("", "i", 0.0, 0.14, "A3", 0.0), ("h", "i", 0.14, 0.34, "D4", -6.0)],
+    # "wo-yo, wo-yo": egging the singer on
+    [("", "o", 0.0, 0.14, "E3", 0.0), ("y", "o", 0.15, 0.16, "G3", -1.0),
+     ("", "o", 0.34, 0.14, "E3", 0.0), ("y", "o", 0.49, 0.22, "G3", -4.0)],
+]
+
+
+def driver_shout(index):
+    parts = []
+    length = 0.0
+    for consonant, vowel, at, dur, name, fall in DRIVER_SHOUTS[index]:
+        f = note(name)
+        end = "u" if vowel == "o" and len(DRIVER_SHOUTS[index]) > 1 else ("i" if vowel in "eo" else None)
+        parts.append((consonant, vowel, at, dur, scooped(f, dur, at=at, scoop=1.5, fall=fall), end))
+        length = max(length, at + dur)
+    s = phrase(length, parts, bright=0.6, seed=500 + index)
+    return smooth_edges(s, 0.01, 0.06)
+
+
 # --- the clip list -----------------------------------------------------------------------
 
 def clips():
@@ -620,10 +696,47 @@ def clips():
     table.update({"coin": (coin, PEAK_DB), "button": (button, SOFT_PEAK_DB), "fever": (fever, PEAK_DB),
                   "like": (like, PEAK_DB), "horn": (horn, PEAK_DB), "drum": (drum, PEAK_DB),
                   "upgrade": (upgrade, PEAK_DB)})
+    table.update({"slap": (slap, PEAK_DB), "claim": (claim, PEAK_DB), "wheel_tick": (wheel_tick, SOFT_PEAK_DB)})
+    for i in range(len(DRIVER_SHOUTS)):
+        table["driver_%d" % (i + 1)] = (lambda i=i: driver_shout(i), PEAK_DB)
     table.update(__import__("minigame_one_sounds").clips())
     table.update(arisan_sounds.clips())
     table.update(minigame_two_sounds.clips(sys.modules[__name__]))
     return table
+
+
+def music_tracks():
+    """Name -> builder of the background loops (levelled as music, not as effects)."""
+    return music.tracks(sys.modules[__name__])
+
+
+# --- loudness ----------------------------------------------------------------------------
+
+def limit(s, ceiling):
+    """A soft knee under the ceiling: loud peaks are rounded off, never cut."""
+    knee = 0.6 * ceiling
+    span = ceiling - knee
+    out = []
+    for v in s:
+        a = abs(v)
+        if a > knee:
+            a = knee + span * math.tanh((a - knee) / span)
+        out.append(math.copysign(a, v))
+    return out
+
+
+def level(s, is_music=False, peak_db=PEAK_DB):
+    """Brings a clip to the loudness of its kind, then keeps its peaks under the ceiling."""
+    if not s or max(abs(v) for v in s) == 0:
+        return s
+    if is_music:
+        now = math.sqrt(sum(v * v for v in s) / len(s))
+        target = MUSIC_RMS_DB
+    else:
+        now = loudest(s)
+        target = SOFT_LOUD_DB if peak_db < PEAK_DB else EFFECT_LOUD_DB
+    k = 10.0 ** (target / 20.0) / now
+    return limit([v * k for v in s], 10.0 ** (min(peak_db, PEAK_DB) / 20.0))
 
 
 def write_wav(path, samples):
@@ -651,13 +764,19 @@ def check(folder):
     total = 0
     print("%-20s %5s %6s %7s %8s %8s %8s" % ("clip", "Hz", "sec", "bytes", "peak dB", "RMS dB", "50ms dB"))
     for name in sorted(os.listdir(folder)):
-        if not name.endswith(".wav"):
+        if not name.endswith((".wav", ".ogg")):
             continue
         path = os.path.join(folder, name)
         size = os.path.getsize(path)
         total += size
         try:
-            ch, width, rate, s = read_wav(path)
+            if name.endswith(".ogg"):
+                with tempfile.TemporaryDirectory() as tmp:
+                    wav = os.path.join(tmp, "clip.wav")
+                    subprocess.run(["sox", path, "-b", "16", wav], check=True)
+                    ch, width, rate, s = read_wav(wav)
+            else:
+                ch, width, rate, s = read_wav(path)
         except (wave.Error, EOFError, struct.error) as e:
             print("%-20s unreadable: %s" % (name, e))
             ok = False
@@ -674,15 +793,31 @@ def check(folder):
     return ok
 
 
+def write_ogg(path, samples):
+    """Encodes through a temporary WAV; the fixed serial makes the same sound the same bytes."""
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "clip.wav")
+        write_wav(wav, samples)
+        subprocess.run(["oggenc", "-Q", "-q", OGG_QUALITY, "--serial", "1", "-o", path, wav], check=True)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=AUDIO)
+    ap.add_argument("--only", nargs="*", help="names or name prefixes to rewrite")
     ap.add_argument("--check", action="store_true", help="only list the clips already in --out")
     a = ap.parse_args()
     if not a.check:
         os.makedirs(a.out, exist_ok=True)
-        for name, (build, peak) in clips().items():
-            write_wav(os.path.join(a.out, name + ".wav"), normalise(build(), peak))
+        jobs = [(n, b, p, False) for n, (b, p) in clips().items()]
+        jobs += [(n, b, PEAK_DB, True) for n, b in music_tracks().items()]
+        for name, build, peak, is_music in jobs:
+            if a.only and not any(name.startswith(o) for o in a.only):
+                continue
+            write_ogg(os.path.join(a.out, name + ".ogg"), level(build(), is_music, peak))
+            old = os.path.join(a.out, name + ".wav")
+            if os.path.exists(old):
+                os.remove(old)  # the encoded clip replaces it
     raise SystemExit(0 if check(a.out) else 1)
 
 

@@ -172,6 +172,8 @@ public:
     void playOneShot(const AudioClip* c, float volumeScale = 1.0f);
     // Sets the clip of a streamed source; the source shares it, so it outlives its loader.
     void setStreamClip(std::shared_ptr<const AudioClip> c);
+    // Whether there is anything to play.
+    bool hasClip() const { return clip != nullptr || streamClip_ != nullptr; }
 
     void awake() override;
     void onEnable() override;  // plays when playOnAwake (an enabled source starts again)

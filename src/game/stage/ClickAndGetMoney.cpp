@@ -69,7 +69,7 @@ void ClickAndGetMoney::clicked() {
         rt.scene().destroy(fx, 1.0f);
     }
     GameScene& scene = GameScene::get();
-    scene.sounds.MakeSound(scene.sounds.CoinSound);
+    scene.sounds.MakeSound(scene.sounds.coinSound);
     auto& list = scene.hub.arrayLikeForMoney;
     list.erase(std::remove(list.begin(), list.end(), gameObject()), list.end());
     if (gameObject()->tag() == "LikeMoney") scene.missions.progressMissionID(7);

@@ -13,6 +13,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/Tween.h"
 #include "engine/anim/Animator.h"
+#include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
@@ -48,13 +49,18 @@ void SupirScript::showTextKomentarUI() {
     if (myAnimator && scene.db.stageID == 0) myAnimator->setTrigger("Waving");
 
     std::string text;
+    int i = 0;
     if (!ms->arrayKomentarPenonton.empty()) {
-        const int i = rt.random().range(0, static_cast<int>(ms->arrayKomentarPenonton.size()));
+        i = rt.random().range(0, static_cast<int>(ms->arrayKomentarPenonton.size()));
         text = ms->arrayKomentarPenonton[static_cast<std::size_t>(i)];
     } else {
-        text = kDriverComments[rt.random().range(0, static_cast<int>(std::size(kDriverComments)))];
+        i = rt.random().range(0, static_cast<int>(std::size(kDriverComments)));
+        text = kDriverComments[i];
     }
     scene.ui.showBalloonText(gameObject(), text);
+    // A comment without a sound of its own is shouted silently.
+    if (i >= 0 && i < static_cast<int>(arraySoundSopir.size()))
+        scene.sounds.MakeSound(arraySoundSopir[static_cast<std::size_t>(i)]);
 
     rt.tweens().delayedCall(gameObject(), 1.5f, [this] {
         randomNum = drawDance();
@@ -66,6 +72,7 @@ void SupirScript::showTextKomentarUI() {
 
 void SupirScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "randomNum", randomNum);
+    eng::read(d, "arraySoundSopir", arraySoundSopir);
     loader.refList(d, "myAniGO", myAniGO);
 }
 

@@ -2,6 +2,7 @@
 // The bus driver: dances along with the audience and now and then comments
 // in a balloon.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -21,7 +22,8 @@ public:
     // The driver's look on each stage, by stage number; the stage switch
     // shows one and takes its animator.
     std::vector<eng::GameObject*> myAniGO;
-    std::int32_t randomNum = 0;  // the current dance number
+    std::int32_t randomNum = 0;                // the current dance number
+    std::vector<std::string> arraySoundSopir;  // a clip name per comment, by the comment's index
 
     void showTextKomentarUI();
 

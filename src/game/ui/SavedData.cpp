@@ -21,11 +21,49 @@ void muteSource(eng::GameObject* owner, bool mute) {
     if (auto* source = owner->getComponent<eng::AudioSource>()) source->mute = mute;
 }
 
+// A performer's voice may sit on a child and is added at its start when the scene has
+// none: give it one now, so that the switch holds from the first note.
+void mutePerformer(eng::GameObject* performer, bool mute) {
+    if (!performer) return;
+    auto* source = performer->getComponentInChildren<eng::AudioSource>(true);
+    if (!source) source = performer->addComponent<eng::AudioSource>();
+    source->mute = mute;
+}
+
 }  // namespace
+
+namespace {
+
+float flipped(float value) { return value == 1 ? 0.0f : 1.0f; }
+
+}  // namespace
+
+void UIManager::toggleMusic() {
+    musicMute = flipped(musicMute);
+    refreshSoundsOption();
+}
+
+void UIManager::toggleSound() {
+    soundMute = flipped(soundMute);
+    refreshSoundsOption();
+}
+
+void UIManager::toggleVibrate() {
+    vibrateMute = flipped(vibrateMute);
+    refreshToggleOption();
+}
+
+void UIManager::toggleVfx() {
+    vfxMute = flipped(vfxMute);
+    refreshToggleOption();
+}
 
 void UIManager::refreshSoundsOption() {
     muteSource(mainCamera, musicMute == 1);
-    muteSource(GameScene::get().hub.mainChar, soundMute == 1);
+    // Every performer, so that a switch of performer keeps the sound option.
+    MainScript& hub = GameScene::get().hub;
+    for (eng::GameObject* performer : hub.mainCharArray) mutePerformer(performer, soundMute == 1);
+    mutePerformer(hub.mainChar, soundMute == 1);
     refreshToggleOption();
 }
 

@@ -207,6 +207,11 @@ public:
     // --- saved data and options (ui/SavedData.cpp)
     void resetAllData();
     void refreshSoundsOption();
+    // Flip one option switch (0 on, 1 off) and apply it.
+    void toggleMusic();
+    void toggleSound();
+    void toggleVibrate();
+    void toggleVfx();
     void refreshToggleOption();
 
     void awake() override;
