@@ -56,6 +56,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                        "Put backup N of --list-backups (1 = newest) in place of the saved game, and exit")
             ->check(CLI::PositiveNumber);
     restoreOpt->excludes(cli.get_option("--list-backups"));
+    cli.add_flag("--reminder-dry-run", o.reminderDryRun,
+                 "Print the commands that schedule or withdraw the reminder instead of running them");
     cli.add_option("--adverts", o.adverts,
                    "House adverts: normal, fail-load (none ever loads) or fail-show (each fails to show)")
         ->check(CLI::IsMember({"normal", "fail-load", "fail-show"}));

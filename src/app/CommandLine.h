@@ -23,6 +23,7 @@ struct Options {
     std::optional<int> restoreBackup;  // put backup N (1 = newest) in place of the store and exit
     std::string adverts = "normal";    // the house adverts: normal, fail-load or fail-show
     std::string serverUrl;             // the game's web server; empty: offline
+    bool reminderDryRun = false;       // print the reminder's commands instead of running them
 };
 
 struct ParsedCommandLine {

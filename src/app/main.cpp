@@ -10,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "app/WindowedLoop.h"
 #include "platform/HouseAdverts.h"
+#include "platform/Notifications.h"
 
 int main(int argc, char** argv) {
     auto parsed = app::parseCommandLine(argc, argv);
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
     }
     if (!haveDataDir) spdlog::error("{}; the game runs without saving", problem);
     if (auto mode = platform::parseHouseAdvertMode(o.adverts)) platform::houseAdverts().setMode(*mode);
+    // Only a player's windowed game leaves a reminder behind; scripted runs log it.
+    using Reminders = platform::DesktopNotifications::Mode;
+    platform::desktopNotifications().mode = o.reminderDryRun ? Reminders::DryRun
+                                                             : (o.headless ? Reminders::LogOnly : Reminders::System);
 
     // Held for the whole run, before any window opens: a second copy is refused at once.
     app::DataDirLock lock;

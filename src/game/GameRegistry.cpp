@@ -3,6 +3,7 @@
 #include "engine/Registry.h"
 #include "game/art/GameArt.h"
 #include "game/audio/BackgroundMusic.h"
+#include "game/audio/MicrophoneInput.h"
 #include "game/audio/SoundEffectsHelper.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
@@ -72,6 +73,7 @@ void registerGameComponents() {
     r.add<SoundEffectsHelper>();
     r.method<SoundEffectsHelper>("makeButtonSound", &SoundEffectsHelper::makeButtonSound);
     r.add<BackgroundMusic>();
+    r.add<MicrophoneInput>();
     r.method<UIManager>("toggleMusic", &UIManager::toggleMusic);
     r.method<UIManager>("toggleSound", &UIManager::toggleSound);
     r.method<UIManager>("toggleVibrate", &UIManager::toggleVibrate);

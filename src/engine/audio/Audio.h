@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/Component.h"
 
@@ -22,6 +23,15 @@ struct AudioClip {
 };
 
 using VoiceId = std::int32_t;  // 0: none
+
+// Receives recorded samples in -1..1, on whatever thread the device delivers them.
+using CaptureSink = std::function<void(const float* samples, std::size_t count)>;
+
+// A running recording; it stops when the handle is destroyed.
+class CaptureHandle {
+public:
+    virtual ~CaptureHandle() = default;
+};
 
 class AudioBackend {
 public:
@@ -46,10 +56,16 @@ public:
     virtual void setStreamVolume(float volume) = 0;
     // True once after the stream started last ended by itself; main thread only.
     virtual bool takeStreamEnded() = 0;
-    // Microphone input level in [0, 1] while recording; false when there is no microphone.
-    virtual bool startMicrophone() { return false; }
-    virtual void stopMicrophone() {}
-    virtual float microphoneLevel() const { return 0; }
+    // Names of the microphones (capture devices); empty when there are none.
+    virtual std::vector<std::string> captureDevices() { return {}; }
+    // Starts recording mono samples at rate from the named device; the sink is called on
+    // the audio thread. Null (logged) when it cannot open; recording ends with the handle.
+    virtual std::unique_ptr<CaptureHandle> openCapture(const std::string& device, int rate, CaptureSink sink) {
+        (void)device;
+        (void)rate;
+        (void)sink;
+        return nullptr;
+    }
 };
 
 // The silent back end: clips "play" for their length (read from WAV headers, 1 s otherwise).

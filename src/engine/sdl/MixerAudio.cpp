@@ -37,22 +37,39 @@ struct Decoded {
     Mix_Chunk* chunk = nullptr;
 };
 
-std::atomic<float> g_micLevel{0};
+// A microphone through SDL's capture: float samples, mono, handed to the sink.
+class SdlCapture : public CaptureHandle {
+public:
+    explicit SdlCapture(CaptureSink sink) : sink_(std::move(sink)) {}
+    ~SdlCapture() override {
+        if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to return
+    }
+    bool open(const std::string& name, int rate) {
+        SDL_AudioSpec want{}, have{};
+        want.freq = rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = &SdlCapture::deliver;
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(name.empty() ? nullptr : name.c_str(), 1, &want, &have, 0);
+        if (device_ == 0) return false;
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
 
-void SDLCALL onMicrophone(void*, Uint8* stream, int len) {
-    // Signed 16-bit mono: the level is the RMS, scaled so that speech reads well below 1.
-    const auto* s = reinterpret_cast<const Sint16*>(stream);
-    int n = len / 2;
-    double sum = 0;
-    for (int i = 0; i < n; ++i) sum += static_cast<double>(s[i]) * s[i];
-    float rms = n > 0 ? static_cast<float>(std::sqrt(sum / n) / 32768.0) : 0.0f;
-    g_micLevel.store(std::min(1.0f, rms * 4.0f), std::memory_order_relaxed);
-}
+private:
+    static void SDLCALL deliver(void* self, Uint8* stream, int len) {
+        auto* me = static_cast<SdlCapture*>(self);
+        me->sink_(reinterpret_cast<const float*>(stream), static_cast<std::size_t>(len) / sizeof(float));
+    }
+    CaptureSink sink_;
+    SDL_AudioDeviceID device_ = 0;
+};
 
 class MixerAudioBackend : public AudioBackend {
 public:
     ~MixerAudioBackend() override {
-        stopMicrophone();
         Mix_HaltChannel(-1);
         stopStream();
         Mix_ChannelFinished(nullptr);
@@ -190,29 +207,22 @@ public:
         return true;
     }
 
-    bool startMicrophone() override {
-        if (mic_) return true;
-        if (SDL_GetNumAudioDevices(1) <= 0) return false;
-        SDL_AudioSpec want{}, have{};
-        want.freq = 22050;
-        want.format = AUDIO_S16SYS;
-        want.channels = 1;
-        want.samples = 1024;
-        want.callback = onMicrophone;
-        mic_ = SDL_OpenAudioDevice(nullptr, 1, &want, &have, 0);
-        if (mic_ == 0) {
-            spdlog::info("audio: no microphone ({})", SDL_GetError());
-            return false;
+    std::vector<std::string> captureDevices() override {
+        std::vector<std::string> names;
+        int n = SDL_GetNumAudioDevices(1);
+        for (int i = 0; i < n; ++i)
+            if (const char* name = SDL_GetAudioDeviceName(i, 1)) names.emplace_back(name);
+        return names;
+    }
+
+    std::unique_ptr<CaptureHandle> openCapture(const std::string& device, int rate, CaptureSink sink) override {
+        auto capture = std::make_unique<SdlCapture>(std::move(sink));
+        if (!capture->open(device, rate)) {
+            spdlog::info("audio: the microphone \"{}\" cannot open ({})", device, SDL_GetError());
+            return nullptr;
         }
-        SDL_PauseAudioDevice(mic_, 0);
-        return true;
+        return capture;
     }
-    void stopMicrophone() override {
-        if (mic_) SDL_CloseAudioDevice(mic_);
-        mic_ = 0;
-        g_micLevel.store(0);
-    }
-    float microphoneLevel() const override { return mic_ ? g_micLevel.load(std::memory_order_relaxed) : 0.0f; }
 
 private:
     struct Voice {
@@ -252,7 +262,6 @@ private:
 
     std::unordered_map<VoiceId, Voice> voices_;
     VoiceId next_ = 1;
-    SDL_AudioDeviceID mic_ = 0;
     Mix_Music* stream_ = nullptr;
     std::uint32_t streamMark_ = 0;  // the music finish count when the stream started
 };

@@ -142,13 +142,17 @@ void MainScript::start() { init(); }
 // The fever counts game steps, not drawn frames.
 void MainScript::fixedUpdate() { feverCountdown(); }
 
-void MainScript::onApplicationQuit() { GameScene::get().db.saveAllData(); }
+void MainScript::onApplicationQuit() {
+    GameScene::get().db.saveAllData();
+    setPushNotification();
+}
 
 void MainScript::onDestroy() { eng::Probes::instance().removeOwner(this); }
 
 // --- start-up, first frame
 
 void MainScript::init() {
+    cancelPushNotification();
     functionAfterLoaded();
     UIManager& ui = GameScene::get().ui;
     ui.init();

@@ -127,6 +127,12 @@ public:
     void start() override;
     void fixedUpdate() override;
     void onApplicationQuit() override;
+    // Schedules the reminder of the gold waiting, twenty hours ahead (replacing the last one).
+    void setPushNotification();
+    // Withdraws the pending reminder: the player is back.
+    void cancelPushNotification();
+    // The gold the reminder announces for an income of goldPerMinute.
+    static std::int64_t pushNotificationAmount(std::int32_t goldPerMinute);
     void onDestroy() override;
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
     void visitRefs(eng::RefVisitor& v) override;

@@ -199,7 +199,8 @@ TEST_F(PlaylistScene, DeletingEverySongAndLettingTheLastEndBringsBackTheGamesMus
     EXPECT_TRUE(gameMusic->enabled());
     EXPECT_FALSE(music->startPlayingExternalBGM);
     EXPECT_EQ(music->currentIndex, -1);
-    EXPECT_EQ(streaming(), nullptr);
+    ASSERT_NE(streaming(), nullptr);
+    EXPECT_EQ(streaming()->name, "music_bus") << "the game's own music plays again";
 }
 
 TEST_F(PlaylistScene, TheFolderReloadSkipsCapitalExtensionsAndFilesThatAreNoSongs) {

@@ -129,7 +129,7 @@ TEST_F(CharacterScene, LooksVoicesAndMovesThePerformersNameExist) {
         EXPECT_GT(cs->myShakeSoundPattern.size(), 3u);
         for (const auto* list : {&cs->myTapSoundPattern, &cs->myShakeSoundPattern})
             for (const std::string& clip : *list)
-                EXPECT_TRUE(fs::exists(fs::path(LP_ASSETS_DIR) / "Audio" / (clip + ".wav"))) << clip;
+                EXPECT_TRUE(fs::exists(fs::path(LP_ASSETS_DIR) / "Audio" / (clip + ".ogg"))) << clip;
         // A move for every step the dance item unlocks (level 5, plus one but for performer 4).
         auto* anim = ms->mainCharArray[static_cast<std::size_t>(c)]->getComponentInChildren<eng::Animator>(true);
         ASSERT_NE(anim, nullptr);
