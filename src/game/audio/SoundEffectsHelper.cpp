@@ -20,6 +20,7 @@ void SoundEffectsHelper::load(const nlohmann::json& d, eng::SceneLoader&) {
     eng::read(d, "upgradeSound", upgradeSound);
     eng::read(d, "coinSound", coinSound);
     eng::read(d, "miniGame1LikeSound", miniGame1LikeSound);
+    eng::read(d, "arisanGetSound", arisanGetSound);
     eng::read(d, "slapSound", slapSound);
     eng::read(d, "claimSound", claimSound);
     eng::read(d, "wheelTickSound", wheelTickSound);
@@ -40,7 +41,8 @@ void SoundEffectsHelper::awake() {
 }
 
 std::vector<std::string> SoundEffectsHelper::clipNames() const {
-    return {ButtonSound, upgradeSound, coinSound, miniGame1LikeSound, slapSound, claimSound, wheelTickSound, hornSound};
+    return {ButtonSound, upgradeSound, coinSound,      miniGame1LikeSound, arisanGetSound,
+            slapSound,   claimSound,   wheelTickSound, hornSound};
 }
 
 void SoundEffectsHelper::MakeSound(const std::string& clipName) {

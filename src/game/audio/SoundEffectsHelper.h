@@ -17,6 +17,7 @@ public:
     std::string upgradeSound = "upgrade";
     std::string coinSound = "coin";
     std::string miniGame1LikeSound = "like";
+    std::string arisanGetSound = "arisan_get";
     std::string slapSound = "slap";
     std::string claimSound = "claim";
     std::string wheelTickSound = "wheel_tick";
