@@ -199,6 +199,11 @@ const GoldenCase kCases[] = {
     {"minigame_horn",
      "store LintParTM2 0\nkill\nframes 2\npress MainUI/btnMiniGame2\n"
      "press PopupUI/UIPopupTutorialMiniGame2/btn_ok\nhold 1383ms\nframes 8\nscreenshot shot.png\n"},
+    // The arisan's box just opened: the lid sprung, the glow, coins and stars over the popup, the prize and
+    // the "Arisan Jitu" button.
+    {"arisan_opened",
+     "wait 91\ntap 396 248\nframes 2\npress PopupUI/UIPopupYesNo/btn_ok\nadvert watch\n"
+     "press PopupUI/UIPopupTutorialArisan/btn_ok\nshake 20\nframes 12\nscreenshot shot.png\n"},
     // A tall window: the HUD along the edges, the whole bus across the middle, then the close view.
     {"portrait_bus", "wait 1.5\nshake 4\nframes 3\nscreenshot shot.png\n", "720x1280"},
     {"portrait_close_view", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n", "720x1280"},

@@ -23,7 +23,8 @@ TEXTS = {
 BOX_SCALE = 210
 BOX_AT = (0, 28)
 # The particles' sizes and speeds are world units (the popup canvas shows 4.5 of them in its height).
-COIN_FOUNTAIN = {"burst": 30, "rate": 12, "speed": 3.6, "size": 0.2}
+# They rise about 130 canvas units over the box, under the popup's title.
+COIN_FOUNTAIN = {"burst": 30, "rate": 12, "speed": 3.1, "size": 0.2}
 # The turning glow behind the opened box (canvas units): the costliest part of the popup to draw.
 GLOW = 360
 
@@ -40,7 +41,7 @@ def label(key, id_text, en_text, size=28, color="#ffffff", **kw):
     return [text(id_text, size, color, **kw), loc(key, id_text, en_text)]
 
 
-def particles(name, tex, color, end, burst, rate, speed, size, spread=38, gravity=-5.0):
+def particles(name, tex, color, end, burst, rate, speed, size, spread=38, gravity=-6.0):
     # "Foreground" as the bus's effects are: the arisan lifts these over the interface when it opens.
     return node(name, comps=[{
         "type": "ParticleSystem", "playOnAwake": True, "looping": True, "duration": 1.0, "burst": burst,
@@ -110,7 +111,7 @@ def shaking_popup():
     fx = node("particleEfek", pos=(BOX_AT[0], BOX_AT[1] + 40, -120), active=False, children=[
         particles("Coins", "art/coin", "#ffffff", "#ffffff00", COIN_FOUNTAIN["burst"], COIN_FOUNTAIN["rate"],
                   COIN_FOUNTAIN["speed"], COIN_FOUNTAIN["size"]),
-        particles("Stars", "fx/star", "#ffd23f", "#ff4d9d00", 24, 8, 2.8, 0.16, spread=70, gravity=-2.5),
+        particles("Stars", "fx/star", "#ffd23f", "#ff4d9d00", 24, 8, 2.8, 0.16, spread=70, gravity=-4.0),
     ])
     # No OK button: the popup closes by its own outcome (the failure notice, or "Arisan Jitu").
     comps = [{"type": "ArisanScript", "myBoxAnimator": ARISAN + "/BoxArisan", "particleEfek": ARISAN + "/particleEfek",
