@@ -6,6 +6,7 @@ step and the mixer can repeat it without a click. Built from the instruments of 
 (passed in as `m`); every random choice comes from a fixed seed."""
 import math
 import random
+import zlib
 
 # Chord tones by name, low to high (for strums and the bass).
 CHORDS = {
@@ -177,7 +178,7 @@ def render(m, spec):
 
                 def build(tones=tones):
                     out = [0.0] * m.count(beat * 2.2)
-                    r = random.Random(hash(tones) & 0xffff)
+                    r = random.Random(zlib.crc32(" ".join(tones).encode()))
                     for j, name in enumerate(tones):
                         m.mix(out, m.pluck(m.note(name), beat * 2.2 - j * 0.014, r), at=j * 0.014,
                               gain=1.0 - 0.08 * j)
