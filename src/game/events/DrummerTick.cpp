@@ -40,6 +40,8 @@ void UIManager::tickKendang() {
         if (ms->timerActiveTukangKendang <= 0) {
             ms->waitNextTukangKendang();
             if (UITimerMain) UITimerMain->gameObject()->setActive(false);
+            // The notice that he plays goes with him.
+            if (UIPopupMasKendangAktif) UIPopupMasKendangAktif->setActive(false);
             showPopupHasilKendang(!ms->masKendangFromAds);
         } else if (static_cast<int>(ms->timerActiveTukangKendang) % kDrumEverySeconds == 0) {
             scene.sounds.MakeSound("drum");
