@@ -46,12 +46,16 @@ void BackgroundMusic::start() {
 }
 
 void BackgroundMusic::update() {
-    if (!source_ || !source_->isActiveAndEnabled()) return;
+    const bool enabled = source_ && source_->isActiveAndEnabled();
+    const bool enabledAgain = enabled && !wasEnabled_;
+    wasEnabled_ = enabled;
+    if (!enabled) return;
     std::string wanted = wantedTrack();
     if (wanted.empty()) return;
     if (wanted == playing_) {
-        // Enabled again after the player's music: carry on with the same track.
-        if (!source_->isPlaying() && source_->hasClip()) source_->play();
+        // Enabled again after the player's music: the same track once more (a track that
+        // cannot play is not asked for again every frame).
+        if (enabledAgain && !source_->isPlaying() && source_->hasClip()) source_->play();
         return;
     }
     playing_ = wanted;

@@ -32,6 +32,7 @@ public:
 private:
     eng::AudioSource* source_ = nullptr;
     std::string playing_;
+    bool wasEnabled_ = false;
 };
 
 }  // namespace game

@@ -146,6 +146,14 @@ TEST_F(SoundTest, MusicOffMutesOnlyTheGamesOwnMusic) {
     EXPECT_TRUE(player->isPlaying());
     EXPECT_FLOAT_EQ(silent().streamVolume, 0.35f);
     EXPECT_EQ(music()->playingTrack(), "music_bus") << "the disabled game music is left as it was";
+
+    // The player's list gives the stream back: the game's track comes again, still muted.
+    player->stop();
+    cameraMusic()->setEnabled(true);
+    frames(2);
+    EXPECT_TRUE(cameraMusic()->isPlaying());
+    EXPECT_EQ(rt().audio().music().current()->name, "music_bus");
+    EXPECT_EQ(silent().streamVolume, 0.0f);
 }
 
 TEST_F(SoundTest, TheMusicFollowsTheStageAndTheMiniGames) {
