@@ -31,6 +31,7 @@ Runtime::Runtime(Clock& clock, PrefStore* prefs, std::uint32_t seed)
       haptics_(std::make_unique<NullHaptics>()),
       capture_(std::make_unique<ScreenCapture>(*mainThread_)),
       previous_(current) {
+    seed_ = seed;
     current = this;
     scene_->addDestroyListener([this](GameObject* o) { tweens_->cancelObject(o); });
 }

@@ -46,6 +46,9 @@ public:
     Input& input() { return input_; }
     TweenManager& tweens() { return *tweens_; }
     Random& random() { return *random_; }
+    // The seed the run's random source started from (for streams of their own that must not
+    // depend on how often others drew).
+    std::uint32_t seed() const { return seed_; }
     Clock& clock() { return clock_; }
     MainThreadQueue& mainThread() { return *mainThread_; }
     WebClient& web() { return *web_; }
@@ -89,6 +92,7 @@ private:
     std::unique_ptr<Haptics> haptics_;
     std::unique_ptr<ScreenCapture> capture_;
     int screenW_ = 1280, screenH_ = 720;
+    std::uint32_t seed_ = 0;
     bool quitRequested_ = false;
     Runtime* previous_ = nullptr;
 };

@@ -198,7 +198,7 @@ const GoldenCase kCases[] = {
     // band, the bar green inside it.
     {"minigame_horn",
      "store LintParTM2 0\nkill\nframes 2\npress MainUI/btnMiniGame2\n"
-     "press PopupUI/UIPopupTutorialMiniGame2/btn_ok\nhold 1383ms\nframes 8\nscreenshot shot.png\n"},
+     "press PopupUI/UIPopupTutorialMiniGame2/btn_ok\nhold 850ms\nframes 8\nscreenshot shot.png\n"},
     // The arisan's box just opened: the lid sprung, the glow, coins and stars over the popup, the prize and
     // the "Arisan Jitu" button.
     {"arisan_opened",

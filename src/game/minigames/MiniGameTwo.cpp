@@ -97,6 +97,7 @@ void MiniGame2::visitRefs(eng::RefVisitor& v) {
 }
 
 void MiniGame2::awake() {
+    rng_.reseed(eng::Runtime::get().seed() ^ kOwnStream);
     if (mySound) mySound->setEnabled(false);
     if (imageControl) controlImage_ = imageControl->getComponent<eng::Image>();
     if (auto* r = rectOf(imageTarget)) bandY_ = r->anchoredPosition.y;
@@ -125,7 +126,7 @@ void MiniGame2::updatePer3Sec() {
 }
 
 void MiniGame2::randomizeTarget() {
-    auto& rnd = eng::Runtime::get().random();
+    auto& rnd = rng_;
     currentCorrectNumber = roundToInt(rnd.value() * static_cast<float>(maxValue - kLowestTarget) + kLowestTarget);
     targetHeight = roundToInt(rnd.value() * static_cast<float>(kBandSpread) + kThinnestBand);
     applyBandSizes();
@@ -163,7 +164,7 @@ void MiniGame2::reset() {
     hasGotScore = false;
     if (mySound && !teloletSounds.empty()) {
         auto& rt = eng::Runtime::get();
-        const int pick = rt.random().range(0, static_cast<int>(teloletSounds.size()));
+        const int pick = rng_.range(0, static_cast<int>(teloletSounds.size()));
         mySound->clip = rt.audio().clip(teloletSounds[static_cast<std::size_t>(pick)]);
     }
     GameScene::get().sounds.MakeSound(startSound);

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Random.h"
 #include "game/minigames/MiniGameTwoRules.h"
 
 namespace eng {
@@ -25,16 +26,17 @@ class MiniGame2 : public eng::ComponentT<MiniGame2> {
 public:
     static constexpr const char* kTypeName = "MiniGame2";
 
-    static constexpr float kRetargetSeconds = 3.0f;     // the band jumps this often
-    static constexpr float kNextAttemptSeconds = 0.5f;  // from a release to the next attempt
-    static constexpr float kBandFollowRate = 5.0f;      // how fast the band glides to its new height, per second
-    static constexpr int kHeldBarRate = 20;             // the control bar's smoothing while the horn is held
-    static constexpr int kReleasedBarRate = 5;          // ... and once it is let go
-    static constexpr int kLowestTarget = 200;           // the band's centre never goes below this
-    static constexpr int kBandSpread = 100;             // the band's height varies by this much ...
-    static constexpr int kThinnestBand = 60;            // ... above this
-    static constexpr float kScoreTextSeconds = 1.5f;    // a floating score or burst stays this long
-    static constexpr float kBounce = 1.1f;              // the pop of the result popup and the score texts
+    static constexpr float kRetargetSeconds = 3.0f;           // the band jumps this often
+    static constexpr float kNextAttemptSeconds = 0.5f;        // from a release to the next attempt
+    static constexpr float kBandFollowRate = 5.0f;            // how fast the band glides to its new height, per second
+    static constexpr int kHeldBarRate = 20;                   // the control bar's smoothing while the horn is held
+    static constexpr int kReleasedBarRate = 5;                // ... and once it is let go
+    static constexpr int kLowestTarget = 200;                 // the band's centre never goes below this
+    static constexpr int kBandSpread = 100;                   // the band's height varies by this much ...
+    static constexpr int kThinnestBand = 60;                  // ... above this
+    static constexpr float kScoreTextSeconds = 1.5f;          // a floating score or burst stays this long
+    static constexpr float kBounce = 1.1f;                    // the pop of the result popup and the score texts
+    static constexpr std::uint32_t kOwnStream = 0x7e1e1e75u;  // mixed into the run's seed for the stream
 
     // Scene fields.
     eng::Image* imgTimer = nullptr;
@@ -109,6 +111,9 @@ private:
     void addProbes();
     int stepsOf(float seconds) const;
 
+    // The band and the tunes draw from a stream of their own, so a play with a given seed is the same
+    // however often the rest of the game drew before it (scripts play it to a known score).
+    eng::Random rng_;
     eng::Image* controlImage_ = nullptr;
     float bandY_ = 0;            // the band's drawn height, gliding to currentCorrectNumber
     int retargetSteps_ = 0;      // steps until the band jumps again
