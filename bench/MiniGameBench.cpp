@@ -58,7 +58,10 @@ void runMiniGame(benchmark::State& state, bool draw) {
     for (int i = 0; i < 120; ++i) rt.frame(kDt);  // seated, and the detector settled on gravity
     double busMs = 0;
     if (renderer) {
-        renderer->render(rt);
+        for (int n = 0; n < 60; ++n) {  // the bus's textures and texts made, as the play's are below
+            rt.frame(kDt);
+            renderer->render(rt);
+        }
         const auto t0 = std::chrono::steady_clock::now();
         for (int n = 0; n < kBusFrames; ++n) {
             rt.input().setAcceleration(n % 15 < 3 ? eng::Vec3{2, -1, 0} : eng::Vec3{0, -1, 0});

@@ -100,7 +100,9 @@ def root():
             "barTimerUI": P + "Header/TimeBar/Fill", "popupHasil": P + "popupHasil",
             "completedSound": "mg1Completed", "miniGame1LikeSound": "mg1Like", "timerMax": TIMER_MAX,
             "vlogCharSceneA": P + "VlogScene/SceneA/Picture", "vlogCharSceneB": P + "VlogScene/SceneB/Picture",
-            "vlogCharSceneC": P + "VlogScene/SceneC/Picture", "vlogCameras": camera_paths()}
+            "vlogCharSceneC": P + "VlogScene/SceneC/Picture", "vlogCameras": camera_paths(),
+            # The performers stay: the vlog pictures are drawn from them.
+            "coveredWhilePlaying": ["World", "Stages", "Cast", "Vfx"]}
     for p in range(PERFORMERS):
         comp["characterSprites%d" % p] = [picture_name(p, s) for s, _ in SHOTS]
     return {"name": ROOT, "layer": "UI", "active": False,

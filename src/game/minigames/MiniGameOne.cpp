@@ -50,6 +50,7 @@ void MiniGame1::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     loader.ref(d, "vlogCharSceneB", vlogCharSceneB);
     loader.ref(d, "vlogCharSceneC", vlogCharSceneC);
     loader.refList(d, "vlogCameras", vlogCameras);
+    loader.refList(d, "coveredWhilePlaying", coveredWhilePlaying);
     eng::read(d, "completedSound", completedSound);
     eng::read(d, "miniGame1LikeSound", miniGame1LikeSound);
     eng::read(d, "timerMax", timerMax);
@@ -73,6 +74,7 @@ void MiniGame1::visitRefs(eng::RefVisitor& v) {
     v(vlogCharSceneB);
     v(vlogCharSceneC);
     for (auto*& c : vlogCameras) v(c);
+    for (auto*& o : coveredWhilePlaying) v(o);
 }
 
 void MiniGame1::awake() {
@@ -86,6 +88,12 @@ void MiniGame1::awake() {
 
 void MiniGame1::onDestroy() { eng::Probes::instance().removeOwner(this); }
 
+void MiniGame1::onDisable() {
+    for (eng::GameObject* o : hidden_)
+        if (o) o->setActive(true);
+    hidden_.clear();
+}
+
 void MiniGame1::reset() {
     if (popupHasil) popupHasil->setActive(false);
     timer = timerMax;
@@ -95,6 +103,12 @@ void MiniGame1::reset() {
     if (container)
         for (const auto& child : container->children()) scene.destroy(child.get());
     arrayLikes.clear();
+    // Drawing the world under the opaque play would only cost time.
+    for (eng::GameObject* o : coveredWhilePlaying)
+        if (o && o->activeSelf()) {
+            o->setActive(false);
+            hidden_.push_back(o);
+        }
     showPictures();
     updateUI();
     spawned_ = 0;

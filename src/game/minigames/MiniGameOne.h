@@ -48,8 +48,10 @@ public:
     // The cameras that draw those pictures from the performers' own figures.
     std::vector<eng::PictureCamera*> vlogCameras;
     std::vector<eng::GameObject*> arrayLikes;  // alive, oldest first
-    float timerMax = 600;                      // steps of one play
-    float timer = 0;                           // steps left
+    // The world the play covers: switched off while it plays (nothing of it shows), back after.
+    std::vector<eng::GameObject*> coveredWhilePlaying;
+    float timerMax = 600;  // steps of one play
+    float timer = 0;       // steps left
 
     // Starts a play.
     void reset();
@@ -71,6 +73,7 @@ public:
     static std::int32_t prizeFor(std::int32_t score) { return score / kPointsPerStar; }
 
     void awake() override;
+    void onDisable() override;
     void fixedUpdate() override;
     void onDestroy() override;
     void load(const nlohmann::json& data, eng::SceneLoader& loader) override;
@@ -80,6 +83,7 @@ private:
     void showPictures();
     void endPlay();
     std::string likesOnScreen() const;
+    std::vector<eng::GameObject*> hidden_;  // what reset switched off
     int spawnsLeft_ = 0;
     int spawned_ = 0;
     int stepsToSpawn_ = 0;

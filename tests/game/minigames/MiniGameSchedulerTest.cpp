@@ -51,6 +51,7 @@ TEST_F(MiniGameScene, WhileAGameRunsNoCooldownMovesAndNeitherKeyIsWritten) {
     EXPECT_EQ(prefs().getInt(keys::kMiniGame2Wait, 0), 778);
     EXPECT_FALSE(game::GameScene::get().ui.MainUI->activeSelf());
     EXPECT_EQ(game::GameScene::get().hub.arrayPenonton.size(), 0u);
+    EXPECT_FALSE(find("Stages/Bus0")->activeInHierarchy());  // under the play, not drawn
 }
 
 TEST_F(MiniGameScene, LeavingSeatsKindsZeroZeroOneTwoForFourSeats) {
@@ -71,6 +72,8 @@ TEST_F(MiniGameScene, LeavingSeatsKindsZeroZeroOneTwoForFourSeats) {
     EXPECT_TRUE(game::GameScene::get().ui.MainUI->activeSelf());
     EXPECT_FALSE(find("MiniGame1")->activeSelf());
     EXPECT_TRUE(game::GameScene::get().hub.gameObject()->activeSelf());
+    EXPECT_TRUE(find("Stages/Bus0")->activeInHierarchy());
+    EXPECT_TRUE(find("Cast/PakSupir")->activeInHierarchy());
 }
 
 TEST_F(MiniGameScene, TheTriggerIsRefusedWithItsMessageWhileItCoolsDown) {
