@@ -23,6 +23,7 @@
 #include "game/online/OnlineRegistry.h"
 #include "game/progression/ProgressionRegistry.h"
 #include "game/progression/UpgradeGOManager.h"
+#include "game/rewards/WheelRegistry.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/stage/ClickAndGetMoney.h"
@@ -86,6 +87,7 @@ void registerGameComponents() {
     r.add<KendangPopupScript>();
     r.method<KendangPopupScript>("ShowRewardedAd", &KendangPopupScript::ShowRewardedAd);
     r.add<KendangTimerPlacement>();
+    registerWheelComponents(r);
     registerLocalisationComponents(r);
     registerMediaComponents(r);
     registerOnlineComponents(r);

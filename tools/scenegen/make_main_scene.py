@@ -29,6 +29,7 @@ import upgrade_panel
 import venue_konser
 import venue_taman
 import venue_warung
+import wheel
 from shapes import SCENE_TEXTS, box, mesh, node, rect, stretch, text, image, ui
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -159,6 +160,7 @@ def scene():
     ]
     drummer.install(objects)
     adverts.install(objects)
+    wheel.install(objects)
     return {"objects": objects}
 
 

@@ -702,6 +702,7 @@ def clips():
     table.update(__import__("minigame_one_sounds").clips())
     table.update(arisan_sounds.clips())
     table.update(minigame_two_sounds.clips(sys.modules[__name__]))
+    table.update(__import__("wheel_sounds").clips())
     return table
 
 

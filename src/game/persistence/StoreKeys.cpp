@@ -52,6 +52,8 @@ constexpr std::array kTable{
     row(kCalendarCollected, Type::Int, "login calendar; coupons", "calendar days collected, 0 ... 31", "0"),
     row(kWheelOfFortune, Type::Text, "MainScript::init; wheel of fortune", "\"0\" today's spin available, \"1\" spun",
         "a new day writes \"0\""),
+    row(kWheelLastSpin, Type::Text, "wheel of fortune", "local date of the latest day spun on, \"YYYY-MM-DD\"",
+        "never spun"),
     row(kTelevision, Type::Int, "login calendar", "1 once the television prize was won", "no television"),
     row(kVideoAdsLimit, Type::Int, "MainScript::setDailyVideoAdsBonus; arisan", "the arisan's daily advert allowance",
         "created as 1 by the arisan"),
