@@ -73,7 +73,8 @@ PixelImage disc(int size) {
             const float toLine = std::min(off, 45.0f - off) * kPi / 180.0f * d;
             over(px, line, std::clamp(1.6f - toLine, 0.0f, 1.0f) * (d > r * kHub ? 1.0f : 0.0f));
             // The rim, lit from above.
-            if (d > r * kRimInner) over(px, mix(rim, rimLight, 0.5f - 0.5f * dy / r), std::min(edge, d - r * kRimInner));
+            if (d > r * kRimInner)
+                over(px, mix(rim, rimLight, 0.5f - 0.5f * dy / r), std::min(edge, d - r * kRimInner));
             // Pegs on the rim between the segments.
             const float pegDeg = std::round((deg - 22.5f) / 45.0f) * 45.0f + 22.5f;
             const float pa = pegDeg * kPi / 180.0f;

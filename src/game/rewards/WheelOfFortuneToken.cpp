@@ -45,12 +45,13 @@ void WheelOfFortuneToken::claimThisReward() {
     }
     eng::GameObject* label = popup ? popup->find("txt_prize") : nullptr;
     eng::Text* text = label ? label->getComponentInChildren<eng::Text>(true) : nullptr;
+    // The popularity of the moment of the claim, before a credit refreshes it.
+    const std::int64_t gold = isCoin ? goldFor(value, scene.db.characterBonusMultiplier) : 0;
     if (isStar) {
         scene.hub.addStars(value);
         if (text) text->text = eng::num::formatInt(value) + " " + LEManager::text("labelStars");
     }
     if (isCoin) {
-        const std::int64_t gold = goldFor(value, scene.db.characterBonusMultiplier);
         scene.hub.addGold(gold);
         if (text) text->text = scene.db.formatNumber(gold);
     }
