@@ -42,6 +42,7 @@ TEST(StoreKeys, TheTableHoldsTheStoresKeyTexts) {
                                             "LintParDataDailyLongReward",
                                             "LintParDataDailyLongRewardCollected",
                                             "LintParDataWheelOfFortune",
+                                            "LintParDataWheelLastSpin",
                                             "LintParDataTV",
                                             "LintParVideoAdsLimit",
                                             "LintParDataCurMission",
