@@ -16,6 +16,7 @@
 #include "game/events/UIContentKendangManager.h"
 #include "game/events/MiniGameManager.h"
 #include "game/events/MissionManager.h"
+#include "game/events/MissionToken.h"
 #include "game/localisation/LocalisationRegistry.h"
 #include "game/media/MediaRegistry.h"
 #include "game/minigames/MiniGameRegistry.h"
@@ -69,6 +70,8 @@ void registerGameComponents() {
     registerMiniGameComponents(r);
     registerMiniGameTwoComponents(r);
     r.add<MissionManager>();
+    r.method<MissionManager>("claimPrize", &MissionManager::claimPrize);
+    r.add<MissionToken>();
     r.add<ArisanScript>();
     r.add<ArisanBoxAnim>();
     r.add<SoundEffectsHelper>();

@@ -19,6 +19,7 @@ import background_music
 import items
 import minigames
 import minigame_two
+import missions
 import online
 import performers
 import playlist
@@ -126,7 +127,8 @@ def ui_manager():
 
 
 def managers():
-    return node("Managers", comps=[minigames.manager(), {"type": "MissionManager"},
+    return node("Managers", comps=[minigames.manager(),
+                                   {"type": "MissionManager", "uiContentGO": upgrade_panel.mission_card_path()},
                                    {"type": "SoundEffectsHelper", "ButtonSound": "button", "coinSound": "coin"},
                                    playlist.manager(),
                                    {"type": "LEManager"}])
@@ -271,6 +273,7 @@ def main():
     playlist.write_templates(out, write, lambda d: strip(d, omit))
     minigames.write_templates(out, write, lambda d: strip(d, omit))
     minigame_two.write_assets(out, write, write_texts)
+    missions.write_assets(out, write, write_texts)
 
 if __name__ == "__main__":
     main()

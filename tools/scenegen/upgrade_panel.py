@@ -3,6 +3,7 @@
 The panel stands on the HUD's bottom tab bar (hud.py), whose buttons open its pages. Each page is a
 scroll viewport ("UIPage...") whose content is the list container the game fills with entries.
 """
+import missions
 import selection
 from hud import INK, badge
 from shapes import button_comp, image, label, rect, stretch, text, ui
@@ -37,6 +38,10 @@ def page_path(page):
 
 def list_path(page, container):
     return page_path(page) + "/" + container
+
+
+def mission_card_path():
+    return list_path(*PAGES[0]) + "/MissionContent"
 
 
 def band(left, right, top, height):
@@ -86,8 +91,7 @@ def upgrade_ui():
     pages = []
     for name, container in PAGES:
         if "Mission" in name:
-            pages.append(page(name, container, empty_note=(
-                "scenePanelMissionSoon", "Misi seru segera hadir!", "Fun missions are coming soon!")))
+            pages.append(page(name, container, [missions.card()]))
         elif "IAP" in name:
             pages.append(page(name, container, shop_children))
         else:

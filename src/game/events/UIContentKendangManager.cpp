@@ -85,6 +85,7 @@ void UIContentKendangManager::setReward() {
     GameScene& scene = GameScene::get();
     scene.hub.timerWaitMasKendangAd = kCallCooldownSeconds;
     scene.hub.setupTukangKendang(kCallSeconds, true);
+    scene.missions.progressMissionID(kMissionCallDrummer);
     updateTimeUI();
     scene.db.saveDataWait();
 }
