@@ -55,16 +55,17 @@ void setText(eng::GameObject* o, const std::string& s) {
 
 }  // namespace
 
-void MissionManager::load(const nlohmann::json& d, eng::SceneLoader& loader) { loader.ref(d, "uiContentGO", uiContentGO); }
+void MissionManager::load(const nlohmann::json& d, eng::SceneLoader& loader) {
+    loader.ref(d, "uiContentGO", uiContentGO);
+}
 
 void MissionManager::visitRefs(eng::RefVisitor& v) { v(uiContentGO); }
 
 void MissionManager::awake() {
     auto& probes = eng::Probes::instance();
     // -1: no mission is active.
-    probes.add("mission.id", this, [this] {
-        return eng::num::formatInt(currentActiveMissionToken ? currentActiveMissionToken->ID : -1);
-    });
+    probes.add("mission.id", this,
+               [this] { return eng::num::formatInt(currentActiveMissionToken ? currentActiveMissionToken->ID : -1); });
     probes.add("mission.point", this, [this] {
         return eng::num::formatInt(currentActiveMissionToken ? currentActiveMissionToken->point : 0);
     });
@@ -100,7 +101,8 @@ void MissionManager::init() {
     currentMissionID = prefs->getInt(keys::kCurrentMission);
     setMissionContent(currentMissionID);
     // A stored mission that could not be restored was drawn anew with no progress.
-    if (!currentActiveMissionToken || currentActiveMissionToken->ID != currentMissionID || currentMissionID != prefs->getInt(keys::kCurrentMission))
+    if (!currentActiveMissionToken || currentActiveMissionToken->ID != currentMissionID ||
+        currentMissionID != prefs->getInt(keys::kCurrentMission))
         return;
     MissionToken& m = *currentActiveMissionToken;
     if (prefs->hasKey(keys::kCurrentMissionPoint)) {
@@ -217,8 +219,7 @@ void MissionManager::addPoint(int _howMuch) {
     showTabMarker();
     if (m->point < m->pointMax && _howMuch > 0)
         m->point = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{m->point} + _howMuch, m->pointMax));
-    else
-        m->point = std::min(m->point, m->pointMax);
+    else m->point = std::min(m->point, m->pointMax);
     storeState();
     refreshContentUI();
 }
@@ -231,9 +232,9 @@ void MissionManager::claimPrize() {
     if (!m || m->point < m->pointMax) return;
     if (currentPrize <= 0) refreshCurrentPrize();
     if (m->prizeIsStar)
-        scene.hub.addStars(static_cast<std::int32_t>(std::min<std::int64_t>(currentPrize, std::numeric_limits<std::int32_t>::max())));
-    else
-        scene.hub.addGold(currentPrize);
+        scene.hub.addStars(
+            static_cast<std::int32_t>(std::min<std::int64_t>(currentPrize, std::numeric_limits<std::int32_t>::max())));
+    else scene.hub.addGold(currentPrize);
     const std::string claimed = m->ownName;
     const int claimedID = currentMissionID;
     lastMissionID = currentMissionID;

@@ -84,8 +84,8 @@ protected:
         fs::create_directories(folder);
         for (std::size_t i = 0; i < tpls.size(); ++i) {
             const Tpl& t = tpls[i];
-            nlohmann::json c = {{"type", "MissionToken"}, {"isActive", t.active},      {"nama", t.name},
-                                {"description", "Do it"}, {"pointMax", t.pointMax},     {"prize", t.prize},
+            nlohmann::json c = {{"type", "MissionToken"}, {"isActive", t.active},    {"nama", t.name},
+                                {"description", "Do it"}, {"pointMax", t.pointMax},  {"prize", t.prize},
                                 {"prizeIsStar", t.stars}, {"NamaLocalizedID", t.key}};
             const std::string file = (i < 10 ? "0" : "") + std::to_string(i) + "_m.json";
             std::ofstream(folder / file) << nlohmann::json{{"name", file}, {"components", {c}}}.dump();
@@ -265,7 +265,8 @@ TEST_F(Missions, TheSharingMissionIsNeverDrawnInAnyLanguage) {
 }
 
 TEST_F(Missions, EachCountedShakePeakAddsOnePointAndStoresBothKeys) {
-    writeTemplates({{"M0"}, {"M1"}, {"M2"}, {"M3"}, {"M4"}, {"M5"}, {"M6"}, {"M7"}, {"M8"}, {"M9"}, {"Shake", true, 50}});
+    writeTemplates(
+        {{"M0"}, {"M1"}, {"M2"}, {"M3"}, {"M4"}, {"M5"}, {"M6"}, {"M7"}, {"M8"}, {"M9"}, {"Shake", true, 50}});
     prefs->setInt(keys::kCurrentMission, 10);
     prefs->setInt(keys::kCurrentMissionPoint, 0);
     missions->init();
@@ -301,9 +302,9 @@ TEST(MissionTemplates, ElevenInTheOrderOfTheIdsWithTextsInBothLanguages) {
     const auto tpls = rt.resources().loadAllTemplates(MissionManager::kTemplateFolder);
     ASSERT_EQ(tpls.size(), static_cast<std::size_t>(MissionManager::kMissions));
     // The first word of each key names what reports to that id.
-    const char* expected[] = {"missionKecoa",    "missionMiniGameLike", "missionArisan",    "missionKendang",
-                              "missionUpgChar",  "missionUpgStage",     "missionUpgRoute",  "missionLikeMoney",
-                              "missionShare",    "missionTap",          "missionShake"};
+    const char* expected[] = {"missionKecoa",   "missionMiniGameLike", "missionArisan",   "missionKendang",
+                              "missionUpgChar", "missionUpgStage",     "missionUpgRoute", "missionLikeMoney",
+                              "missionShare",   "missionTap",          "missionShake"};
     std::ifstream in(fs::path(LP_ASSETS_DIR) / "Localization" / "Assets" / "MissionTexts.json");
     const auto texts = nlohmann::json::parse(in);
     for (std::size_t i = 0; i < tpls.size(); ++i) {
