@@ -12,7 +12,6 @@
 #include "engine/Numeric.h"
 #include "engine/PrefStore.h"
 #include "engine/Probe.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SceneLoader.h"
@@ -37,6 +36,8 @@ namespace {
 constexpr float kGoldPrizeFactor = 2.0f;
 // Pictures of the prize icon's switcher.
 constexpr int kPrizeIconGold = 0, kPrizeIconStar = 1;
+// Mixed into the run's seed for the draws' own stream.
+constexpr std::uint32_t kOwnStream = 0x6d697373u;
 
 // A broken template file must not stop the game: it is logged and there are no missions.
 std::vector<eng::GameObject*> loadTemplates(const std::string& folder) {
@@ -88,8 +89,14 @@ bool MissionManager::isUsable(int i) const {
     return t && t->isActive;
 }
 
+void MissionManager::reseedDraws(std::uint32_t seed) {
+    rng_.reseed(seed);
+    seeded_ = true;
+}
+
 void MissionManager::init() {
     if (!eng::Runtime::exists()) return;
+    if (!seeded_) reseedDraws(eng::Runtime::get().seed() ^ kOwnStream);
     arrayMission = loadTemplates(kTemplateFolder);
     for (int i = 0; i < static_cast<int>(arrayMission.size()); ++i)
         if (MissionToken* t = token(i)) t->updateLocalized();
@@ -140,8 +147,7 @@ void MissionManager::resetMissionContent() {
         refreshContentUI();
         return;
     }
-    auto& rnd = eng::Runtime::get().random();
-    currentMissionID = candidates[static_cast<std::size_t>(rnd.range(0, static_cast<int>(candidates.size())))];
+    currentMissionID = candidates[static_cast<std::size_t>(rng_.range(0, static_cast<int>(candidates.size())))];
     currentActiveMissionToken = token(currentMissionID);
     currentActiveMissionToken->ID = currentMissionID;
     currentActiveMissionToken->point = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Random.h"
 
 namespace eng {
 class GameObject;
@@ -51,6 +52,9 @@ public:
     // The texts of the active mission in the current language.
     void updateLocalized();
 
+    // The draws come from a stream of their own, so that they change nothing else the run draws.
+    void reseedDraws(std::uint32_t seed);
+
     // Whether the template at index i may become the active mission.
     bool isUsable(int i) const;
     MissionToken* token(int i) const;
@@ -63,6 +67,9 @@ public:
 private:
     void showTabMarker();
     void storeState() const;
+
+    eng::Random rng_;
+    bool seeded_ = false;
 };
 
 }  // namespace game

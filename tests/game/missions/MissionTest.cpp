@@ -9,7 +9,6 @@
 #include "../core/CoreFixture.h"
 #include "engine/Haptics.h"
 #include "engine/Input.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/ui/Button.h"
 #include "game/GameRegistry.h"
@@ -134,7 +133,7 @@ TEST_F(Missions, AFreshInstallNeverDrawsIndexZeroFirst) {
     writeTemplates(3);
     std::set<int> drawn;
     for (std::uint32_t seed = 1; seed <= 200; ++seed) {
-        rt->random().reseed(seed);
+        missions->reseedDraws(seed);
         prefs->deleteAll();
         missions->lastMissionID = 0;
         missions->init();
@@ -257,7 +256,7 @@ TEST_F(Missions, TheSharingMissionIsNeverDrawnInAnyLanguage) {
     missions->init();
     ASSERT_EQ(missions->token(1)->nama, "Bagikan Foto");
     for (std::uint32_t seed = 1; seed <= 1000; ++seed) {
-        rt->random().reseed(seed);
+        missions->reseedDraws(seed);
         missions->lastMissionID = static_cast<int>(seed % 3);
         missions->resetMissionContent();
         ASSERT_NE(activeID(), 1) << "seed " << seed;
