@@ -20,6 +20,7 @@
 #include "game/core/DatabaseScript.h"
 #include "game/core/GameScene.h"
 #include "game/events/ArisanScript.h"
+#include "game/rewards/WheelOfFortuneManager.h"
 #include "game/events/MissionManager.h"
 #include "game/events/TukangKendang.h"
 #include "game/persistence/StoreKeys.h"
@@ -135,6 +136,7 @@ void MainScript::awake() {
     probes.add("tukangKendangState", this, [this] { return tukangKendangState(*this); });
     probes.add("jumlahPanggilMasKendang", this, [this] { return std::to_string(jumlahPanggilMasKendang); });
     ArisanScript::addProbes(this);
+    WheelOfFortuneManager::addProbes(this);
 }
 
 void MainScript::start() { init(); }

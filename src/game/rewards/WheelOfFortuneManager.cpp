@@ -151,7 +151,6 @@ void WheelOfFortuneManager::start() {
     if (rotatingWheel)
         for (const auto& c : rotatingWheel->children())
             if (auto* t = c->getComponent<WheelOfFortuneToken>()) t->wheelOfFortuneManager = this;
-    addProbes(this);
 }
 
 void WheelOfFortuneManager::onEnable() {
