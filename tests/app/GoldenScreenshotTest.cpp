@@ -204,6 +204,11 @@ const GoldenCase kCases[] = {
     {"arisan_opened",
      "wait 91\ntap 396 248\nframes 2\npress PopupUI/UIPopupYesNo/btn_ok\nadvert watch\n"
      "press PopupUI/UIPopupTutorialArisan/btn_ok\nshake 20\nframes 12\nscreenshot shot.png\n"},
+    // The wheel of fortune stopped on its prize: the segment under the pointer, the glow, the claim and
+    // spin-again buttons.
+    {"wheel_result",
+     "frames 2\nactivate PopupUI/UIWheelOfFortune\nframes 1\npress PopupUI/UIWheelOfFortune/btnSpin\nwait 6\n"
+     "screenshot shot.png\n"},
     // A tall window: the HUD along the edges, the whole bus across the middle, then the close view.
     {"portrait_bus", "wait 1.5\nshake 4\nframes 3\nscreenshot shot.png\n", "720x1280"},
     {"portrait_close_view", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n", "720x1280"},
