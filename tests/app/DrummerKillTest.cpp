@@ -51,16 +51,22 @@ protected:
         if (!HasFailure()) fs::remove_all(dir);
     }
     // The clock starts where the stored clock left off (a second later), so no start sees it set back.
-    pid_t start(const std::string& name, const std::string& script, const std::string& clock = "2026-03-05T10:00:00") {
+    // fps is the headless step rate: a high one makes game time pass slowly in real time.
+    pid_t start(const std::string& name, const std::string& script, const std::string& clock = "2026-03-05T10:00:00",
+                int fps = 60) {
         std::ofstream(dir / (name + ".lps")) << script;
-        return lptest::spawn({LP_GAME_BINARY, "--seed", "3", "--clock", clock, "--data-dir", (dir / "data").string(),
-                              "--script", (dir / (name + ".lps")).string()},
+        return lptest::spawn({LP_GAME_BINARY, "--seed", "3", "--fps", std::to_string(fps), "--clock", clock,
+                              "--data-dir", (dir / "data").string(), "--script", (dir / (name + ".lps")).string()},
                              dir / (name + ".out"), dir / (name + ".err"));
     }
 };
 
+// Steps a second of the killed run.
+constexpr int kFastSteps = 1000;
+
 TEST_F(DrummerKill, AKillWhileHePlaysLosesNoGoldAndDoesNotPlayThePeriodAgain) {
     // He waits on the bus; tapped and paid by an advert, he plays; the game then runs on until killed.
+    // At a thousand steps a second his minute lasts long enough in real time for the kill to land in it.
     const pid_t pid = start("play",
                             "store LintParDataWait \"0; 0; 0\"\n"
                             "kill\n"
@@ -71,7 +77,8 @@ TEST_F(DrummerKill, AKillWhileHePlaysLosesNoGoldAndDoesNotPlayThePeriodAgain) {
                             "repeat 20 tap 640 300\n"
                             "wait 8\n"
                             "print tukangKendangState\n"
-                            "wait 10h\n");
+                            "wait 10h\n",
+                            "2026-03-05T10:00:00", kFastSteps);
     ASSERT_GT(pid, 0);
     const auto giveUp = std::chrono::steady_clock::now() + 60s;
     while (printed(readFile(dir / "play.out"), "tukangKendangState").empty() &&
