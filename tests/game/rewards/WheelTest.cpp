@@ -113,6 +113,23 @@ TEST_F(Wheel, ChildKSitsUnderThePointerAtKTimes45Degrees) {
     }
 }
 
+// A stop just short of a full turn settles forwards onto the segment, not back round the whole disc.
+TEST_F(Wheel, TheSnapTakesTheShortWay) {
+    open();
+    eng::GameObject* disc = wheel().rotatingWheel;
+    disc->setLocalEuler({0, 0, 350});
+    wheel().calculateRewardGet();
+    ASSERT_EQ(wheel().rewardID, 0);
+    float lowest = 350;
+    for (int i = 0; i < 60; ++i) {
+        driver->frames(1);
+        lowest = std::fmin(lowest, disc->localEuler().z);
+    }
+    EXPECT_GE(lowest, 340.0f) << "it never swings back towards 0";
+    EXPECT_EQ(WheelOfFortuneManager::segmentFor(disc->localEuler().z), 0);
+    EXPECT_NEAR(std::fmod(disc->localEuler().z, 360.0f), 0.0f, 1e-3f);
+}
+
 // The decay is counted in fixed steps: 280 from 500 on a 60 Hz and on a 144 Hz window alike.
 TEST_F(Wheel, TheSpinLastsItsStepsWhateverTheFrameRate) {
     for (float dt : {1.0f / 60.0f, 1.0f / 144.0f}) {
