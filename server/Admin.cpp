@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "IsoTime.h"
+#include "RequestLimits.h"
 #include "ServerClock.h"
 #include "Storage.h"
 #include "Validation.h"
@@ -76,6 +78,43 @@ int runAdminCommand(const AdminOptions& o, Storage& storage, std::int64_t now, s
                 return 1;
             }
             out << "ended coupon \"" << o.code << "\"\n";
+            return 0;
+        case AdminCommand::SavesList: {
+            if (!storage.account(o.account)) {
+                err << "lintar-server: no account " << o.account << "\n";
+                return 1;
+            }
+            out << fmt::format("{:<24} {:>8} {:>14} {:<20} {:<7}  {}\n", "NAME", "VERSION", "PLAYED_MS", "MODIFIED",
+                               "CURRENT", "DESCRIPTION");
+            for (const auto& v : storage.saveVersions(o.account))
+                out << fmt::format("{:<24} {:>8} {:>14} {:<20} {:<7}  \"{}\"\n", v.name, v.version, v.playedTimeMs,
+                                   isoUtc(v.modifiedAt), v.current ? "yes" : "-", v.description);
+            return 0;
+        }
+        case AdminCommand::SavesRestore: {
+            const auto version = parsePositive(o.version);
+            if (!version || !isSaveName(o.saveName)) {
+                err << "lintar-server: "
+                    << (version ? kSaveNameRule : "VERSION must be a whole number of at least 1, not \"" + o.version + "\"")
+                    << "; nothing was restored\n";
+                return 2;
+            }
+            if (!storage.account(o.account)) {
+                err << "lintar-server: no account " << o.account << "\n";
+                return 1;
+            }
+            if (storage.restoreSave(o.account, o.saveName, *version, now) != RestoreOutcome::Restored) {
+                err << "lintar-server: the account has no version " << *version << " of \"" << o.saveName << "\"\n";
+                return 1;
+            }
+            const auto current = storage.save(o.account, o.saveName);
+            out << "restored version " << *version << " of \"" << o.saveName << "\" as version "
+                << (current ? current->version : 0) << "\n";
+            return 0;
+        }
+        case AdminCommand::LeaderboardRecount:
+            storage.recountGoldLeaderboard();
+            out << "counted the gold leaderboard again\n";
             return 0;
     }
     return 2;

@@ -1,5 +1,5 @@
 #pragma once
-// The operator's commands: roles and coupons, straight on the storage.
+// The operator's commands: roles, coupons, saved games, the leaderboard, straight on the storage.
 #include <iosfwd>
 
 #include "Options.h"

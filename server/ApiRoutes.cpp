@@ -7,6 +7,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "ApiSupport.h"
 #include "HttpErrors.h"
 #include "RateLimiter.h"
 #include "RequestContext.h"
@@ -20,45 +21,9 @@ namespace lsrv {
 namespace {
 
 using nlohmann::json;
-using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
 
 // Tries at new random ids before giving up (a clash of 128 random bits does not happen).
 constexpr int kCreateAttempts = 3;
-
-void sendJson(httplib::Response& res, int status, const json& body) {
-    res.status = status;
-    res.set_header("Cache-Control", "no-store");
-    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
-}
-
-// A storage failure is a 503 for the client and a line with its cause for the operator.
-Handler guarded(Handler fn) {
-    return [fn = std::move(fn)](const httplib::Request& req, httplib::Response& res) {
-        try {
-            fn(req, res);
-        } catch (const StorageError& e) {
-            std::cerr << "lintar-server: storage: " << e.what() << "\n";
-            sendError(res, 503, "The server's storage is unavailable; try again later");
-        } catch (const std::exception& e) {
-            std::cerr << "lintar-server: " << req.path << ": " << e.what() << "\n";
-            sendError(res, 500, "The server could not answer this request");
-        }
-    };
-}
-
-// The body as a JSON object (an empty body is {}); false after answering 400.
-bool readObject(const httplib::Request& req, httplib::Response& res, json& out) {
-    if (req.body.empty()) {
-        out = json::object();
-        return true;
-    }
-    out = json::parse(req.body, nullptr, false);
-    if (out.is_discarded() || !out.is_object()) {
-        sendError(res, 400, "The body must be a JSON object");
-        return false;
-    }
-    return true;
-}
 
 json accountJson(const AccountRecord& a) {
     return {{"accountId", a.id}, {"displayName", a.displayName}, {"roles", a.roles}};
@@ -79,34 +44,6 @@ const char* outcomeName(RedeemOutcome o) {
         case RedeemOutcome::UsedUp: return "used_up";
     }
     return "not_found";
-}
-
-// The account of the request's token; nullopt after answering 401 or 429.
-std::optional<AccountRecord> authenticate(const httplib::Request& req, httplib::Response& res, ApiContext& ctx) {
-    const std::string header = req.get_header_value("Authorization");
-    if (header.empty()) {
-        sendError(res, 401, "This call needs the header Authorization: Bearer <token>");
-        return std::nullopt;
-    }
-    constexpr std::string_view kBearer = "Bearer ";
-    if (header.rfind(kBearer, 0) != 0 || !looksLikeToken(std::string_view(header).substr(kBearer.size()))) {
-        sendError(res, 401, "The Authorization header must be Bearer and a token of 64 hex characters");
-        return std::nullopt;
-    }
-    const std::string hash = sha256Hex(std::string_view(header).substr(kBearer.size()));
-    auto account = ctx.storage.accountByTokenHash(hash);
-    if (!account || !constantTimeEqual(account->tokenHash, hash)) {
-        sendError(res, 401, "The token belongs to no account of this server; sign in again");
-        return std::nullopt;
-    }
-    currentRequest().account = account->id;
-    int retry = 0;
-    if (!ctx.perAccount.allow(account->id, retry)) {
-        res.set_header("Retry-After", std::to_string(retry));
-        sendError(res, 429, fmt::format("Too many requests for this account; try again in {} s", retry));
-        return std::nullopt;
-    }
-    return account;
 }
 
 }  // namespace
@@ -170,6 +107,11 @@ void addApiRoutes(httplib::Server& svr, ApiContext& ctx) {
                  if (r.outcome == RedeemOutcome::Redeemed) out["prize"] = r.prize;
                  sendJson(res, 200, out);
              }));
+
+    addSaveRoutes(svr, ctx);
+    addLeaderboardRoutes(svr, ctx);
+    addAchievementRoutes(svr, ctx);
+    addAnalyticsRoutes(svr, ctx);
 }
 
 }  // namespace lsrv

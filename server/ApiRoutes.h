@@ -1,5 +1,9 @@
 #pragma once
-// The JSON API under /api/v1: sign-in, the account, coupon redemption.
+// The JSON API under /api/v1: sign-in, the account, coupon redemption, saved
+// games, the gold leaderboard, achievements and analytics.
+#include <atomic>
+#include <cstdint>
+
 namespace httplib {
 class Server;
 }
@@ -14,6 +18,8 @@ struct ApiContext {
     Storage& storage;
     const ServerClock& clock;
     RateLimiter& perAccount;
+    int analyticsDays = 90;  // analytics events older than this are pruned
+    std::atomic<std::int64_t> analyticsPrunedAt{0};
 };
 
 // Registers the API's routes; ctx must outlive the server.

@@ -30,7 +30,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine r;
     ServeOptions& s = r.serve;
     AdminOptions& a = r.adminOptions;
-    CLI::App cli{"lintar-server: the web server of the game Lintar Paruvel (texts, accounts, coupons).",
+    CLI::App cli{"lintar-server: the web server of the game Lintar Paruvel (texts, accounts, coupons, saved games, leaderboard).",
                  "lintar-server"};
     cli.set_version_flag("--version", std::string("lintar-server ") + LP_VERSION);
     cli.add_option("--bind", s.bind, "Address to listen on")->capture_default_str();
@@ -55,6 +55,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--rate-per-account", s.ratePerAccount, "API requests per second per account; 0: no limit")
         ->check(CLI::Range(0.0, 1e9))
         ->capture_default_str();
+    cli.add_option("--analytics-days", s.analyticsDays, "Days analytics events are kept")
+        ->check(CLI::Range(1, 36500))
+        ->capture_default_str();
     cli.add_option("--access-log", s.accessLog, "Access log file ('-': standard output, '': none)")
         ->capture_default_str();
 
@@ -76,6 +79,18 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     auto* end = coupon->add_subcommand("end", "End a coupon now");
     end->add_option("CODE", a.code, "The code")->required();
 
+    auto* saves = admin->add_subcommand("saves", "Saved games of an account: list, restore");
+    saves->require_subcommand(1);
+    auto* savesList = saves->add_subcommand("list", "List the kept versions of an account's saved games");
+    savesList->add_option("ACCOUNT", a.account, "Account id")->required();
+    auto* savesRestore = saves->add_subcommand("restore", "Make a kept version the current one (as a new version)");
+    savesRestore->add_option("ACCOUNT", a.account, "Account id")->required();
+    savesRestore->add_option("NAME", a.saveName, "Saved game's name")->required();
+    savesRestore->add_option("VERSION", a.version, "Version to restore")->required();
+    auto* board = admin->add_subcommand("leaderboard", "The gold leaderboard");
+    board->require_subcommand(1);
+    auto* recount = board->add_subcommand("recount", "Count the scores again (after scores were imported by hand)");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -90,6 +105,9 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         if (add->parsed()) a.command = AdminCommand::CouponAdd;
         if (list->parsed()) a.command = AdminCommand::CouponList;
         if (end->parsed()) a.command = AdminCommand::CouponEnd;
+        if (savesList->parsed()) a.command = AdminCommand::SavesList;
+        if (savesRestore->parsed()) a.command = AdminCommand::SavesRestore;
+        if (recount->parsed()) a.command = AdminCommand::LeaderboardRecount;
         if (a.db.empty()) a.db = s.db;
         if (a.db.empty()) a.db = defaultDatabaseUrl();
     } else if (s.db.empty()) {

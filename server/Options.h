@@ -20,10 +20,20 @@ struct ServeOptions {
     // Requests per second allowed per client address and per account; 0 turns a limit off.
     double ratePerAddress = 50;
     double ratePerAccount = 10;
+    int analyticsDays = 90;       // analytics events are kept this many days
     std::string accessLog = "-";  // "-": standard output; empty: no access log
 };
 
-enum class AdminCommand { GrantDeveloper, RevokeDeveloper, CouponAdd, CouponList, CouponEnd };
+enum class AdminCommand {
+    GrantDeveloper,
+    RevokeDeveloper,
+    CouponAdd,
+    CouponList,
+    CouponEnd,
+    SavesList,
+    SavesRestore,
+    LeaderboardRecount
+};
 
 struct AdminOptions {
     AdminCommand command = AdminCommand::CouponList;
@@ -33,6 +43,8 @@ struct AdminOptions {
     std::string prize;  // checked by the command, so that a bad value gets its own message
     std::string until;
     std::string limit;
+    std::string saveName;
+    std::string version;  // checked by the command
 };
 
 struct ParsedCommandLine {

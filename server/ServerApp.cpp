@@ -21,6 +21,7 @@
 #include "HttpErrors.h"
 #include "RateLimiter.h"
 #include "RequestContext.h"
+#include "RequestLimits.h"
 #include "ServerClock.h"
 #include "Storage.h"
 #include "TextRoutes.h"
@@ -29,8 +30,6 @@ namespace lsrv {
 
 namespace {
 
-// Bodies larger than this are refused before they are read.
-constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 // An idle kept-alive connection holds a worker: let it go soon.
 constexpr time_t kKeepAliveSeconds = 2;
 // Requests on one connection before it is closed, so that waiting connections get a worker.
@@ -44,7 +43,7 @@ std::string defaultMessage(int status) {
     switch (status) {
         case 400: return "The request could not be read";
         case 404: return "No such path";
-        case 413: return fmt::format("The request body is larger than {} bytes", kMaxBodyBytes);
+        case 413: return fmt::format("The request body is larger than {} bytes", kMaxAnyBodyBytes);
         default: return status >= 500 ? "The server could not answer this request" : "The request was refused";
     }
 }
@@ -94,7 +93,7 @@ int runServer(const ServeOptions& o) {
         std::cerr << "lintar-server: " << e.what() << "\n";
         return 1;
     }
-    ApiContext api{*storage, clock, perAccount};
+    ApiContext api{*storage, clock, perAccount, o.analyticsDays};
 
     std::unique_ptr<httplib::Server> svr;
     if (!o.certFile.empty()) {
@@ -109,7 +108,7 @@ int runServer(const ServeOptions& o) {
     }
     const int workers = o.workers;
     svr->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<std::size_t>(workers)); };
-    svr->set_payload_max_length(kMaxBodyBytes);
+    svr->set_payload_max_length(kMaxAnyBodyBytes);
     svr->set_keep_alive_timeout(kKeepAliveSeconds);
     svr->set_keep_alive_max_count(kKeepAliveRequests);
     svr->set_read_timeout(kReadTimeoutSeconds);
@@ -130,6 +129,12 @@ int runServer(const ServeOptions& o) {
         if (req.path != "/healthz" && !perAddress.allow(req.remote_addr, retry)) {
             res.set_header("Retry-After", std::to_string(retry));
             sendError(res, 429, fmt::format("Too many requests from this address; try again in {} s", retry));
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        // A body the route does not take is refused before it is read.
+        const auto limit = bodyLimitFor(req.method, req.path);
+        if (req.get_header_value<std::uint64_t>("Content-Length") > limit) {
+            sendError(res, 413, fmt::format("The request body is larger than {} bytes", limit));
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;

@@ -6,11 +6,16 @@
 #include <fmt/format.h>
 
 #include "SqlEngine.h"
+#include "SqlParts.h"
+#include "SqlSupport.h"
 #include "Storage.h"
 
 namespace lsrv {
 
 namespace {
+
+using sql::inWrite;
+using sql::toInt;
 
 // Each entry brings the schema from its index to the next version; append, never edit.
 const std::vector<std::vector<const char*>> kMigrations = {
@@ -26,33 +31,34 @@ const std::vector<std::vector<const char*>> kMigrations = {
         "code TEXT NOT NULL REFERENCES coupons(code), prize BIGINT NOT NULL, redeemed_at BIGINT NOT NULL, "
         "PRIMARY KEY (account_id, code))",
     },
+    {
+        "CREATE TABLE saved_games (account_id TEXT NOT NULL REFERENCES accounts(id), name TEXT NOT NULL, "
+        "current_version BIGINT NOT NULL, last_version BIGINT NOT NULL, PRIMARY KEY (account_id, name))",
+        "CREATE TABLE saved_game_versions (account_id TEXT NOT NULL, name TEXT NOT NULL, version BIGINT NOT NULL, "
+        "played_ms BIGINT NOT NULL CHECK (played_ms >= 0), description TEXT NOT NULL, modified_at BIGINT NOT NULL, "
+        "data TEXT NOT NULL, PRIMARY KEY (account_id, name, version), "
+        "FOREIGN KEY (account_id, name) REFERENCES saved_games(account_id, name))",
+        "CREATE TABLE leaderboard_gold (account_id TEXT PRIMARY KEY REFERENCES accounts(id), "
+        "score BIGINT NOT NULL CHECK (score >= 0), updated_at BIGINT NOT NULL)",
+        "CREATE INDEX leaderboard_gold_by_score ON leaderboard_gold (score DESC, updated_at, account_id)",
+        "CREATE TABLE leaderboard_gold_buckets (bucket BIGINT PRIMARY KEY, entries BIGINT NOT NULL)",
+        "CREATE TABLE achievements (account_id TEXT NOT NULL REFERENCES accounts(id), achievement TEXT NOT NULL, "
+        "progress BIGINT NOT NULL CHECK (progress BETWEEN 0 AND 10000), PRIMARY KEY (account_id, achievement))",
+        "CREATE TABLE analytics_events (account_id TEXT NOT NULL, name TEXT NOT NULL, param TEXT NOT NULL, "
+        "value BIGINT NOT NULL, at BIGINT NOT NULL, received_at BIGINT NOT NULL)",
+        "CREATE INDEX analytics_events_by_received ON analytics_events (received_at)",
+    },
 };
-
-std::int64_t toInt(const std::optional<std::string>& s) {
-    std::int64_t v = 0;
-    if (!s) return 0;
-    const auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), v);
-    if (ec != std::errc() || p != s->data() + s->size()) throw StorageError("unexpected number in storage: " + *s);
-    return v;
-}
 
 SqlParam optionalText(const std::optional<std::string>& s) { return s ? SqlParam(*s) : SqlParam(nullptr); }
 SqlParam optionalInt(const std::optional<std::int64_t>& v) { return v ? SqlParam(*v) : SqlParam(nullptr); }
 
-// Runs fn in a write transaction: committed when it returns, rolled back when it throws.
+// Runs fn on a session lent by the engine and gives back what it returns.
 template <class F>
-auto inWrite(SqlSession& s, F&& fn) {
-    s.beginWrite();
-    try {
-        auto r = fn();
-        s.run("COMMIT", {});
-        return r;
-    } catch (...) {
-        try {
-            s.run("ROLLBACK", {});
-        } catch (const StorageError&) {}
-        throw;
-    }
+auto lent(SqlEngine& engine, F&& fn) {
+    std::optional<decltype(fn(std::declval<SqlSession&>()))> out;
+    engine.withSession([&](SqlSession& s) { out.emplace(fn(s)); });
+    return std::move(*out);
 }
 
 class SqlStorage final : public Storage {
@@ -162,6 +168,61 @@ public:
             }
         });
         return result;
+    }
+
+    std::vector<SaveRecord> saves(const std::string& accountId) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::saves(s, accountId); });
+    }
+    std::optional<SaveRecord> save(const std::string& accountId, const std::string& name) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::save(s, accountId, name); });
+    }
+    CommitResult commitSave(const std::string& accountId, const SaveCommit& commit, std::int64_t now) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::commitSave(s, *engine_, accountId, commit, now); });
+    }
+    std::vector<SaveRecord> saveVersions(const std::string& accountId) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::saveVersions(s, accountId); });
+    }
+    RestoreOutcome restoreSave(const std::string& accountId, const std::string& name, std::int64_t version,
+                               std::int64_t now) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::restoreSave(s, *engine_, accountId, name, version, now); });
+    }
+
+    LeaderboardEntry postGoldScore(const std::string& accountId, std::int64_t score, std::int64_t now) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::postGoldScore(s, *engine_, accountId, score, now); });
+    }
+    std::vector<LeaderboardEntry> goldTop(int n) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::goldTop(s, n); });
+    }
+    std::optional<LeaderboardEntry> goldRankOf(const std::string& accountId) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::goldRankOf(s, accountId); });
+    }
+    void recountGoldLeaderboard() override {
+        lent(*engine_, [&](SqlSession& s) {
+            sql::recountGoldLeaderboard(s);
+            return true;
+        });
+    }
+
+    std::vector<AchievementRecord> achievements(const std::string& accountId) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::achievements(s, accountId); });
+    }
+    std::int64_t raiseAchievement(const std::string& accountId, const std::string& id,
+                                  std::int64_t progressHundredths) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::raiseAchievement(s, accountId, id, progressHundredths); });
+    }
+
+    void addAnalytics(const std::string& accountId, const std::vector<AnalyticsEvent>& events,
+                      std::int64_t now) override {
+        lent(*engine_, [&](SqlSession& s) {
+            sql::addAnalytics(s, accountId, events, now);
+            return true;
+        });
+    }
+    std::int64_t pruneAnalytics(std::int64_t receivedBefore) override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::pruneAnalytics(s, receivedBefore); });
+    }
+    std::int64_t analyticsCount() override {
+        return lent(*engine_, [&](SqlSession& s) { return sql::analyticsCount(s); });
     }
 
 private:

@@ -39,6 +39,52 @@ struct RedeemResult {
     std::int64_t prize = 0;  // set when redeemed
 };
 
+// One document of a saved game (the current one or a kept older version).
+struct SaveRecord {
+    std::string name;
+    std::int64_t version = 0;
+    std::int64_t playedTimeMs = 0;
+    std::string description;
+    std::int64_t modifiedAt = 0;  // seconds since 1970, UTC
+    std::string data;             // base64, as the client sent it; empty in lists
+    bool current = false;         // the version the account reads
+};
+
+struct SaveCommit {
+    std::string name;
+    std::optional<std::int64_t> baseVersion;  // the version the client's document started from
+    std::int64_t playedTimeMs = 0;
+    std::string description;
+    std::string data;  // base64
+};
+
+enum class CommitOutcome { Committed, KeptServer, TooManySaves };
+
+struct CommitResult {
+    CommitOutcome outcome = CommitOutcome::Committed;
+    std::int64_t version = 0;       // the current version after the commit
+    std::int64_t playedTimeMs = 0;  // its played time
+};
+
+enum class RestoreOutcome { Restored, NoSuchVersion };
+
+struct LeaderboardEntry {
+    std::int64_t rank = 0;
+    std::string displayName;
+    std::int64_t score = 0;
+};
+
+struct AchievementRecord {
+    std::string id;
+    std::int64_t progressHundredths = 0;  // 0 ... 10000
+};
+
+struct AnalyticsEvent {
+    std::string name, param;
+    std::int64_t value = 0;
+    std::int64_t at = 0;  // seconds since 1970, UTC
+};
+
 // The name of a role that reveals the developers' tools in the game.
 inline constexpr const char* kDeveloperRole = "developer";
 
@@ -70,6 +116,42 @@ public:
     // Redeems a code for an account, deciding and recording in one transaction; today is YYYY-MM-DD.
     virtual RedeemResult redeem(const std::string& accountId, const std::string& code, const std::string& today,
                                 std::int64_t now) = 0;
+
+    // The current version of each saved game of an account, by name (no data).
+    virtual std::vector<SaveRecord> saves(const std::string& accountId) = 0;
+    // The current version of one saved game of an account, with its data.
+    virtual std::optional<SaveRecord> save(const std::string& accountId, const std::string& name) = 0;
+    // Stores a document: committed when it is based on the current version (or is the first) or,
+    // in a conflict, played at least as long; otherwise kept as an older version.
+    virtual CommitResult commitSave(const std::string& accountId, const SaveCommit& commit, std::int64_t now) = 0;
+    // Every kept version of every saved game of an account, by name and version (no data).
+    virtual std::vector<SaveRecord> saveVersions(const std::string& accountId) = 0;
+    // Makes a kept version the current one again, as a new version.
+    virtual RestoreOutcome restoreSave(const std::string& accountId, const std::string& name, std::int64_t version,
+                                       std::int64_t now) = 0;
+
+    // Records a gold score (the best one stays); the account's best and rank after it.
+    virtual LeaderboardEntry postGoldScore(const std::string& accountId, std::int64_t score, std::int64_t now) = 0;
+    // The best n scores, highest first (equal scores share a rank).
+    virtual std::vector<LeaderboardEntry> goldTop(int n) = 0;
+    // The account's best score and rank; nullopt when it never posted one.
+    virtual std::optional<LeaderboardEntry> goldRankOf(const std::string& accountId) = 0;
+    // Counts the leaderboard's scores again from its entries (after an import by hand).
+    virtual void recountGoldLeaderboard() = 0;
+
+    // The achievements an account has reported progress for.
+    virtual std::vector<AchievementRecord> achievements(const std::string& accountId) = 0;
+    // Raises an achievement's progress (never lowers it); the stored progress after it.
+    virtual std::int64_t raiseAchievement(const std::string& accountId, const std::string& id,
+                                          std::int64_t progressHundredths) = 0;
+
+    // Stores a batch of an account's analytics events.
+    virtual void addAnalytics(const std::string& accountId, const std::vector<AnalyticsEvent>& events,
+                              std::int64_t now) = 0;
+    // Deletes the events received before this moment; how many.
+    virtual std::int64_t pruneAnalytics(std::int64_t receivedBefore) = 0;
+    // How many events are stored.
+    virtual std::int64_t analyticsCount() = 0;
 };
 
 // Opens (and creates or migrates) the storage of a URL: "sqlite:PATH" or "postgresql://..."

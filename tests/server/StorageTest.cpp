@@ -48,11 +48,11 @@ protected:
 };
 
 TEST_P(StorageSuite, MigratesOnceKeepsDataAndRefusesANewerSchema) {
-    EXPECT_EQ(storage->schemaVersion(), 1);
+    EXPECT_EQ(storage->schemaVersion(), 2);
     const std::string id = addAccount();
     storage.reset();
     storage = lsrv::openStorage(url, 2);
-    EXPECT_EQ(storage->schemaVersion(), 1);
+    EXPECT_EQ(storage->schemaVersion(), 2);
     ASSERT_TRUE(storage->account(id));
     storage.reset();
     lsrv::openSqlEngine(url, 1)->withSession(
@@ -74,7 +74,7 @@ TEST_P(StorageSuite, ServersStartingTogetherMigrateOnce) {
     for (int i = 0; i < kServers; ++i)
         threads.emplace_back([&] {
             try {
-                if (lsrv::openStorage(fresh, 1)->schemaVersion() == 1) ++opened;
+                if (lsrv::openStorage(fresh, 1)->schemaVersion() == 2) ++opened;
             } catch (const lsrv::StorageError& e) {
                 ADD_FAILURE() << e.what();
             }
