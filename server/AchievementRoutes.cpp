@@ -16,9 +16,9 @@ namespace {
 using nlohmann::json;
 
 namespace ach = platform::achievements;
-const char* const kAchievements[] = {ach::kMillionGold,      ach::kBillionGold,   ach::kTrillionGold,
-                                     ach::kFactoryRoute,     ach::kTownSquareRoute, ach::kVocalLessons,
-                                     ach::kSalon,            ach::kDrummerThreeCalls};
+const char* const kAchievements[] = {ach::kMillionGold,  ach::kBillionGold,      ach::kTrillionGold,
+                                     ach::kFactoryRoute, ach::kTownSquareRoute,  ach::kVocalLessons,
+                                     ach::kSalon,        ach::kDrummerThreeCalls};
 // Progress is kept in hundredths of a percent.
 constexpr std::int64_t kFull = 10000;
 

@@ -95,7 +95,8 @@ int runAdminCommand(const AdminOptions& o, Storage& storage, std::int64_t now, s
             const auto version = parsePositive(o.version);
             if (!version || !isSaveName(o.saveName)) {
                 err << "lintar-server: "
-                    << (version ? kSaveNameRule : "VERSION must be a whole number of at least 1, not \"" + o.version + "\"")
+                    << (version ? kSaveNameRule
+                                : "VERSION must be a whole number of at least 1, not \"" + o.version + "\"")
                     << "; nothing was restored\n";
                 return 2;
             }

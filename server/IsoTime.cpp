@@ -28,8 +28,8 @@ std::string isoUtc(std::int64_t unixSeconds) {
     const std::int64_t inDay = unixSeconds - days * 86400;
     const year_month_day d{sys_days{std::chrono::days{days}}};
     return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", static_cast<int>(d.year()),
-                       static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()), inDay / 3600,
-                       inDay / 60 % 60, inDay % 60);
+                       static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()), inDay / 3600, inDay / 60 % 60,
+                       inDay % 60);
 }
 
 std::optional<std::int64_t> parseIsoUtc(std::string_view t) {

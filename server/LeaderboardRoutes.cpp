@@ -31,8 +31,8 @@ void addLeaderboardRoutes(httplib::Server& svr, ApiContext& ctx) {
                      (score->is_number_unsigned() && score->get<std::uint64_t>() > INT64_MAX))
                      return sendError(res, 400, "score must be a whole number (64-bit)");
                  // A negative gold (after the clock penalty) counts as none.
-                 const auto e = ctx.storage.postGoldScore(account->id, std::max<std::int64_t>(0, score->get<std::int64_t>()),
-                                                          ctx.clock.nowUnix());
+                 const auto e = ctx.storage.postGoldScore(
+                     account->id, std::max<std::int64_t>(0, score->get<std::int64_t>()), ctx.clock.nowUnix());
                  sendJson(res, 200, {{"best", e.score}, {"rank", e.rank}});
              }));
 

@@ -30,8 +30,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     ParsedCommandLine r;
     ServeOptions& s = r.serve;
     AdminOptions& a = r.adminOptions;
-    CLI::App cli{"lintar-server: the web server of the game Lintar Paruvel (texts, accounts, coupons, saved games, leaderboard).",
-                 "lintar-server"};
+    CLI::App cli{
+        "lintar-server: the web server of the game Lintar Paruvel (texts, accounts, coupons, saved games, "
+        "leaderboard).",
+        "lintar-server"};
     cli.set_version_flag("--version", std::string("lintar-server ") + LP_VERSION);
     cli.add_option("--bind", s.bind, "Address to listen on")->capture_default_str();
     cli.add_option("--port", s.port, "Port to listen on; 0 picks a free one")

@@ -37,13 +37,14 @@ std::size_t utf8Chars(const std::string& s) {
 std::string readCommit(const json& body, SaveCommit& c) {
     if (body.contains("baseVersion") && !body["baseVersion"].is_null()) {
         const auto& b = body["baseVersion"];
-        if (!b.is_number_integer() || b.get<std::int64_t>() < 1 || (b.is_number_unsigned() && b.get<std::uint64_t>() > INT64_MAX))
+        if (!b.is_number_integer() || b.get<std::int64_t>() < 1 ||
+            (b.is_number_unsigned() && b.get<std::uint64_t>() > INT64_MAX))
             return "baseVersion must be null or a whole number of at least 1";
         c.baseVersion = b.get<std::int64_t>();
     }
     const auto played = body.find("playedTimeMs");
-    if (played == body.end() || !played->is_number_integer() || (played->is_number_unsigned() && played->get<std::uint64_t>() > INT64_MAX) ||
-        played->get<std::int64_t>() < 0)
+    if (played == body.end() || !played->is_number_integer() ||
+        (played->is_number_unsigned() && played->get<std::uint64_t>() > INT64_MAX) || played->get<std::int64_t>() < 0)
         return "playedTimeMs must be a whole number of at least 0";
     c.playedTimeMs = played->get<std::int64_t>();
     const auto description = body.find("description");

@@ -8,9 +8,10 @@ void addAnalytics(SqlSession& s, const std::string& accountId, const std::vector
                   std::int64_t now) {
     inWrite(s, [&] {
         for (const auto& e : events)
-            s.run("INSERT INTO analytics_events (account_id, name, param, value, at, received_at) "
-                  "VALUES ($1, $2, $3, $4, $5, $6)",
-                  {accountId, e.name, e.param, e.value, e.at, now});
+            s.run(
+                "INSERT INTO analytics_events (account_id, name, param, value, at, received_at) "
+                "VALUES ($1, $2, $3, $4, $5, $6)",
+                {accountId, e.name, e.param, e.value, e.at, now});
         return true;
     });
 }

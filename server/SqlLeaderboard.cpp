@@ -30,28 +30,32 @@ Bucket bucketOf(std::int64_t score) {
     const int exponent = std::bit_width(u) - 1;  // kStepBits ... 62
     const int shift = exponent - kStepBits;
     const std::uint64_t top = u >> shift;  // kSteps ... 2 * kSteps - 1
-    const std::int64_t id = kSteps + static_cast<std::int64_t>(shift) * kSteps + static_cast<std::int64_t>(top - kSteps);
+    const std::int64_t id =
+        kSteps + static_cast<std::int64_t>(shift) * kSteps + static_cast<std::int64_t>(top - kSteps);
     const std::uint64_t highest = ((top + 1) << shift) - 1;  // at most 2^63 - 1
     return {id, static_cast<std::int64_t>(highest)};
 }
 
 void countIn(SqlSession& s, std::int64_t bucket, std::int64_t by) {
-    s.run("INSERT INTO leaderboard_gold_buckets (bucket, entries) VALUES ($1, $2) ON CONFLICT (bucket) DO UPDATE "
-          "SET entries = leaderboard_gold_buckets.entries + excluded.entries",
-          {bucket, by});
+    s.run(
+        "INSERT INTO leaderboard_gold_buckets (bucket, entries) VALUES ($1, $2) ON CONFLICT (bucket) DO UPDATE "
+        "SET entries = leaderboard_gold_buckets.entries + excluded.entries",
+        {bucket, by});
 }
 
 std::int64_t rankOf(SqlSession& s, std::int64_t score) {
     const Bucket b = bucketOf(score);
-    const auto above = s.run("SELECT COALESCE(SUM(entries), 0) FROM leaderboard_gold_buckets WHERE bucket > $1", {b.id});
-    const auto within = s.run("SELECT COUNT(*) FROM leaderboard_gold WHERE score > $1 AND score <= $2", {score, b.highest});
+    const auto above =
+        s.run("SELECT COALESCE(SUM(entries), 0) FROM leaderboard_gold_buckets WHERE bucket > $1", {b.id});
+    const auto within =
+        s.run("SELECT COUNT(*) FROM leaderboard_gold WHERE score > $1 AND score <= $2", {score, b.highest});
     return 1 + toInt(above.rows.at(0).at(0)) + toInt(within.rows.at(0).at(0));
 }
 
 }  // namespace
 
-LeaderboardEntry postGoldScore(SqlSession& s, const SqlEngine& engine, const std::string& accountId,
-                               std::int64_t score, std::int64_t now) {
+LeaderboardEntry postGoldScore(SqlSession& s, const SqlEngine& engine, const std::string& accountId, std::int64_t score,
+                               std::int64_t now) {
     if (score < 0) score = 0;
     const std::int64_t best = inWrite(s, [&] {
         if (s.run("INSERT INTO leaderboard_gold (account_id, score, updated_at) VALUES ($1, $2, $3) "
@@ -61,8 +65,8 @@ LeaderboardEntry postGoldScore(SqlSession& s, const SqlEngine& engine, const std
             countIn(s, bucketOf(score).id, 1);
             return score;
         }
-        const auto r = s.run(std::string("SELECT score FROM leaderboard_gold WHERE account_id = $1") + forUpdate(engine),
-                             {accountId});
+        const auto r = s.run(
+            std::string("SELECT score FROM leaderboard_gold WHERE account_id = $1") + forUpdate(engine), {accountId});
         const std::int64_t old = toInt(r.rows.at(0).at(0));
         if (score <= old) return old;
         s.run("UPDATE leaderboard_gold SET score = $2, updated_at = $3 WHERE account_id = $1", {accountId, score, now});
@@ -90,7 +94,8 @@ std::vector<LeaderboardEntry> goldTop(SqlSession& s, int n) {
         LeaderboardEntry e;
         e.displayName = row.at(0).value_or("");
         e.score = toInt(row.at(1));
-        e.rank = !top.empty() && top.back().score == e.score ? top.back().rank : static_cast<std::int64_t>(top.size()) + 1;
+        e.rank = !top.empty() && top.back().score == e.score ? top.back().rank
+                                                             : static_cast<std::int64_t>(top.size()) + 1;
         top.push_back(std::move(e));
     }
     return top;

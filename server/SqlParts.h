@@ -24,8 +24,8 @@ std::vector<SaveRecord> saveVersions(SqlSession& s, const std::string& accountId
 RestoreOutcome restoreSave(SqlSession& s, const SqlEngine& engine, const std::string& accountId,
                            const std::string& name, std::int64_t version, std::int64_t now);
 
-LeaderboardEntry postGoldScore(SqlSession& s, const SqlEngine& engine, const std::string& accountId,
-                               std::int64_t score, std::int64_t now);
+LeaderboardEntry postGoldScore(SqlSession& s, const SqlEngine& engine, const std::string& accountId, std::int64_t score,
+                               std::int64_t now);
 std::vector<LeaderboardEntry> goldTop(SqlSession& s, int n);
 std::optional<LeaderboardEntry> goldRankOf(SqlSession& s, const std::string& accountId);
 void recountGoldLeaderboard(SqlSession& s);

@@ -24,9 +24,10 @@ struct Head {
 
 // Locks the saved game's row to the end of the transaction, making it when missing.
 Head lockHead(SqlSession& s, const SqlEngine& engine, const std::string& accountId, const std::string& name) {
-    s.run("INSERT INTO saved_games (account_id, name, current_version, last_version) VALUES ($1, $2, 0, 0) "
-          "ON CONFLICT DO NOTHING",
-          {accountId, name});
+    s.run(
+        "INSERT INTO saved_games (account_id, name, current_version, last_version) VALUES ($1, $2, 0, 0) "
+        "ON CONFLICT DO NOTHING",
+        {accountId, name});
     const auto r = s.run(std::string("SELECT current_version, last_version FROM saved_games WHERE account_id = $1 "
                                      "AND name = $2") +
                              forUpdate(engine),
@@ -39,9 +40,10 @@ std::int64_t addVersion(SqlSession& s, const std::string& accountId, const std::
                         std::int64_t playedMs, const std::string& description, const std::string& data,
                         std::int64_t now, bool makeCurrent) {
     const std::int64_t version = head.last + 1;
-    s.run("INSERT INTO saved_game_versions (account_id, name, version, played_ms, description, modified_at, data) "
-          "VALUES ($1, $2, $3, $4, $5, $6, $7)",
-          {accountId, name, version, playedMs, description, now, data});
+    s.run(
+        "INSERT INTO saved_game_versions (account_id, name, version, played_ms, description, modified_at, data) "
+        "VALUES ($1, $2, $3, $4, $5, $6, $7)",
+        {accountId, name, version, playedMs, description, now, data});
     const std::int64_t current = makeCurrent ? version : head.current;
     s.run("UPDATE saved_games SET current_version = $3, last_version = $4 WHERE account_id = $1 AND name = $2",
           {accountId, name, current, version});
@@ -86,15 +88,15 @@ CommitResult commitIn(SqlSession& s, const SqlEngine& engine, const std::string&
     return inWrite(s, [&]() -> CommitResult {
         const Head head = lockHead(s, engine, accountId, c.name);
         if (head.current == 0) {
-            const auto n = s.run("SELECT COUNT(*) FROM saved_games WHERE account_id = $1 AND current_version > 0",
-                                 {accountId});
+            const auto n =
+                s.run("SELECT COUNT(*) FROM saved_games WHERE account_id = $1 AND current_version > 0", {accountId});
             if (toInt(n.rows.at(0).at(0)) >= kMaxSavesPerAccount) throw CommitResult{CommitOutcome::TooManySaves};
             const auto v = addVersion(s, accountId, c.name, head, c.playedTimeMs, c.description, c.data, now, true);
             return {CommitOutcome::Committed, v, c.playedTimeMs};
         }
-        const auto cur = s.run(
-            "SELECT played_ms FROM saved_game_versions WHERE account_id = $1 AND name = $2 AND version = $3",
-            {accountId, c.name, head.current});
+        const auto cur =
+            s.run("SELECT played_ms FROM saved_game_versions WHERE account_id = $1 AND name = $2 AND version = $3",
+                  {accountId, c.name, head.current});
         const std::int64_t serverPlayed = toInt(cur.rows.at(0).at(0));
         // A conflict goes to the longer-played document; a tie to the one that arrives.
         const bool wins = c.baseVersion == head.current || c.playedTimeMs >= serverPlayed;

@@ -184,7 +184,8 @@ public:
     }
     RestoreOutcome restoreSave(const std::string& accountId, const std::string& name, std::int64_t version,
                                std::int64_t now) override {
-        return lent(*engine_, [&](SqlSession& s) { return sql::restoreSave(s, *engine_, accountId, name, version, now); });
+        return lent(*engine_,
+                    [&](SqlSession& s) { return sql::restoreSave(s, *engine_, accountId, name, version, now); });
     }
 
     LeaderboardEntry postGoldScore(const std::string& accountId, std::int64_t score, std::int64_t now) override {
@@ -208,7 +209,8 @@ public:
     }
     std::int64_t raiseAchievement(const std::string& accountId, const std::string& id,
                                   std::int64_t progressHundredths) override {
-        return lent(*engine_, [&](SqlSession& s) { return sql::raiseAchievement(s, accountId, id, progressHundredths); });
+        return lent(*engine_,
+                    [&](SqlSession& s) { return sql::raiseAchievement(s, accountId, id, progressHundredths); });
     }
 
     void addAnalytics(const std::string& accountId, const std::vector<AnalyticsEvent>& events,

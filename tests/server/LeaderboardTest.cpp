@@ -74,7 +74,8 @@ TEST_P(LeaderboardStorage, RanksAgreeWithCountingEveryHigherScore) {
     auto storage = lsrv::openStorage(url, 2);
     // Scores over every size, many in one bucket, equal ones, the largest possible and 0.
     std::mt19937_64 rng(7);
-    std::vector<std::int64_t> scores = {0, 0, 1, 63, 64, 65, 127, 128, INT64_MAX, INT64_MAX - 1, 4'611'686'018'427'387'904};
+    std::vector<std::int64_t> scores = {
+        0, 0, 1, 63, 64, 65, 127, 128, INT64_MAX, INT64_MAX - 1, 4'611'686'018'427'387'904};
     for (int i = 0; i < 60; ++i) scores.push_back(static_cast<std::int64_t>(rng() >> (rng() % 63 + 1)));
     for (int i = 0; i < 30; ++i) scores.push_back(1'000'000 + static_cast<std::int64_t>(rng() % 5000));
     std::vector<std::string> ids;
@@ -107,7 +108,6 @@ TEST_P(LeaderboardStorage, RanksAgreeWithCountingEveryHigherScore) {
 INSTANTIATE_TEST_SUITE_P(Sqlite, LeaderboardApi, ::testing::Values(lptest::Engine::Sqlite), lptest::engineName);
 INSTANTIATE_TEST_SUITE_P(Postgres, LeaderboardApi, ::testing::Values(lptest::Engine::Postgres), lptest::engineName);
 INSTANTIATE_TEST_SUITE_P(Sqlite, LeaderboardStorage, ::testing::Values(lptest::Engine::Sqlite), lptest::engineName);
-INSTANTIATE_TEST_SUITE_P(Postgres, LeaderboardStorage, ::testing::Values(lptest::Engine::Postgres),
-                         lptest::engineName);
+INSTANTIATE_TEST_SUITE_P(Postgres, LeaderboardStorage, ::testing::Values(lptest::Engine::Postgres), lptest::engineName);
 
 }  // namespace

@@ -21,8 +21,8 @@ TEST_P(ProgressApi, AchievementProgressIsClampedAndNeverGoesDown) {
         double stored;
         bool unlocked;
     };
-    const Step steps[] = {{40, 40, false}, {20, 40, false}, {-5, 40, false}, {62.5, 62.5, false},
-                          {150, 100, true}, {0, 100, true}};
+    const Step steps[] = {{40, 40, false},     {20, 40, false},  {-5, 40, false},
+                          {62.5, 62.5, false}, {150, 100, true}, {0, 100, true}};
     for (const auto& s : steps) {
         const auto r = call(*client, "POST", path, a.token, json{{"progress", s.sent}}.dump());
         ASSERT_EQ(r.status, 200) << r.raw;
@@ -31,8 +31,7 @@ TEST_P(ProgressApi, AchievementProgressIsClampedAndNeverGoesDown) {
     }
     const auto all = call(*client, "GET", "/api/v1/achievements", a.token).body["achievements"];
     ASSERT_EQ(all.size(), 8u) << all;
-    for (const auto& item : all)
-        EXPECT_EQ(item["progress"], item["id"] == "achievement_salon" ? 100.0 : 0.0) << item;
+    for (const auto& item : all) EXPECT_EQ(item["progress"], item["id"] == "achievement_salon" ? 100.0 : 0.0) << item;
     for (const auto& item : call(*client, "GET", "/api/v1/achievements", b.token).body["achievements"])
         EXPECT_EQ(item["progress"], 0.0) << "another account's progress is its own";
     lptest::expectError(call(*client, "POST", "/api/v1/achievements/achievement_nope", a.token, R"({"progress": 1})"),

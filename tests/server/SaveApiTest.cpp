@@ -24,10 +24,10 @@ protected:
 
     lptest::ApiReply put(const std::string& token, const std::string& name, json baseVersion, std::int64_t played,
                          const std::string& data, const std::string& description = "Lintar") {
-        return call(*client, "PUT", "/api/v1/saves/" + name, token,
-                    json{{"baseVersion", baseVersion}, {"playedTimeMs", played}, {"description", description},
-                         {"data", data}}
-                        .dump());
+        return call(
+            *client, "PUT", "/api/v1/saves/" + name, token,
+            json{{"baseVersion", baseVersion}, {"playedTimeMs", played}, {"description", description}, {"data", data}}
+                .dump());
     }
     lptest::AdminResult admin(std::vector<std::string> args) { return lptest::admin(db, std::move(args), temp.dir()); }
 
