@@ -1,7 +1,11 @@
 #pragma once
 // Small helpers for tests that talk to a real lintar-server: JSON calls with a
 // token, sign-in, and the admin command run as its own process.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -62,6 +66,28 @@ inline std::string redeem(httplib::Client& c, const std::string& token, const st
     const auto r = call(c, "POST", "/api/v1/coupons/redeem", token, nlohmann::json{{"code", code}}.dump());
     if (r.status != 200) return "status " + std::to_string(r.status) + ": " + r.raw;
     return r.body.value("outcome", "");
+}
+
+// Sends raw bytes to the server on loopback and reads until it closes or 2 s pass.
+inline std::string rawExchange(int port, const std::string& bytes) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string out;
+    if (::connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        ::send(s, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+        timeval tv{2, 0};
+        ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(s, buf, sizeof buf, 0)) > 0;) {
+            out.append(buf, static_cast<std::size_t>(n));
+            if (out.find("\r\n\r\n") != std::string::npos && out.find('}') != std::string::npos) break;
+        }
+    }
+    ::close(s);
+    return out;
 }
 
 struct AdminResult {

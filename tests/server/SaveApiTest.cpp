@@ -137,9 +137,17 @@ TEST_P(SaveApi, BadCommitsAreRefusedAndStoreNothing) {
     const std::string big(100'000, 'A');
     EXPECT_EQ(put(a.token, "besar", nullptr, 1, big).status, 200);
     EXPECT_EQ(call(*client, "GET", "/api/v1/saves/besar", a.token).body["data"], big);
-    lptest::expectError(put(a.token, "besar", 1, 2, std::string(2 * 1024 * 1024, 'A')), 413, "payload_too_large");
-    lptest::expectError(call(*client, "POST", "/api/v1/coupons/redeem", a.token, std::string(70'000, ' ')), 413,
+    // Only the headers of a larger one are sent: it is refused before its body is read.
+    const std::string head =
+        "PUT /api/v1/saves/besar HTTP/1.1\r\nHost: x\r\nAuthorization: Bearer " + a.token +
+        "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(2 * 1024 * 1024 + 1) + "\r\n\r\n";
+    const std::string answer = lptest::rawExchange(server->port(), head);
+    EXPECT_EQ(answer.rfind("HTTP/1.1 413", 0), 0u) << answer;
+    EXPECT_NE(answer.find("payload_too_large"), std::string::npos) << answer;
+    httplib::Client other(server->host(), server->port());
+    lptest::expectError(call(other, "POST", "/api/v1/coupons/redeem", a.token, std::string(70'000, ' ')), 413,
                         "payload_too_large");
+    EXPECT_EQ(call(other, "GET", "/api/v1/saves/besar", a.token).body["version"], 1);
 }
 
 TEST_P(SaveApi, KeepsTheLastTenVersions) {
