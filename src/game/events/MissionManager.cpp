@@ -113,7 +113,9 @@ void MissionManager::init() {
         return;
     MissionToken& m = *currentActiveMissionToken;
     if (prefs->hasKey(keys::kCurrentMissionPoint)) {
-        m.point = std::clamp(prefs->getInt(keys::kCurrentMissionPoint), 0, m.pointMax);
+        // A count the game cannot have written reads as none.
+        const std::int32_t stored = prefs->getInt(keys::kCurrentMissionPoint);
+        m.point = stored >= 0 && stored <= m.pointMax ? stored : 0;
         refreshContentUI();
     } else {
         m.point = 0;

@@ -184,12 +184,20 @@ TEST_F(Missions, AStoredMissionThatCannotBeRestoredIsDrawnAgainWithNoProgress) {
 
 TEST_F(Missions, AStoredMissionComesBackWithItsProgress) {
     writeTemplates(4);
-    prefs->setInt(keys::kCurrentMission, 3);
-    prefs->setInt(keys::kCurrentMissionPoint, 2);
-    missions->init();
-    EXPECT_EQ(activeID(), 3);
-    EXPECT_EQ(point(), 2);
-    EXPECT_EQ(pageText("txt_des"), "Do it 1x");
+    struct Case {
+        int stored, point;
+        const char* des;
+    };
+    for (const Case c :
+         {Case{2, 2, "Do it 1x"}, Case{3, 3, "Misi selesai!"}, Case{4, 0, "Do it 3x"}, Case{-1, 0, "Do it 3x"}}) {
+        SCOPED_TRACE(c.stored);
+        prefs->setInt(keys::kCurrentMission, 3);
+        prefs->setInt(keys::kCurrentMissionPoint, c.stored);
+        missions->init();
+        EXPECT_EQ(activeID(), 3);
+        EXPECT_EQ(point(), c.point);
+        EXPECT_EQ(pageText("txt_des"), c.des);
+    }
 }
 
 TEST_F(Missions, GoldGrowsWithPopularityStarsDoNot) {
@@ -245,8 +253,9 @@ TEST_F(Missions, ACompleteMissionIsClaimedOnceAndTheNextOneIsStoredWithThePrize)
     EXPECT_EQ(file->getInt(keys::kCurrentMission), activeID());
     EXPECT_EQ(file->getInt(keys::kCurrentMissionPoint), 0);
 
-    claimButton()->press();  // not complete: pays nothing
+    missions->claimPrize();  // not complete: pays nothing
     EXPECT_EQ(db->gold, 100);
+    EXPECT_EQ(point(), 0);
 }
 
 TEST_F(Missions, TheSharingMissionIsNeverDrawnInAnyLanguage) {
