@@ -154,6 +154,9 @@ const GoldenCase kCases[] = {
     {"bus_running", "wait 1.5\nshake 4\ntap 640 380\nframes 3\nscreenshot shot.png\n"},
     {"popup_message", "wait 1.5\nshake 4\ntap 640 380\nwait 3\nclock -1m\nwait 5\nscreenshot shot.png\n"},
     {"upgrade_panel", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n"},
+    {"mission_page",
+     "wait 1.5\nstore LintParDataCurMission 5\nstore LintParDataCurMissionPoint 2\nrestart\nwait 1.5\n"
+     "press MainUI/btn_tabMission\nwait 1\nscreenshot shot.png\n"},
     {"bus_decor_low", "wait 1.5\nscreenshot shot.png\n"},
     {"bus_decor_high",
      "store UpgGOManager20 \"1000; 5; 5\"\nstore UpgGOManager21 \"1000; 5; 5\"\n"

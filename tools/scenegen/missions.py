@@ -26,7 +26,7 @@ MISSIONS = [
     (5, "missionUpgStage", "Hias Panggung", "Hias Panggung", "Decorate the Stage",
      "Beli peningkatan panggung", "Buy stage upgrades", "art/curtainLv1", 4, 60, False),
     (6, "missionUpgRoute", "Perluas Rute", "Perluas Rute", "Extend the Route",
-     "Beli peningkatan rute", "Buy route upgrades", "art/sidewalk", 3, 2, True),
+     "Beli peningkatan rute", "Buy route upgrades", "art/coin", 3, 2, True),
     (7, "missionLikeMoney", "Pungut Like", "Pungut Like", "Pick Up Likes",
      "Ambil koin like yang jatuh", "Pick up dropped like coins", "art/likecoin", 10, 40, False),
     # Never drawn: only restored from the store (its own name says so).
