@@ -24,6 +24,7 @@
 #include "game/online/OnlineRegistry.h"
 #include "game/progression/ProgressionRegistry.h"
 #include "game/progression/UpgradeGOManager.h"
+#include "game/rewards/RewardsRegistry.h"
 #include "game/rewards/WheelRegistry.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
@@ -94,6 +95,7 @@ void registerGameComponents() {
     registerLocalisationComponents(r);
     registerMediaComponents(r);
     registerOnlineComponents(r);
+    registerRewardsComponents(r);
 }
 
 }  // namespace game

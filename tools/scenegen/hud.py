@@ -101,7 +101,8 @@ def main_ui(upgrade_panel, panel_top, panels=(), extra_buttons=()):
         # Left column: daily rewards, the drummer and the screenshot button.
         ui("btnLeftPanel", rect((0, 0.5), pivot=(0, 0.5), pos=(16, -18), size=(100, 400)), [], [
             round_button("btnDailyRewards", "\u2605", "#ffb703", (50, -50), amin=(0, 1),
-                         kids=[badge(with_text=True)], caption=("sceneHudHadiah", "Hadiah", "Gifts")),
+                         kids=[badge(with_text=True)], caption=("sceneHudHadiah", "Hadiah", "Gifts"),
+                         onclick=[{"target": "UI", "method": "UIManager.showUIPopupDailyReward"}]),
             round_button("btnIconKendang", "\u25c9", "#e76f51", (50, -180), amin=(0, 1),
                          caption=("sceneHudKendang", "Kendang", "Drummer"), kids=[
                 ui("UITimerWaitKendang", rect((0.5, 0), pivot=(0.5, 1), pos=(0, -26), size=(140, 26)),

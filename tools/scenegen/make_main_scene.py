@@ -12,6 +12,7 @@ import shutil
 
 import adverts
 import arisan
+import login_calendar
 import drummer
 import figures
 import hud
@@ -123,6 +124,7 @@ def ui_manager():
         **screenshot.ui_manager_refs(),
         **playlist.ui_manager_refs(),
         **minigames.ui_manager_refs(),
+        **login_calendar.ui_manager_refs(),
     }])
 
 
@@ -156,7 +158,7 @@ def scene():
         *minigames.roots(),
         minigame_two.mini_game_two(),
         hud.popup_ui(arisan.popups() + selection.selection_popups() + screenshot.popups() + online.popups() +
-                     minigames.popups()),
+                     minigames.popups() + login_calendar.popups()),
         playlist.file_browser_ui(),
         ui_manager(),
     ]
@@ -253,6 +255,7 @@ def main():
     # The scene's static labels in both languages, collected while the scene was built.
     write_texts(os.path.join(out, "Localization/Assets/SceneTexts.json"), SCENE_TEXTS)
     arisan.write_texts(out, write_texts)
+    login_calendar.write_texts(out, write_texts)
     write(os.path.join(out, "Prefabs/UI/GoldGet.json"), strip(gold_get(), omit))
     write(os.path.join(out, "Prefabs/UI/LikeForMoney.json"), strip(like_for_money(), omit))
     write(os.path.join(out, "Prefabs/UI/UIContentUpgrade.json"), strip(upgrade_panel.entry_template(), omit))

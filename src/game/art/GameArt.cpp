@@ -399,6 +399,7 @@ void GameArt::registerAll() {
 
     registerStageArt(res);
     registerPerformerArt(res);
+    registerCalendarArt(res);
 }
 
 }  // namespace game

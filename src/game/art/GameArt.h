@@ -22,5 +22,7 @@ public:
 // performers' costumes and props (art/PerformerArt.cpp), called by registerAll.
 void registerStageArt(eng::Resources& res);
 void registerPerformerArt(eng::Resources& res);
+// The login calendar's prize pictures (rewards/CalendarArt.cpp).
+void registerCalendarArt(eng::Resources& res);
 
 }  // namespace game

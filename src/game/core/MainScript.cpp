@@ -24,6 +24,7 @@
 #include "game/events/MissionManager.h"
 #include "game/events/TukangKendang.h"
 #include "game/persistence/StoreKeys.h"
+#include "game/rewards/DailyGifts.h"
 #include "game/stage/PenontonScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/ui/UIManager.h"
@@ -166,9 +167,11 @@ void MainScript::init() {
         setPrefText(keys::kOpening, "2");
     }
 
-    // Daily flags follow the day of the month only.
+    // A new day: another day of the month, or the same one in another month.
     const std::string today = dayOfMonthText();
-    if (prefText(keys::kDateToday) != today) {
+    const bool newDay = prefText(keys::kDateToday) != today || gifts::lastRunOnAnotherDate();
+    const bool calendarClaimed = prefText(keys::kDailyCalendar) == "1";
+    if (newDay) {
         setPrefText(keys::kDailySharing, "0");
         setPrefText(keys::kDailyCalendar, "0");
         setPrefText(keys::kWheelOfFortune, "0");
@@ -178,6 +181,7 @@ void MainScript::init() {
         setDailyVideoAdsBonus();
     }
     setPrefText(keys::kDateToday, today);
+    startDailyGifts(newDay && calendarClaimed);
 
     SettingThings();
 }
@@ -185,24 +189,6 @@ void MainScript::init() {
 void MainScript::functionAfterLoaded() {
     if (tutorialScript && tutorialScript->running()) return;
 
-    UIManager& ui = GameScene::get().ui;
-    eng::GameObject* badge = ui.btnDailyRewards ? ui.btnDailyRewards->find("icon_new") : nullptr;
-    auto showBadge = [&](std::int32_t count) {
-        notifGift = count;
-        if (!badge) return;
-        badge->setActive(true);
-        eng::GameObject* label = badge->find("txt_notif");
-        if (auto* t = label ? label->getComponent<eng::Text>() : nullptr) t->text = eng::num::formatInt(notifGift);
-    };
-
-    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
-    const std::int32_t collected = prefs ? prefs->getInt(keys::kCalendarCollected, 0) : 0;
-    if (prefText(keys::kDailyCalendar) == "0" && collected <= 30) {
-        // Today's calendar prize is picked by the calendar popup; here only the badge lights.
-        showBadge(1);
-        ui.updateUI();
-    }
-    if (prefText(keys::kWheelOfFortune) == "0") showBadge(2);
     checkVersionTerbaru();
 }
 

@@ -82,6 +82,8 @@ public:
     void showTextDebugger(const std::string& _what);
     void init();
     void functionAfterLoaded();
+    // Moves the calendar on after a claimed day and lights the gift badge (rewards/DailyGifts.cpp).
+    void startDailyGifts(bool newDayAfterClaim);
     void setDailySharingBonus();
     void setDailyVideoAdsBonus();
     void SettingThings();

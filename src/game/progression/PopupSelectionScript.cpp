@@ -22,6 +22,7 @@
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
 #include "game/progression/UIContentSelection.h"
+#include "game/rewards/DailyGifts.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/ui/UIManager.h"
@@ -256,9 +257,11 @@ void PopupSelectionScript::updateUI() {
         showButton(btn_buy, false);
         showButton(btn_dailyreward, true);
         if (btn_dailyreward) {
-            // The login calendar hands these out: the button says where to look.
+            // The login calendar hands these out: the button shows it, with a word on how.
             btn_dailyreward->removeAllListeners();
-            btn_dailyreward->addListener([] {
+            btn_dailyreward->addListener([this] {
+                close();
+                gifts::openCalendar();
                 GameScene::get().ui.showNotifGeneric(LEManager::text("selectionPrizeNotice"), kPrizeNoticeSeconds);
             });
         }

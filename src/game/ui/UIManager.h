@@ -165,6 +165,8 @@ public:
     void showPopupLoadGame();
     void showPopupInput();
     void showPopupLanguage();
+    // The gift button: the wheel while its free spin waits, else the calendar (rewards/DailyGifts.cpp).
+    void showUIPopupDailyReward();
 
     // --- screenshots and sharing (media/ScreenshotShare.cpp)
     // The capture button: asks for storage access first when it is missing.

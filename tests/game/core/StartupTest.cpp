@@ -57,6 +57,8 @@ protected:
         eng::GameObject* label = s.createObject("txt_notif", giftBadge);
         label->addComponent<eng::RectTransform>();
         giftCount = label->addComponent<eng::Text>();
+        ui->UIWheelOfFortune = s.createObject("wheel");
+        ui->UIWheelOfFortune->setActive(false);
         ui->MainUICaptureButton = s.createObject("btnCapture");
         shareBadge = s.createObject("icon_new", ui->MainUICaptureButton);
         shareBadge->setActive(false);
@@ -109,7 +111,9 @@ TEST_F(Startup, ANewDayOfTheMonthResetsTheDailyFlags) {
     prefs->setString("LintParDataWheelOfFortune", "1");
     prefs->setString("LintParDataDailyReward", "2");
     start();
-    EXPECT_FALSE(giftBadge->activeSelf());  // decided before the reset
+    // Lit after the reset: the new day's spin waits.
+    EXPECT_TRUE(giftBadge->activeSelf());
+    EXPECT_EQ(giftCount->text, "2");
     for (const char* key : {"LintParDataDailyReward", "LintParDataDailyLongReward", "LintParDataWheelOfFortune"})
         EXPECT_EQ(prefs->getString(key), "0") << key;
     EXPECT_EQ(prefs->getString("LintParDataDateToday"), "5");

@@ -217,6 +217,8 @@ TEST_F(SelectionScene, ThePrizeButtonPointsToTheCalendarAndSellsNothing) {
     frames(1);
     EXPECT_TRUE(ui->UINotif->gameObject()->activeInHierarchy());
     EXPECT_EQ(ui->UINotif->text, LEManager::text("selectionPrizeNotice"));
+    EXPECT_TRUE(ui->UIPopupDailyReward->activeInHierarchy()) << "the calendar it is won in";
+    EXPECT_FALSE(p->gameObject()->activeInHierarchy());
     p->buyCurrent();  // even a stale buy action
     EXPECT_FALSE(performer(3)->isUnlocked);
     EXPECT_EQ(db->stars, 1000);
