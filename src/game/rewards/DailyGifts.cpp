@@ -15,6 +15,7 @@
 #include "game/persistence/StoreKeys.h"
 #include "game/rewards/DailyRewardPrize.h"
 #include "game/rewards/PopupDailyReward.h"
+#include "game/rewards/WheelOfFortuneManager.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -46,10 +47,19 @@ PopupDailyReward* calendar() {
     return o ? o->getComponent<PopupDailyReward>() : nullptr;
 }
 
-bool wheelSpinWaiting() { return GameScene::get().ui.UIWheelOfFortune && prefText(keys::kWheelOfFortune) == "0"; }
+bool wheelSpinWaiting() {
+    eng::GameObject* w = GameScene::get().ui.UIWheelOfFortune;
+    if (!w) return false;
+    if (auto* wheel = w->getComponent<WheelOfFortuneManager>()) return wheel->wantsOpening();
+    return prefText(keys::kWheelOfFortune) == "0";
+}
 
 void openWheel() {
-    if (eng::GameObject* w = GameScene::get().ui.UIWheelOfFortune) {
+    eng::GameObject* w = GameScene::get().ui.UIWheelOfFortune;
+    if (!w) return;
+    if (auto* wheel = w->getComponent<WheelOfFortuneManager>()) {
+        wheel->open();
+    } else {
         w->setActive(true);
         GameScene::get().hub.giveBounceEffect(w, 1.1f);
     }

@@ -23,6 +23,7 @@
 #include "game/rewards/DailyRewardPrize.h"
 #include "game/rewards/PopupDailyReward.h"
 #include "game/rewards/PopupDailyRewardToken.h"
+#include "game/rewards/WheelOfFortuneManager.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/ui/TutorialScript.h"
@@ -90,8 +91,23 @@ protected:
     }
     eng::Button* claimButton() const { return ui->UIPopupDailyReward->find("btn_claim")->getComponent<eng::Button>(); }
     bool stamped(int i) const { return cal->token(i)->gameObject()->find("img_claim")->activeSelf(); }
+    game::WheelOfFortuneManager* wheel() const {
+        return ui->UIWheelOfFortune->getComponent<game::WheelOfFortuneManager>();
+    }
+    // Today's spin, as a player takes it: the gift button opens the wheel, a spin, its prize.
+    void spinTheWheel() {
+        if (!wheel()->wantsOpening()) return;
+        press(ui->btnDailyRewards);
+        ASSERT_TRUE(ui->UIWheelOfFortune->activeSelf());
+        wheel()->spinTheWheel();
+        for (int i = 0; i < 1200 && !wheel()->holdsResult(); ++i) frames(1);
+        ASSERT_TRUE(wheel()->holdsResult());
+        wheel()->claimReward();
+        frames(1);
+    }
     // The token the open calendar offers, or -1 when nothing can be claimed.
     int offered() {
+        spinTheWheel();
         if (!ui->UIPopupDailyReward->activeInHierarchy()) press(ui->btnDailyRewards);
         return claimButton()->canPress() ? cal->currentRewardCollected : -1;
     }
@@ -133,9 +149,6 @@ TEST(CalendarPrizes, GoldTokensAreComputedInSixtyFourBits) {
 
 TEST_F(Calendar, FreshInstallTutorialThenTheWheelThenTokenZero) {
     load();
-    eng::GameObject* wheel = game->runtime().scene().createObject("WheelStandIn");
-    wheel->setActive(false);
-    ui->UIWheelOfFortune = wheel;
     prefs().setString(keys::kOpening, "1");  // the opening has just been passed
     frames(2);
     ASSERT_TRUE(ms->tutorialScript->gameObject()->activeSelf());
@@ -146,12 +159,13 @@ TEST_F(Calendar, FreshInstallTutorialThenTheWheelThenTokenZero) {
     frames(1);
     EXPECT_EQ(badge(), "2");
     press(ui->btnDailyRewards);
-    EXPECT_TRUE(wheel->activeSelf()) << "the wheel comes first";
+    EXPECT_TRUE(ui->UIWheelOfFortune->activeSelf()) << "the wheel comes first";
     EXPECT_FALSE(ui->UIPopupDailyReward->activeSelf());
     EXPECT_EQ(badge(), "1");
-
-    wheel->setActive(false);
-    prefs().setString(keys::kWheelOfFortune, "1");  // what the wheel's spin stores
+    press(ui->UIWheelOfFortune->find("btn_close"));
+    EXPECT_EQ(badge(), "1");
+    spinTheWheel();
+    EXPECT_FALSE(wheel()->wantsOpening());
     press(ui->btnDailyRewards);
     EXPECT_TRUE(ui->UIPopupDailyReward->activeSelf());
     EXPECT_EQ(badge(), "none");
@@ -167,7 +181,7 @@ TEST_F(Calendar, FreshInstallTutorialThenTheWheelThenTokenZero) {
 TEST_F(Calendar, OnceADayForSevenDaysGivesTokensZeroToSix) {
     boot();
     for (int day = 0; day < 7; ++day) {
-        EXPECT_EQ(badge(), "1") << "day " << day;
+        EXPECT_EQ(badge(), "2") << "day " << day;
         EXPECT_EQ(offered(), day);
         const std::int64_t before = db->gold;
         const std::int64_t prize = cal->token(day)->prizeCoin;
@@ -280,15 +294,10 @@ TEST_F(Calendar, TheClaimButtonPaysOncePerDay) {
 }
 
 TEST_F(Calendar, TheBadgeShowsTwoThenOneThenNothing) {
-    load();
-    eng::GameObject* wheel = game->runtime().scene().createObject("WheelStandIn");
-    wheel->setActive(false);
-    ui->UIWheelOfFortune = wheel;
-    frames(2);
+    boot();
     EXPECT_EQ(badge(), "2");
-    press(ui->btnDailyRewards);
+    spinTheWheel();
     EXPECT_EQ(badge(), "1");
-    prefs().setString(keys::kWheelOfFortune, "1");
     press(ui->btnDailyRewards);
     EXPECT_EQ(badge(), "none") << "the calendar was looked at, claimed or not";
     EXPECT_EQ(ms->notifGift, 0);
