@@ -268,6 +268,7 @@ TEST_F(Calendar, MbaKoreaUnlocksPerformerThreeAtOnceAndStoresIt) {
     // The last token: the calendar is finished from the next day on.
     restart(kDay);
     EXPECT_EQ(prefs().getInt(keys::kCalendarCollected), game::calendar::kTokenCount);
+    spinTheWheel();
     EXPECT_EQ(badge(), "none");
     EXPECT_EQ(offered(), -1);
     for (int i = 0; i < game::calendar::kTokenCount; ++i) EXPECT_TRUE(stamped(i)) << i;
@@ -305,7 +306,7 @@ TEST_F(Calendar, TheBadgeShowsTwoThenOneThenNothing) {
 
 TEST_F(Calendar, TheTooltipTellsTheTokensPrizeAndStaysOnTheBoard) {
     boot();
-    press(ui->btnDailyRewards);
+    ASSERT_EQ(offered(), 0);
     press(cal->token(0)->gameObject());
     eng::GameObject* tip = cal->toolTips;
     ASSERT_TRUE(tip->activeSelf());
