@@ -54,6 +54,8 @@ constexpr std::array kTable{
         "a new day writes \"0\""),
     row(kWheelLastSpin, Type::Text, "wheel of fortune", "local date of the latest day spun on, \"YYYY-MM-DD\"",
         "never spun"),
+    row(kCalendarLastClaim, Type::Text, "login calendar", "local date of the latest day claimed on, \"YYYY-MM-DD\"",
+        "never claimed"),
     row(kTelevision, Type::Int, "login calendar", "1 once the television prize was won", "no television"),
     row(kVideoAdsLimit, Type::Int, "MainScript::setDailyVideoAdsBonus; arisan", "the arisan's daily advert allowance",
         "created as 1 by the arisan"),

@@ -30,6 +30,7 @@ inline constexpr const char* kDailyCalendar = "LintParDataDailyLongReward";
 inline constexpr const char* kCalendarCollected = "LintParDataDailyLongRewardCollected";
 inline constexpr const char* kWheelOfFortune = "LintParDataWheelOfFortune";
 inline constexpr const char* kWheelLastSpin = "LintParDataWheelLastSpin";
+inline constexpr const char* kCalendarLastClaim = "LintParDataCalendarLastClaim";
 inline constexpr const char* kTelevision = "LintParDataTV";
 inline constexpr const char* kVideoAdsLimit = "LintParVideoAdsLimit";
 inline constexpr const char* kCurrentMission = "LintParDataCurMission";

@@ -2,12 +2,14 @@
 #include "game/rewards/DailyGifts.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Numeric.h"
 #include "engine/PrefStore.h"
+#include "engine/Probe.h"
 #include "engine/Runtime.h"
 #include "engine/ui/Graphic.h"
 #include "game/core/GameScene.h"
@@ -30,6 +32,13 @@ constexpr double kTicksPerMinute = 60.0 * eng::Clock::kTicksPerSecond;
 std::string prefText(const char* key) {
     eng::PrefStore* p = eng::Runtime::currentPrefs();
     return p ? p->getString(key) : std::string();
+}
+
+bool validDate(const std::string& s) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (s[i] < '0' || s[i] > '9') return false;
+    return true;
 }
 
 bool calendarWaiting() {
@@ -90,6 +99,13 @@ std::int32_t giftsWaiting() {
     return calendarWaiting() ? kBadgeCalendar : 0;
 }
 
+std::string todayText() {
+    const eng::DateTime d = eng::Runtime::get().clock().nowLocal();
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+}
+
 bool lastRunOnAnotherDate() {
     eng::PrefStore* p = eng::Runtime::currentPrefs();
     if (!p || !p->hasKey(keys::kClock)) return false;
@@ -101,15 +117,42 @@ bool lastRunOnAnotherDate() {
     return last.year != now.year || last.month != now.month || last.day != now.day;
 }
 
+void addProbes(const void* owner) {
+    auto& probes = eng::Probes::instance();
+    probes.add("calendar.token", owner, [] {
+        eng::PrefStore* p = eng::Runtime::currentPrefs();
+        return eng::num::formatInt(calendarWaiting() ? p->getInt(keys::kCalendarCollected, 0) : -1);
+    });
+    probes.add("calendar.collected", owner, [] {
+        eng::PrefStore* p = eng::Runtime::currentPrefs();
+        return eng::num::formatInt(p ? p->getInt(keys::kCalendarCollected, 0) : 0);
+    });
+    probes.add("giftBadge", owner, [] {
+        eng::GameObject* btn = GameScene::get().ui.btnDailyRewards;
+        eng::GameObject* badge = btn ? btn->find("icon_new") : nullptr;
+        if (!badge || !badge->activeInHierarchy()) return std::string("none");
+        eng::GameObject* label = badge->find("txt_notif");
+        auto* t = label ? label->getComponent<eng::Text>() : nullptr;
+        return t ? t->text : std::string("none");
+    });
+}
+
 }  // namespace gifts
 
 // Decided after the day's reset: a day whose token was claimed yesterday moves on by one,
-// any other start leaves the claimable token where it is.
+// any other start leaves the claimable token where it is. A clock set back to a day already
+// claimed on (or before it) offers nothing until a later day.
 void MainScript::startDailyGifts(bool newDayAfterClaim) {
-    if (newDayAfterClaim)
+    eng::PrefStore* prefs = eng::Runtime::currentPrefs();
+    const std::string last = prefs ? prefs->getString(keys::kCalendarLastClaim) : std::string();
+    if (prefs && validDate(last) && gifts::todayText() <= last) {
+        prefs->setString(keys::kDailyCalendar, "1");
+    } else if (newDayAfterClaim) {
         if (PopupDailyReward* c = gifts::calendar()) c->setTodaysReward();
+    }
     gifts::setGiftBadge(gifts::giftsWaiting());
     GameScene::get().ui.updateUI();
+    gifts::addProbes(this);
 }
 
 void UIManager::showUIPopupDailyReward() {

@@ -3,6 +3,7 @@
 // login calendar share the button and its badge (2: the wheel waits, 1: only
 // the calendar, hidden: nothing left or the calendar was looked at).
 #include <cstdint>
+#include <string>
 
 namespace game {
 
@@ -22,6 +23,10 @@ void openCalendar();
 void setGiftBadge(std::int32_t count);
 // The count the badge shows for the current flags.
 std::int32_t giftsWaiting();
+// print and expect see the calendar's claimable token (-1: none), its counter and the gift badge.
+void addProbes(const void* owner);
+// Today's local date, "YYYY-MM-DD".
+std::string todayText();
 // The last stored clock of a run lies on another date than today, whatever the day of the month.
 bool lastRunOnAnotherDate();
 

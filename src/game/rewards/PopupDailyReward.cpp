@@ -14,6 +14,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/persistence/StoreKeys.h"
+#include "game/rewards/DailyGifts.h"
 #include "game/rewards/DailyRewardPrize.h"
 #include "game/rewards/PopupDailyRewardToken.h"
 #include "game/ui/UIManager.h"
@@ -131,6 +132,7 @@ void PopupDailyReward::claim() {
     if (!prefs || !t || isClaimed || prefs->getString(keys::kDailyCalendar) != "0") return;
     GameScene& scene = GameScene::get();
     prefs->setString(keys::kDailyCalendar, "1");
+    prefs->setString(keys::kCalendarLastClaim, gifts::todayText());
     scene.db.JSONSaveFile["LintDDayRew"] = "1";
     if (!t->prepared()) t->prepare();
     t->claimThisReward();

@@ -43,6 +43,7 @@ TEST(StoreKeys, TheTableHoldsTheStoresKeyTexts) {
                                             "LintParDataDailyLongRewardCollected",
                                             "LintParDataWheelOfFortune",
                                             "LintParDataWheelLastSpin",
+                                            "LintParDataCalendarLastClaim",
                                             "LintParDataTV",
                                             "LintParVideoAdsLimit",
                                             "LintParDataCurMission",

@@ -215,6 +215,20 @@ TEST_F(Calendar, RestartsOnOneDayNeverSkipOrRepeatAToken) {
     EXPECT_EQ(prefs().getInt(keys::kCalendarCollected), 1);
 }
 
+TEST_F(Calendar, AClockSetBackOffersNoTokenTwice) {
+    boot();
+    ASSERT_EQ(claimToday(), 0);
+    restart(kDay);
+    ASSERT_EQ(claimToday(), 1);
+    restart(-kDay);  // back to the day of token 0
+    EXPECT_EQ(offered(), -1);
+    restart(kDay);  // the day token 1 was claimed on
+    EXPECT_EQ(offered(), -1);
+    restart(kDay);
+    EXPECT_EQ(offered(), 2);
+    EXPECT_EQ(prefs().getInt(keys::kCalendarCollected), 2);
+}
+
 TEST_F(Calendar, TheSameDayOfTheNextMonthIsANewDay) {
     boot();
     ASSERT_EQ(claimToday(), 0);
