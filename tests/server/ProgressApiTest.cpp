@@ -32,7 +32,8 @@ TEST_P(ProgressApi, AchievementProgressIsClampedAndNeverGoesDown) {
     const auto all = call(*client, "GET", "/api/v1/achievements", a.token).body["achievements"];
     ASSERT_EQ(all.size(), 8u) << all;
     for (const auto& item : all) EXPECT_EQ(item["progress"], item["id"] == "achievement_salon" ? 100.0 : 0.0) << item;
-    for (const auto& item : call(*client, "GET", "/api/v1/achievements", b.token).body["achievements"])
+    const auto others = call(*client, "GET", "/api/v1/achievements", b.token);
+    for (const auto& item : others.body["achievements"])
         EXPECT_EQ(item["progress"], 0.0) << "another account's progress is its own";
     lptest::expectError(call(*client, "POST", "/api/v1/achievements/achievement_nope", a.token, R"({"progress": 1})"),
                         404, "not_found");
