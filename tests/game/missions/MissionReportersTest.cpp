@@ -71,4 +71,18 @@ TEST_F(MissionReporters, ShakesCountForTheShakingMissionOnly) {
     EXPECT_EQ(driver->query("shakeCount"), std::to_string(before + 4));
 }
 
+TEST_F(MissionReporters, ThePageFollowsALanguageChange) {
+    startWith(6);
+    const std::string card =
+        "MainUI/UpgradeUI/Content/UpgradeUIParent/UIPageMissionUpgrade/panelUIMissionUpgrade/"
+        "MissionContent/";
+    game::UIManager& ui = game::GameScene::get().ui;
+    ui.changeLanguage("indonesia");
+    EXPECT_EQ(driver->textAt(card + "txt_name"), "Perluas Rute");
+    EXPECT_EQ(driver->textAt(card + "txt_des"), "Beli peningkatan rute 3x");
+    ui.changeLanguage("english");
+    EXPECT_EQ(driver->textAt(card + "txt_name"), "Extend the Route");
+    EXPECT_EQ(driver->textAt(card + "txt_des"), "Buy route upgrades 3x");
+}
+
 }  // namespace
