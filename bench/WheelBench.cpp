@@ -79,6 +79,7 @@ void BM_WheelOpenToFirstFrame720p(benchmark::State& state) {
     }
     eng::sdl::shutdownSdl();
 }
-BENCHMARK(BM_WheelOpenToFirstFrame720p)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Each iteration also draws two frames: a fixed count keeps the run short.
+BENCHMARK(BM_WheelOpenToFirstFrame720p)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
