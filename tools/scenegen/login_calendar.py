@@ -17,8 +17,8 @@ TEXTS = {}
 
 # The board: seven days a row, tokens and steps in canvas units.
 COLUMNS = 7
-TOKEN = 80
-STEP = 88
+TOKEN = 74
+STEP = 82
 ROWS = 5
 BOARD_SIZE = (COLUMNS * STEP, ROWS * STEP)
 
@@ -59,14 +59,14 @@ def token(i):
     comp = {"type": "PopupDailyRewardToken", "prizeMultiplier": multiplier(i), "specialPrize": bool(special),
             "prizeNameID": name}
     kids = [
-        ui("icon", rect((0.5, 0.5), pos=(0, 4), size=(50, 50)), [image(sprite)]),
+        ui("icon", rect((0.5, 0.5), pos=(0, 4), size=(46, 46)), [image(sprite)]),
         ui("txt_day", rect((0, 1), pivot=(0, 1), pos=(6, -2), size=(40, 22)),
            [text(str(i + 1), 18, hud.INK, align="UpperLeft", wrap=False)]),
     ]
     if not special:
         kids.append(ui("txt_times", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 2), size=(70, 20)),
                        [text("x%d" % multiplier(i), 16, GOLD_INK, wrap=False)]))
-    kids.append(ui("img_claim", rect((0.5, 0.5), pos=(0, 0), size=(62, 62)), [image("art/calendarClaimed")],
+    kids.append(ui("img_claim", rect((0.5, 0.5), pos=(0, 0), size=(58, 58)), [image("art/calendarClaimed")],
                    active=False))
     return ui("Day%02d" % (i + 1), rect((0, 1), pivot=(0.5, 0.5), pos=slot(i), size=(TOKEN, TOKEN)),
               [image("art/panelFlat", colour, raycast=True, cornerRadius=16), button_comp(), comp], kids)
@@ -86,13 +86,13 @@ def board():
 
 def calendar_popup():
     w, h = BOARD_SIZE
-    size = (w + 80, h + 84 + 120)
+    size = (w + 80, h + 84 + 112)
     comps = [{"type": "PopupDailyReward", "popupPrize": PRIZE, "contentGO": BOARD + "/Content",
               "toolTips": BOARD + "/toolTips", "imgBaru": BOARD + "/imgBaru", "claimedSound": "upgrade"}]
     claim = hud.popup_button("btn_claim", ("calendarBtnKlaim", "Ambil hadiah", "Claim the prize"), None,
                              (0.26, 0.74), GOLD, GOLD_INK)
     return hud.popup("UIPopupDailyReward", ("calendarTitle", "Hadiah harian", "Daily gifts"), size, GOLD,
-                     content=False, close=True, comps=comps, grow=0.2, extra=[board(), claim])
+                     content=False, close=True, comps=comps, grow=0.1, extra=[board(), claim])
 
 
 def prize_popup():
