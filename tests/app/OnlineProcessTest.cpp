@@ -56,7 +56,8 @@ TEST_F(OnlineProcess, PlaysAgainstTheServerGivenOnTheCommandLine) {
     const std::string db = "sqlite:" + (dir / "server" / "server.sqlite").string();
     fs::create_directories(dir / "server");
     ASSERT_EQ(lptest::admin(db, {"coupon", "add", "LEBARAN", "5000"}, dir / "server").exitCode, 0);
-    lptest::ServerProcess server({"--content", (dir / "content").string()}, dir / "server");
+    lptest::ServerProcess server(lptest::withQuietServerHour({"--content", (dir / "content").string()}),
+                                 dir / "server");
     ASSERT_TRUE(server.running()) << server.errors();
 
     const std::string script = R"(network

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,5 +121,21 @@ private:
     int port_ = 0;
     int exitCode_ = -1;
 };
+
+// The --clock-offset that puts the server's clock (UTC+7) at half past `hour` today.
+// The game's evening event follows the server's hour, so a test that does not test
+// the event pins the hour away from it rather than depending on when it runs.
+inline long clockOffsetForServerHour(int hour) {
+    const long now = static_cast<long>(std::time(nullptr)) + 7 * 3600;
+    return (now - now % 86400) + hour * 3600 + 1800 - now;
+}
+
+// Server arguments of a test whose server hour does not matter: mid-morning in UTC+7.
+inline std::vector<std::string> withQuietServerHour(std::vector<std::string> args) {
+    constexpr int kQuietHour = 10;  // far from the evening event in every device zone the tests use
+    args.push_back("--clock-offset");
+    args.push_back(std::to_string(clockOffsetForServerHour(kQuietHour)));
+    return args;
+}
 
 }  // namespace lptest

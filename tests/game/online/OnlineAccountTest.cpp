@@ -69,7 +69,7 @@ TEST_F(OnlineAccountTest, SignedInOnceTheNameShownAndChangedInTheOnlinePopup) {
     EXPECT_EQ(game->runtime().web().pending(), 0u);
 
     // Another server address signs in anew; the first server's token stays with it.
-    lptest::ServerProcess other({"--content", contentDir.string()}, root / "other");
+    lptest::ServerProcess other(lptest::withQuietServerHour({"--content", contentDir.string()}), root / "other");
     ASSERT_TRUE(other.running()) << other.errors();
     startGame({other.baseUrl()});
     ASSERT_TRUE(settle());

@@ -113,11 +113,6 @@ TEST_F(OnlineGameTest, OnlyAProperAnswerReplacesTheStoredComments) {
 }
 
 // Seconds to add to the system clock so that it is `hour`:30 in UTC+7.
-long offsetForServerHour(int hour) {
-    const long now = static_cast<long>(std::time(nullptr)) + 7 * 3600;
-    return (now - now % 86400) + hour * 3600 + 1800 - now;
-}
-
 TEST_F(OnlineGameTest, TheEventCatComesInTheEveningOfTheDevicesZone) {
     struct Case {
         int serverHour;
@@ -135,7 +130,7 @@ TEST_F(OnlineGameTest, TheEventCatComesInTheEveningOfTheDevicesZone) {
         SCOPED_TRACE(std::to_string(c.serverHour) + " at " + c.local);
         game.reset();  // its open connections would hold up the server's stop
         server.reset();
-        startServer({"--clock-offset", std::to_string(offsetForServerHour(c.serverHour))});
+        startServer({"--clock-offset", std::to_string(lptest::clockOffsetForServerHour(c.serverHour))});
         fs::remove_all(dataDir);
         startGame({server->baseUrl(), "1.4", c.local, c.zoneMinutes},
                   [](eng::Runtime& rt) { EXPECT_FALSE(rt.scene().find(kEventCat)->activeSelf()); });

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -73,9 +74,11 @@ protected:
         fs::resize_file(contentDir / name, 2u << 20);
     }
 
-    // The real server on the test's content folder.
+    // The real server on the test's content folder; its hour is a quiet one unless extra sets the clock.
     void startServer(std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {"--content", contentDir.string()};
+        if (std::find(extra.begin(), extra.end(), "--clock-offset") == extra.end())
+            args = lptest::withQuietServerHour(args);
         args.insert(args.end(), extra.begin(), extra.end());
         server = std::make_unique<lptest::ServerProcess>(args, root / "server");
         ASSERT_TRUE(server->running()) << server->errors();
