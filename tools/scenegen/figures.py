@@ -126,7 +126,7 @@ def singer(base):
 
 def simple_performer(base, name, shirt, pants, hair, skin, popularity, price, stars=False, dress=False,
                      hat=None):
-    """Performers 1-4: simple figures for now, each its own colours."""
+    """Performers 1-4: simple figures, each its own colours."""
     hair_kids = [hair_cap("Hair", hair, y=0.42, sx=0.62, sy=0.4, z=0.06)]
     if dress:
         hair_kids.append(mesh("Long", "Cylinder", (0, 0.12, 0.12), (0.6, 0.5, 0.3), hair, segments=12))

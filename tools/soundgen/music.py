@@ -159,18 +159,18 @@ def melody(chords, rng, per_bar):
     return out
 
 
-def render(m, spec):
-    rng = random.Random(100 + spec["seed"])
-    beat = 60.0 / spec["bpm"]
+def render(m, track):
+    rng = random.Random(100 + track["seed"])
+    beat = 60.0 / track["bpm"]
     bar = 4 * beat
-    chords = spec["chords"]
+    chords = track["chords"]
     loop = Loop(m, bar * len(chords))
     cache = Cache()
     for b, chord in enumerate(chords):
         t0 = b * bar
         tones = CHORDS[chord]
-        if spec.get("strum"):
-            soft = spec["strum"] == "soft"
+        if track.get("strum"):
+            soft = track["strum"] == "soft"
             # Down on 1 and 3, up-strums (softer) on the off-beats.
             pattern = ((0.0, 1.0), (1.5, 0.55), (2.0, 0.85), (3.5, 0.55)) if not soft else ((0.0, 0.8), (2.0, 0.6))
             for at, gain in pattern:
@@ -185,32 +185,32 @@ def render(m, spec):
                     return out
 
                 loop.add(cache.get(key, build), t0 + at * beat, 0.32 * gain)
-        if spec.get("arp"):
+        if track.get("arp"):
             for k in range(8):
                 name = tones[1 + k % 3] if k % 4 != 3 else tones[2]
                 f = m.note(name) * 2.0
                 loop.add(cache.get(("blip", f), lambda f=f: square_blip(m, f, beat * 0.6)), t0 + k * beat / 2, 0.18)
-        if spec.get("bass"):
+        if track.get("bass"):
             root = m.note(tones[0])
             while root > 130.0:
                 root /= 2.0
             fifth = root * 1.5
             for at, f in ((0.0, root), (2.0, fifth), (3.0, root)):
                 loop.add(cache.get(("bass", f), lambda f=f: bass(m, f, beat * 1.6)), t0 + at * beat, 0.55)
-        if spec.get("shaker"):
+        if track.get("shaker"):
             for k in range(8):
                 loop.add(cache.get(("shaker", k % 2), lambda: shaker(m, rng)), t0 + k * beat / 2,
                          0.12 if k % 2 else 0.07)
-        if spec.get("kendang"):
+        if track.get("kendang"):
             dhung = cache.get("kendang", lambda: m.drum())
             for at, gain in ((0.0, 0.5), (1.5, 0.3), (2.5, 0.35), (3.0, 0.3), (3.5, 0.25)):
                 loop.add(dhung, t0 + at * beat, gain)
-        if spec.get("drums"):
+        if track.get("drums"):
             for k in range(4):
                 loop.add(cache.get("kick", lambda: kick(m, rng)), t0 + k * beat, 0.5 if k % 2 == 0 else 0.35)
                 if k % 2 == 1:
                     loop.add(cache.get("snare", lambda: snare(m, rng)), t0 + k * beat, 0.22)
-    lead = spec.get("lead")
+    lead = track.get("lead")
     if lead:
         per_bar = 4 if lead != "blip" else 8
         for b, notes in enumerate(melody(chords, rng, per_bar)):
@@ -239,4 +239,4 @@ def render(m, spec):
 
 def tracks(m):
     """Name -> builder of the samples of one whole loop."""
-    return {name: (lambda spec=spec: render(m, spec)) for name, spec in TRACKS.items()}
+    return {name: (lambda track=track: render(m, track)) for name, track in TRACKS.items()}
