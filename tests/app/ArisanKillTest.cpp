@@ -39,20 +39,8 @@ constexpr const char* kPlayArisan =
     "expect arisan.finished == true\n"
     "press PopupUI/UIPopupArisan/btn_iklan\n";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// The value of NAME in "NAME=value" lines.
-std::optional<std::string> printed(const std::string& out, const std::string& name) {
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
-    return std::nullopt;
-}
+using lptest::printed;
+using lptest::readFile;
 
 std::int64_t number(const std::optional<std::string>& text) {
     auto v = text ? eng::num::parseInt64(*text) : std::nullopt;

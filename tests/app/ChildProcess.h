@@ -1,12 +1,15 @@
 #pragma once
 // The game binary as a child process, for the tests that run it whole: started
-// with its output in files, waited for with or without a time limit.
+// with its output in files, waited for with or without a time limit, its
+// output read back.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +52,22 @@ inline std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds limit) {
         if (waitpid(pid, &status, WNOHANG) == pid) return exitCodeOf(status);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    return std::nullopt;
+}
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string readFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The value of NAME in a script's "NAME=value" output lines; nullopt when none says it.
+inline std::optional<std::string> printed(const std::string& out, const std::string& name) {
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(name + "=", 0) == 0) return line.substr(name.size() + 1);
     return std::nullopt;
 }
 

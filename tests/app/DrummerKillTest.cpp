@@ -24,20 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using lptest::readFile;
 
 // The value printed as NAME=value, or "" when not printed.
-std::string printed(const std::string& out, const std::string& name) {
-    const auto at = out.find(name + "=");
-    if (at == std::string::npos) return "";
-    const auto from = at + name.size() + 1;
-    return out.substr(from, out.find('\n', from) - from);
-}
+std::string printed(const std::string& out, const std::string& name) { return lptest::printed(out, name).value_or(""); }
 
 class DrummerKill : public ::testing::Test {
 protected:

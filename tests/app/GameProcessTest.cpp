@@ -29,12 +29,7 @@ struct RunResult {
     std::string out, err;
 };
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using lptest::readFile;
 
 class GameProcess : public ::testing::Test {
 protected:

@@ -25,12 +25,7 @@ using namespace std::chrono_literals;
 // Generous: these are checks that nothing hangs, not speed goals.
 constexpr auto kHangLimit = 120s;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using lptest::readFile;
 
 // A stored comment list of one word of 1 MB, then 20 strokes: the 20th makes
 // the driver say a comment in his balloon.

@@ -18,12 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using lptest::readFile;
 
 // The printed values, one map per group of the output; a print of "frame" starts a group.
 std::vector<std::map<std::string, std::string>> sections(const std::string& out) {

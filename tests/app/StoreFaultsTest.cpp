@@ -39,12 +39,7 @@ constexpr const char* kCannotSave = "Progres tidak bisa disimpan sekarang.";
 constexpr const char* kDiskFull = "Memori penuh: progres tidak bisa disimpan. Kosongkan sedikit ruang ya.";
 constexpr const char* kSavedAgain = "Progres tersimpan lagi.";
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using lptest::readFile;
 
 std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
