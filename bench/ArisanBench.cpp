@@ -7,43 +7,32 @@
 // LP_ARISAN_BENCH_PNG to a path to keep the frame with the popup.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
-#include "BenchGame.h"
+#include "DrawBench.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/sdl/SceneRenderer.h"
-#include "engine/sdl/SdlBackend.h"
 #include "game/core/MainScript.h"
 #include "game/events/ArisanScript.h"
 #include "game/ui/UIManager.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+using bench::msSince;
+using Clock = bench::SteadyClock;
 
 void BM_ArisanPopupOverFullBus720p(benchmark::State& state) {
-    bench::BenchGame game("arisanbench");
-    if (!game.start(true)) {
-        state.SkipWithError(game.error().c_str());
-        return;
-    }
-    if (!eng::sdl::initSdl(true)) {
-        state.SkipWithError("SDL cannot start");
-        return;
-    }
+    bench::FullBusDrawing bus("arisanbench");
+    if (!bus.start(state)) return;
     {
-        auto& rt = game.runtime();
-        const float dt = 1.0f / 60.0f;
+        auto& rt = bus.runtime();
+        const float dt = bench::FullBusDrawing::kStep;
         const eng::Vec2 stage{640, 400};
-        for (int i = 0; i < 180; ++i) rt.frame(dt);  // every seat taken
         auto* ui = rt.scene().find("UI")->getComponent<game::UIManager>();
         eng::GameObject* popup = ui->UIPopupArisan;
         auto* arisan = popup->getComponent<game::ArisanScript>();
@@ -51,7 +40,7 @@ void BM_ArisanPopupOverFullBus720p(benchmark::State& state) {
         for (int i = 0; i < arisan->shakeCountMax; ++i) arisan->countShake();
         for (int i = 0; i < 30; ++i) rt.frame(dt);  // the fountains are full
 
-        eng::sdl::OffscreenTarget target(game.config().width, game.config().height);
+        eng::sdl::OffscreenTarget target(bus.width(), bus.height());
         auto renderer = std::make_unique<eng::sdl::SceneRenderer>(target.renderer(), rt.resources());
         renderer->render(rt);  // textures and texts made once, as in a running game
         double withMs = 0, withoutMs = 0;
@@ -84,7 +73,6 @@ void BM_ArisanPopupOverFullBus720p(benchmark::State& state) {
             renderer->saveScreenshot(png);
         }
     }
-    eng::sdl::shutdownSdl();
 }
 BENCHMARK(BM_ArisanPopupOverFullBus720p)->UseManualTime()->Unit(benchmark::kMillisecond);
 
