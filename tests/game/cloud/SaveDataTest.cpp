@@ -72,8 +72,7 @@ TEST(SaveDataTest, WriterProducesTheRecordLayoutByteForByte) {
 
 TEST(SaveDataTest, LargeDocumentAndMultiByteTextRoundTrip) {
     std::string doc = "{";
-    for (int i = 0; doc.size() < 100 * 1024; ++i)
-        doc += "\"UpgGOManager1" + std::to_string(i) + "\":\"150; 1; 2\",";
+    for (int i = 0; doc.size() < 100 * 1024; ++i) doc += "\"UpgGOManager1" + std::to_string(i) + "\":\"150; 1; 2\",";
     doc += "\"SaveTime\":\"24/12/2026 17:30:00\",\"Nama\":\"Bus Ñandú 🚌\"}";
     const Bytes bytes = SaveData::ToBytes(SaveData{doc});
     // A text of this size needs a three-group length prefix.
