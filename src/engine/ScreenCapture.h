@@ -2,7 +2,7 @@
 // Pictures of the drawn frame asked for by the game. The game asks; the front
 // end that draws frames (the window, the headless driver) writes the next frame
 // it draws into the asked file before showing it, and the answer comes back on
-// the main thread in a later frame. Without a front end nothing is written and
+// the main thread in a frame after the request. Without a front end nothing is written and
 // the request waits.
 #include <filesystem>
 #include <functional>

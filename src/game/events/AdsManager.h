@@ -50,7 +50,7 @@ public:
 
     // Whether an advert is ready to show.
     bool isLoaded() const;
-    // Whether an advert is on screen (shown, not yet closed).
+    // Whether an advert is on screen (shown and still open).
     bool isShowing() const { return !showing_.empty(); }
 
     // --- the service's reports (any thread)

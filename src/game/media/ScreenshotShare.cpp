@@ -183,7 +183,7 @@ void UIManager::TakeScreenShotAndShare() {
         captureFailed(*this, error);
         return;
     }
-    // The answer comes in a later frame: this shell may be gone by then (a restart).
+    // The answer comes in a frame after this one: this shell may be gone by then (a restart).
     std::weak_ptr<eng::GameObject> watch = gameObject()->weak();
     rt.screenCapture().request(shot, [this, watch, shot, baseName](bool written) {
         const auto alive = watch.lock();

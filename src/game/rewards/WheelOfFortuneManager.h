@@ -67,7 +67,7 @@ public:
     // The daily button's question: today's spin is still to take, or a spin of this run waits to be
     // finished or claimed.
     bool wantsOpening() const;
-    // A result is shown and not yet claimed.
+    // A result is shown and waits for its claim.
     bool holdsResult() const { return hasResult_; }
     // Today's spin is still to take: not spun today, and the day is later than the last spin's.
     static bool spinAvailableToday();
