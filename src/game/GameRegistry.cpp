@@ -83,6 +83,10 @@ void registerGameComponents() {
     r.method<UIManager>("toggleSound", &UIManager::toggleSound);
     r.method<UIManager>("toggleVibrate", &UIManager::toggleVibrate);
     r.method<UIManager>("toggleVfx", &UIManager::toggleVfx);
+    r.method<UIManager>("saveDataToCloudManual", &UIManager::saveDataToCloudManual);
+    r.method<UIManager>("loadDataFromCloudManual", &UIManager::loadDataFromCloudManual);
+    r.method<UIManager>("postScoreToLeaderboard", &UIManager::postScoreToLeaderboard);
+    r.method<UIManager>("showAchievementsBoard", &UIManager::showAchievementsBoard);
     r.add<AdsManager>();
     r.add<HouseAdvertCard>();
     r.method<HouseAdvertCard>("close", &HouseAdvertCard::close);

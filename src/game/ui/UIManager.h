@@ -216,6 +216,16 @@ public:
     void toggleVfx();
     void refreshToggleOption();
 
+    // --- the options popup's online entries (cloud/CloudButtons.cpp, online/BoardButtons.cpp)
+    // Stamps the save document and copies it to the player's cloud save.
+    void saveDataToCloudManual();
+    // Asks for confirmation, then replaces the local progress with the cloud save.
+    void loadDataFromCloudManual();
+    // Posts the gold to the leaderboard and shows the leaderboard screen.
+    void postScoreToLeaderboard();
+    // Shows the achievements screen.
+    void showAchievementsBoard();
+
     void awake() override;
     void start() override;
     void update() override;
