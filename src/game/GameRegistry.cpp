@@ -36,6 +36,7 @@
 #include "game/stage/SupirScript.h"
 #include "game/ui/TutorialScript.h"
 #include "game/ui/PopupRegistry.h"
+#include "game/ui/OptionsRegistry.h"
 #include "game/ui/HouseAdvert.h"
 #include "game/ui/UIManager.h"
 
@@ -62,6 +63,7 @@ void registerGameComponents() {
     r.add<UIManager>();
     r.add<TutorialScript>();
     registerPopupMethods(r);
+    registerOptionsComponents(r);
     // progression
     r.add<UpgradeGOManager>();
     registerUpgradePanelComponents(r);

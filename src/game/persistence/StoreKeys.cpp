@@ -73,6 +73,8 @@ constexpr std::array kTable{
     row(kCoupon, Type::Text, "coupon box", "the last coupon code redeemed", "no code redeemed"),
     row(kCloudSaving, Type::Int, "MainScript::SettingThings; cloud save",
         "0 at every start, 1 once the cloud-save confirmation was shown", "0"),
+    row(kAnalytics, Type::Int, "options popup (ui/AnalyticsSwitch)", "0 when the player turned analytics off, else 1",
+        "analytics on"),
 };
 
 bool digitsOnly(std::string_view s) {

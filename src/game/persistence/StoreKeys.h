@@ -43,6 +43,7 @@ inline constexpr const char* kCommentsEN = "LintParArrKomEN";
 inline constexpr const char* kCheckOnline = "LintParCheckOnline";
 inline constexpr const char* kCoupon = "LintParDataKupon";
 inline constexpr const char* kCloudSaving = "LintParIsCloudSaving";
+inline constexpr const char* kAnalytics = "LintParAnalyticsAllowed";
 
 // The fare total of a stage: "LintParTotalTarif0", "LintParTotalTarif1", ...
 std::string fareTotal(int stage);

@@ -80,6 +80,7 @@ void UIManager::refreshToggleOption() {
         if (auto* img = b->getComponent<eng::Image>()) img->sprite = s.value != 1 ? toggleTabActive : toggleTabNormal;
         if (std::string(s.button) == "btn_vfx") vfxButton = b;
     }
+    refreshAnalyticsOption();
     GameScene& scene = GameScene::get();
     eng::GameObject* vfx = scene.hub.GOVfx;
     if (vfx) {

@@ -215,6 +215,10 @@ public:
     void toggleVibrate();
     void toggleVfx();
     void refreshToggleOption();
+    // Flip the analytics switch, store it and redraw its button (ui/AnalyticsSwitch.cpp).
+    void toggleAnalytics();
+    // Redraws the analytics switch's button from the stored choice.
+    void refreshAnalyticsOption();
 
     // --- the options popup's online entries (cloud/CloudButtons.cpp, online/BoardButtons.cpp)
     // Stamps the save document and copies it to the player's cloud save.

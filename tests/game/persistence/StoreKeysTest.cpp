@@ -55,7 +55,8 @@ TEST(StoreKeys, TheTableHoldsTheStoresKeyTexts) {
                                             "LintParArrKomEN",
                                             "LintParCheckOnline",
                                             "LintParDataKupon",
-                                            "LintParIsCloudSaving"};
+                                            "LintParIsCloudSaving",
+                                            "LintParAnalyticsAllowed"};
     std::set<std::string> inTable;
     for (const keys::StoredKey& k : keys::table()) {
         EXPECT_TRUE(inTable.insert(k.key).second) << k.key << " twice";
