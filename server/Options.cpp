@@ -48,6 +48,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cert->needs(key);
     key->needs(cert);
     cli.add_option("--workers", s.workers, "Worker threads")->check(CLI::Range(1, 512))->capture_default_str();
+    cli.add_option("--client-timeout-ms", s.clientTimeoutMs,
+                   "Time a client has to send a request's head, and the longest pause in a body (ms)")
+        ->check(CLI::Range(50, 600000))
+        ->capture_default_str();
     cli.add_flag("--serve-active-coupon", s.serveActiveCoupon,
                  "Serve LintarParuvel/activeCoupon.txt from the content folder (off: 404)");
     cli.add_option("--clock-offset", s.clockOffsetSeconds, "Seconds added to the system clock (for tests)");

@@ -15,6 +15,8 @@ struct ServeOptions {
     std::string db;          // empty: the default SQLite file
     std::string certFile, keyFile;
     int workers = 16;
+    // A client's request head must arrive within this, and a body may pause no longer.
+    int clientTimeoutMs = 5000;
     bool serveActiveCoupon = false;
     std::int64_t clockOffsetSeconds = 0;
     // Requests per second allowed per client address and per account; 0 turns a limit off.

@@ -17,6 +17,7 @@
 
 #include "AccessLog.h"
 #include "ApiRoutes.h"
+#include "ConnectionGate.h"
 #include "Content.h"
 #include "HttpErrors.h"
 #include "RateLimiter.h"
@@ -38,6 +39,8 @@ constexpr std::size_t kKeepAliveRequests = 1000;
 constexpr int kListenBacklog = 1024;
 // A client that sends nothing for this long is dropped.
 constexpr time_t kReadTimeoutSeconds = 5;
+// A request's line and header fields together.
+constexpr std::size_t kMaxHeadBytes = 32 * 1024;
 
 std::string defaultMessage(int status) {
     switch (status) {
@@ -96,18 +99,28 @@ int runServer(const ServeOptions& o) {
     ApiContext api{*storage, clock, perAccount, o.analyticsDays};
 
     std::unique_ptr<httplib::Server> svr;
+    GatedServer* gated = nullptr;
     if (!o.certFile.empty()) {
         auto tls = std::make_unique<httplib::SSLServer>(o.certFile.c_str(), o.keyFile.c_str());
         if (!tls->is_valid()) {
             std::cerr << "lintar-server: the certificate or key cannot be used\n";
             return 2;
         }
+        const int workers = o.workers;
+        tls->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<std::size_t>(workers)); };
         svr = std::move(tls);
     } else {
-        svr = std::make_unique<httplib::Server>();
+        GateLimits limits;
+        limits.workers = o.workers;
+        limits.client = std::chrono::milliseconds(o.clientTimeoutMs);
+        limits.idle = std::min<std::chrono::milliseconds>(std::chrono::seconds(kKeepAliveSeconds), limits.client);
+        limits.maxHeadBytes = kMaxHeadBytes;
+        limits.maxGateBodyBytes = kMaxBodyBytes;
+        limits.keepAliveRequests = kKeepAliveRequests;
+        auto plain = std::make_unique<GatedServer>(limits);
+        gated = plain.get();
+        svr = std::move(plain);
     }
-    const int workers = o.workers;
-    svr->new_task_queue = [workers] { return new httplib::ThreadPool(static_cast<std::size_t>(workers)); };
     svr->set_payload_max_length(kMaxAnyBodyBytes);
     svr->set_keep_alive_timeout(kKeepAliveSeconds);
     svr->set_keep_alive_max_count(kKeepAliveRequests);
@@ -211,6 +224,7 @@ int runServer(const ServeOptions& o) {
     const bool ok = svr->listen_after_bind();
     finished = true;
     stopper.join();
+    if (gated) gated->stopGate();
     log.event("stopped");
     return ok ? 0 : 1;
 }

@@ -56,9 +56,9 @@ struct Commit {
 // What one player did in a round, as the server answered it.
 struct Player {
     std::string id, token;
-    std::optional<Commit> current;    // the last document known to be current
-    std::vector<Commit> acked;        // acknowledged commits of this round
-    std::optional<Commit> inFlight;   // sent, no answer (the kill came)
+    std::optional<Commit> current;      // the last document known to be current
+    std::vector<Commit> acked;          // acknowledged commits of this round
+    std::optional<Commit> inFlight;     // sent, no answer (the kill came)
     std::vector<std::string> redeemed;  // codes answered "redeemed" this round
     std::int64_t played = 0;
 };
@@ -88,9 +88,9 @@ public:
             // The storage after the kill: it opens clean and holds what was acknowledged.
             if (round > 0) f.losses += checkStorage(round - 1);
             if (round < rounds) addCoupons(round);
-            lptest::ServerProcess server(
-                {"--db", db_, "--rate-per-address", "0", "--rate-per-account", "0", "--access-log", "", "--workers", "8"},
-                dir_ / "server");
+            lptest::ServerProcess server({"--db", db_, "--rate-per-address", "0", "--rate-per-account", "0",
+                                          "--access-log", "", "--workers", "8"},
+                                         dir_ / "server");
             if (!server.running()) {
                 ADD_FAILURE() << "the server does not start again after round " << round << ": " << server.errors();
                 ++f.losses;
@@ -215,7 +215,8 @@ private:
         for (auto& p : players_) {
             const auto cur = storage->save(p.id, kSave);
             if (!p.current && !cur) continue;
-            const bool keptAcked = cur && p.current && cur->version == p.current->version && cur->data == p.current->data;
+            const bool keptAcked = cur && p.current && cur->version == p.current->version &&
+                                   cur->data == p.current->data;
             const bool tookInFlight = cur && p.inFlight && cur->data == p.inFlight->data &&
                                       (!p.current || cur->version > p.current->version);
             if (!keptAcked && !tookInFlight) {
@@ -287,9 +288,10 @@ void soak(const char* name, const std::string& db, const std::filesystem::path& 
     const auto began = std::chrono::steady_clock::now();
     const Figures f = KillSoak(db, dir).run(roundsWanted());
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::cout << fmt::format("kill soak {}: rounds={} acknowledged_commits={} acknowledged_redemptions={} losses={} "
-                             "seconds={:.1f}\n",
-                             name, f.rounds, f.commits, f.redemptions, f.losses, seconds);
+    std::cout << fmt::format(
+        "kill soak {}: rounds={} acknowledged_commits={} acknowledged_redemptions={} losses={} "
+        "seconds={:.1f}\n",
+        name, f.rounds, f.commits, f.redemptions, f.losses, seconds);
     EXPECT_EQ(f.losses, 0);
     EXPECT_GT(f.commits, 0) << "every round had acknowledged commits";
 }
