@@ -72,8 +72,10 @@ int compareVersions(const Version& a, const Version& b) {
 
 std::optional<std::int64_t> parseInteger(std::string_view text) {
     text = trimmedBody(text);
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty()) return std::nullopt;
+    const bool plus = !text.empty() && text.front() == '+';
+    if (plus) text.remove_prefix(1);
+    // One sign only: "+-5" is not a number.
+    if (text.empty() || (plus && text.front() == '-')) return std::nullopt;
     std::int64_t n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;

@@ -51,6 +51,7 @@ TEST(ServerTexts, IntegersAndDatesAreCheckedAndNeverThrow) {
     EXPECT_EQ(parseInteger(" -3 "), -3);
     EXPECT_EQ(parseInteger("1 7"), std::nullopt);
     EXPECT_EQ(parseInteger("17h"), std::nullopt);
+    EXPECT_EQ(parseInteger("+-66"), std::nullopt);  // one sign only
     EXPECT_EQ(parseInteger("99999999999999999999"), std::nullopt);
     EXPECT_EQ(parseInteger(""), std::nullopt);
 
