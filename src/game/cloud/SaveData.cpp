@@ -97,7 +97,14 @@ public:
             }
             len |= static_cast<std::uint32_t>(b & 0x7FU) << (7 * groups);
             ++groups;
-            if ((b & 0x80U) == 0) break;
+            if ((b & 0x80U) == 0) {
+                // A zero last group after the first is a longer form of a shorter prefix: not what is written.
+                if (b == 0 && groups > 1) {
+                    fail();
+                    return {};
+                }
+                break;
+            }
         }
         if (len > in_.size() - pos_) {
             fail();
