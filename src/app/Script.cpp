@@ -243,7 +243,8 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
             c.value = std::string(rest.substr(1, rest.size() - 2));
         } else {
             auto n = parseNumber(rest);
-            if (!n || *n != static_cast<double>(static_cast<long long>(*n)) || *n > 2147483647.0 || *n < -2147483648.0)
+            // The range first: the cast of a number outside it is undefined.
+            if (!n || *n > 2147483647.0 || *n < -2147483648.0 || *n != static_cast<double>(static_cast<long long>(*n)))
                 throw ScriptError(lineNo,
                                   "store needs a quoted text or a 32-bit whole number (-2147483648 to "
                                   "2147483647), not \"" +

@@ -230,6 +230,7 @@ TEST(ScriptParse, NumbersOutsideTheirRangeAreErrorsThatSayTheRange) {
         {"tap 10 10 1e30 10", "0 <= X < 1280"},
         {"tap 1 1 2 2 3 3 4 4 5 5 6 6 7 7 8 8 9 9 10 10 11 11", "at most 10 points"},
         {"store LintParDataGold 2147483648", "-2147483648 to 2147483647"},
+        {"store LintParDataGold 1e20", "-2147483648 to 2147483647"},  // past what a cast to long long takes
     };
     for (auto& c : cases) {
         try {
