@@ -107,7 +107,8 @@ std::optional<std::int64_t> parsePrize(std::string_view text, std::string& why) 
 }
 
 bool isIsoDate(std::string_view t) {
-    if (t.size() != 10 || t[4] != '-' || t[7] != '-') return false;
+    // A sign is no digit of a year: "-026-12-24" is no day.
+    if (t.size() != 10 || t[4] != '-' || t[7] != '-' || t[0] < '0' || t[0] > '9') return false;
     int y = 0;
     unsigned m = 0, d = 0;
     auto num = [&](std::size_t at, std::size_t n, auto& out) {
