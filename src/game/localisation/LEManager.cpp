@@ -1,9 +1,9 @@
 // Text lookup: every text asset of Localization/Assets is a JSON object
 // {"key": ["Indonesian", "English"]}; the first file (by name) that has a key wins.
 #include "game/localisation/LEManager.h"
+#include "game/localisation/TextFile.h"
 #include "game/persistence/StoreKeys.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include "engine/PrefStore.h"
@@ -16,28 +16,11 @@ LEManager* LEManager::live_ = nullptr;
 
 namespace {
 
-using TextMap = std::map<std::string, std::vector<std::string>>;
-
 void readTexts(TextMap& out) {
     out.clear();
     if (!eng::Runtime::exists()) return;
-    for (const auto& [name, body] : eng::Runtime::get().resources().loadAllTexts("Localization/Assets")) {
-        nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) {
-            spdlog::warn("Localisation file {} is not a JSON object; skipped", name);
-            continue;
-        }
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            if (out.count(it.key())) continue;
-            if (!it->is_array()) {
-                spdlog::warn("Localisation key {} in {} is not a list of texts; skipped", it.key(), name);
-                continue;
-            }
-            std::vector<std::string> perLanguage;
-            for (const auto& e : *it) perLanguage.push_back(e.is_string() ? e.get<std::string>() : std::string());
-            out.emplace(it.key(), std::move(perLanguage));
-        }
-    }
+    for (const auto& [name, body] : eng::Runtime::get().resources().loadAllTexts("Localization/Assets"))
+        addTextFile(body, name, out);
 }
 
 // An empty entry, or none at all, is "no text in this language": no fallback

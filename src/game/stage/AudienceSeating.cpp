@@ -16,6 +16,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/persistence/StoreKeys.h"
+#include "game/stage/CommentLines.h"
 #include "game/stage/PenontonScript.h"
 #include "game/stage/SeatScript.h"
 #include "game/ui/TutorialScript.h"
@@ -108,17 +109,7 @@ void MainScript::updateArrayKomentarPenonton() {
     else if (lang == 1) found = pick(keys::kCommentsEN, arrayKomentarEN);
     if (!found) return;
 
-    // Only the line feed splits: a carriage return stays part of its line.
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t nl = text.find('\n', from);
-        if (nl == std::string::npos) {
-            arrayKomentarPenonton.push_back(text.substr(from));
-            break;
-        }
-        arrayKomentarPenonton.push_back(text.substr(from, nl - from));
-        from = nl + 1;
-    }
+    arrayKomentarPenonton = commentLines(text);
 }
 
 void MainScript::stopAllPenontonAnimations() {
