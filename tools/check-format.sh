@@ -4,7 +4,7 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-files=$(find src server tests bench tools -name '*.cpp' -o -name '*.h' | sort)
+files=$(find src server tests bench tools fuzz -name '*.cpp' -o -name '*.h' | sort)
 if [ "${1:-}" = "--fix" ]; then
     echo "$files" | xargs clang-format -i
 else

@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(r == std::floor(r) && std::fabs(r - d) <= 0.5);
     }
     const std::int32_t fl = num::floorToInt32Sat(f);
-    if (std::isfinite(f) && f > -2147483648.0f && f < 2147483647.0f) FUZZ_CHECK(fl == static_cast<std::int32_t>(std::floor(f)));
+    if (std::isfinite(f) && f > -2147483648.0f && f < 2147483647.0f)
+        FUZZ_CHECK(fl == static_cast<std::int32_t>(std::floor(f)));
     return 0;
 }

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (auto d = on::parseServerDate(text)) {
-        const std::string again = std::to_string(d->day) + ";" + std::to_string(d->month) + ";" + std::to_string(d->year);
+        const std::string again =
+            std::to_string(d->day) + ";" + std::to_string(d->month) + ";" + std::to_string(d->year);
         const auto back = on::parseServerDate(again);
         FUZZ_CHECK(back && back->day == d->day && back->month == d->month && back->year == d->year);
     }

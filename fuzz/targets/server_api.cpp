@@ -1,0 +1,150 @@
+// lintar-server's routes, fed whole HTTP requests in memory (no socket): the
+// request line, headers and bodies of accounts, names, coupons, saved games,
+// the leaderboard, achievements and analytics. "$TOKEN" in the input stands for
+// the token of an account made at start. No request may make the server fail
+// (5xx), every refusal of a route is a JSON error with a code and a message,
+// and a committed saved game reads back as what was sent.
+#include <memory>
+#include <string>
+
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "../FuzzCheck.h"
+#include "ApiRoutes.h"
+#include "Content.h"
+#include "RateLimiter.h"
+#include "RequestLimits.h"
+#include "ServerClock.h"
+#include "Storage.h"
+#include "TextRoutes.h"
+
+namespace {
+
+using nlohmann::json;
+
+// One request's bytes in, the answer's bytes out.
+class MemoryStream final : public httplib::Stream {
+public:
+    explicit MemoryStream(std::string in) : in_(std::move(in)) {}
+    bool is_readable() const override { return true; }
+    bool is_writable() const override { return true; }
+    ssize_t read(char* ptr, size_t size) override {
+        const std::size_t n = std::min(size, in_.size() - pos_);
+        in_.copy(ptr, n, pos_);
+        pos_ += n;
+        return static_cast<ssize_t>(n);
+    }
+    ssize_t write(const char* ptr, size_t size) override {
+        out_.append(ptr, size);
+        return static_cast<ssize_t>(size);
+    }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 40000;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = "127.0.0.1";
+        port = 8480;
+    }
+    socket_t socket() const override { return INVALID_SOCKET; }
+    const std::string& out() const { return out_; }
+
+private:
+    std::string in_;
+    std::size_t pos_ = 0;
+    std::string out_;
+};
+
+class MemoryServer : public httplib::Server {
+public:
+    struct Answer {
+        int status = 0;  // 0: nothing written
+        std::string body;
+    };
+    Answer serve(std::string request) {
+        MemoryStream s(std::move(request));
+        bool closed = false;
+        process_request(s, true, closed, [](httplib::Request&) {});
+        Answer a;
+        const std::string& out = s.out();
+        if (out.rfind("HTTP/1.1 ", 0) != 0 || out.size() < 12) return a;
+        a.status = std::stoi(out.substr(9, 3));
+        if (const auto end = out.find("\r\n\r\n"); end != std::string::npos) a.body = out.substr(end + 4);
+        return a;
+    }
+};
+
+struct World {
+    std::unique_ptr<lsrv::Storage> storage;
+    lsrv::ServerClock clock{0};
+    lsrv::RateLimiter perAccount{0};
+    std::unique_ptr<lsrv::ApiContext> api;
+    lsrv::Content content;
+    MemoryServer server;
+    std::string token;
+};
+
+World* world = nullptr;
+
+std::string request(const std::string& method, const std::string& path, const std::string& body) {
+    return method + " " + path + " HTTP/1.1\r\nHost: fuzz\r\nAuthorization: Bearer " + world->token +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The body length the headers announce, when they announce one plainly.
+std::size_t contentLength(const std::string& headers) {
+    constexpr std::string_view kName = "\r\nContent-Length: ";
+    const std::size_t at = headers.find(kName);
+    if (at == std::string::npos || headers.find("Transfer-Encoding") != std::string::npos) return std::string::npos;
+    std::size_t n = 0, i = at + kName.size();
+    if (i >= headers.size() || headers[i] < '0' || headers[i] > '9') return std::string::npos;
+    for (; i < headers.size() && headers[i] >= '0' && headers[i] <= '9' && n < 100'000'000; ++i)
+        n = n * 10 + static_cast<std::size_t>(headers[i] - '0');
+    return i < headers.size() && headers[i] != '\r' ? std::string::npos : n;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    world = new World;
+    world->storage = lsrv::openStorage("sqlite::memory:", 1);
+    world->api.reset(new lsrv::ApiContext{*world->storage, world->clock, world->perAccount});
+    world->server.set_payload_max_length(lsrv::kMaxAnyBodyBytes);
+    lsrv::addTextRoutes(world->server, world->content, world->clock, true);
+    lsrv::addApiRoutes(world->server, *world->api);
+    const auto signedIn = world->server.serve(request("POST", "/api/v1/accounts", "{}"));
+    FUZZ_CHECK(signedIn.status == 201);
+    world->token = json::parse(signedIn.body).at("token").get<std::string>();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::string in(fuzz::text(data, size));
+    for (std::size_t at; (at = in.find("$TOKEN")) != std::string::npos;) in.replace(at, 6, world->token);
+
+    const auto answer = world->server.serve(in);
+    FUZZ_CHECK(answer.status < 500);
+    if (answer.status >= 400 && !answer.body.empty()) {
+        const json body = json::parse(answer.body, nullptr, false);
+        FUZZ_CHECK(body.is_object() && body.contains("error") && body.contains("message"));
+    }
+
+    // A saved game the server committed reads back as the document sent.
+    const std::size_t bodyAt = in.find("\r\n\r\n");
+    if (answer.status == 200 && in.rfind("PUT /api/v1/saves/", 0) == 0 && bodyAt != std::string::npos &&
+        contentLength(in.substr(0, bodyAt)) == in.size() - bodyAt - 4) {
+        const std::string path = in.substr(4, in.find(' ', 4) - 4);
+        const json reply = json::parse(answer.body, nullptr, false);
+        const json sent = json::parse(in.substr(bodyAt + 4), nullptr, false);
+        if (reply.value("outcome", "") == "committed" && sent.is_object() &&
+            path.find_first_of("?%#") == std::string::npos) {
+            const auto read = world->server.serve(request("GET", path, ""));
+            FUZZ_CHECK(read.status == 200);
+            const json got = json::parse(read.body, nullptr, false);
+            FUZZ_CHECK(got.is_object() && got.value("data", "") == sent.value("data", "") &&
+                       got.value("version", 0) == reply.value("version", -1));
+        }
+    }
+    return 0;
+}
