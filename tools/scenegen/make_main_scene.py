@@ -12,6 +12,7 @@ import shutil
 
 import adverts
 import arisan
+import boards
 import login_calendar
 import drummer
 import figures
@@ -165,6 +166,7 @@ def scene():
     drummer.install(objects)
     adverts.install(objects)
     wheel.install(objects)
+    boards.install(objects)
     return {"objects": objects}
 
 
@@ -256,6 +258,7 @@ def main():
     write_texts(os.path.join(out, "Localization/Assets/SceneTexts.json"), SCENE_TEXTS)
     arisan.write_texts(out, write_texts)
     login_calendar.write_texts(out, write_texts)
+    boards.write_texts(out, write_texts)
     write(os.path.join(out, "Prefabs/UI/GoldGet.json"), strip(gold_get(), omit))
     write(os.path.join(out, "Prefabs/UI/LikeForMoney.json"), strip(like_for_money(), omit))
     write(os.path.join(out, "Prefabs/UI/UIContentUpgrade.json"), strip(upgrade_panel.entry_template(), omit))

@@ -1,10 +1,12 @@
 #include "game/online/OnlineRegistry.h"
 
 #include "engine/Registry.h"
+#include "game/online/BoardScreens.h"
 #include "game/online/FanCommentsDownload.h"
 #include "game/online/KuponChecker.h"
 #include "game/online/OnlinePopup.h"
 #include "game/online/ServerConnection.h"
+#include "game/online/ServerGameService.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -20,6 +22,9 @@ void registerOnlineComponents(eng::ComponentRegistry& r) {
     r.method<OnlinePopup>("showPopupKupon", &OnlinePopup::showPopupKupon);
     r.method<UIManager>("checkInfoTerbaru", &UIManager::checkInfoTerbaru);
     r.method<UIManager>("openFBFanpage", &UIManager::openFBFanpage);
+    r.add<online::ServerGameService>();
+    r.add<online::LeaderboardBoard>();
+    r.add<online::AchievementsBoard>();
 }
 
 }  // namespace game

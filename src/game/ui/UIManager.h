@@ -229,6 +229,7 @@ public:
     void postScoreToLeaderboard();
     // Shows the achievements screen.
     void showAchievementsBoard();
+    bool postingScore = false;  // a score report waits for its answer: another press does nothing
 
     void awake() override;
     void start() override;
