@@ -1,5 +1,5 @@
 """The game's own leaderboard and achievement screens (popups over the game, filled from the game's
-server) and the game service on "Online" that opens them. Static texts go to
+server), the game service on "Online" that opens them, and the sender of the analytics events. Static texts go to
 Localization/Assets/BoardTexts.json (write_texts)."""
 import os
 
@@ -106,13 +106,14 @@ def achievements_popup():
 
 
 def install(objects):
-    """Adds the two screens to the popups and the game service to "Online"."""
+    """Adds the two screens to the popups, and the game service and the analytics sender to "Online"."""
     by_name = {o["name"]: o for o in objects}
     popups = by_name["PopupUI"]["children"]
     # Feature popups come first, so the shared messages are drawn over them.
     popups[0:0] = [leaderboard_popup(), achievements_popup()]
-    by_name["Online"]["components"].append(
-        {"type": "ServerGameService", "leaderboard": LEADERBOARD, "achievements": ACHIEVEMENTS})
+    by_name["Online"]["components"] += [
+        {"type": "ServerGameService", "leaderboard": LEADERBOARD, "achievements": ACHIEVEMENTS},
+        {"type": "AnalyticsSender"}]
     # The shared popup builder files its labels with the scene's texts: these are the boards'.
     for key in [k for k in shapes.SCENE_TEXTS if k.startswith("board")]:
         loc(key, *shapes.SCENE_TEXTS.pop(key))

@@ -244,7 +244,6 @@ void MissionManager::claimPrize() {
             static_cast<std::int32_t>(std::min<std::int64_t>(currentPrize, std::numeric_limits<std::int32_t>::max())));
     else scene.hub.addGold(currentPrize);
     const std::string claimed = m->ownName;
-    const int claimedID = currentMissionID;
     lastMissionID = currentMissionID;
     resetMissionContent();
     // The prize and the next mission reach the file together: a kill now neither loses nor repeats it.
@@ -252,7 +251,7 @@ void MissionManager::claimPrize() {
         spdlog::warn("The mission prize could not be written yet; it stays pending");
     scene.ui.hideUpgradeUI();
     spdlog::info("Mission claimed: {}", claimed);
-    platform::logAnalyticsEvent("sukses_klaim_mission", "mission_name", claimedID);
+    platform::logAnalyticsEvent("sukses_klaim_mission", "mission_name", claimed);
 }
 
 void MissionManager::showTabMarker() {

@@ -151,7 +151,7 @@ void KuponChecker::CheckInfoFunction() {
             fungsiGiveReward();
             clearInput();
             if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setString(keys::kCoupon, code);
-            platform::logAnalyticsEvent("sukses_klaim_kupon", "kode", prize);
+            platform::logAnalyticsEvent("sukses_klaim_kupon", "kode", code);
         } else if (outcome == "already_redeemed") {
             fungsiSudahPernahRedeem();
         } else if (outcome == "not_found" || outcome == "ended" || outcome == "used_up") {

@@ -1,6 +1,7 @@
 #include "game/online/OnlineRegistry.h"
 
 #include "engine/Registry.h"
+#include "game/online/AnalyticsSender.h"
 #include "game/online/BoardScreens.h"
 #include "game/online/FanCommentsDownload.h"
 #include "game/online/KuponChecker.h"
@@ -25,6 +26,7 @@ void registerOnlineComponents(eng::ComponentRegistry& r) {
     r.add<online::ServerGameService>();
     r.add<online::LeaderboardBoard>();
     r.add<online::AchievementsBoard>();
+    r.add<online::AnalyticsSender>();
 }
 
 }  // namespace game

@@ -246,6 +246,8 @@ TEST_F(Missions, ACompleteMissionIsClaimedOnceAndTheNextOneIsStoredWithThePrize)
     EXPECT_FALSE(claimButton()->interactable);
     ASSERT_FALSE(platform::loggedAnalyticsEvents().empty());
     EXPECT_EQ(platform::loggedAnalyticsEvents().back().name, "sukses_klaim_mission");
+    EXPECT_EQ(platform::loggedAnalyticsEvents().back().param, "mission_name");
+    EXPECT_TRUE(platform::loggedAnalyticsEvents().back().hasText) << "the mission's name, not its number";
     // Already in the file: the prize and the next mission together.
     EXPECT_EQ(prefs->dirtyCount(), 0u);
     auto file = eng::PrefStore::open(dir / "prefs.db");

@@ -1,0 +1,210 @@
+#include "game/online/AnalyticsSender.h"
+
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <system_error>
+
+#include "engine/Clock.h"
+#include "engine/Runtime.h"
+#include "engine/SceneData.h"
+#include "engine/SceneLoader.h"
+#include "game/online/OnlineSettings.h"
+#include "game/online/ServerConnection.h"
+#include "game/ui/AnalyticsSwitch.h"
+
+namespace game::online {
+
+namespace {
+
+// The server keeps names and parameters of up to this many bytes.
+constexpr std::size_t kMaxEventText = 100;
+// A kept line longer than this is not one the game wrote.
+constexpr std::size_t kMaxLineBytes = 1024;
+
+// The longest start of s of at most max bytes that does not end inside a UTF-8 sequence.
+std::string cut(const std::string& s, std::size_t max) {
+    if (s.size() <= max) return s;
+    std::size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return s.substr(0, n);
+}
+
+bool isValidUtf8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (len == 0 || i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return true;
+}
+
+bool isText(const nlohmann::json& e, const char* name, bool required) {
+    auto it = e.find(name);
+    if (it == e.end()) return !required;
+    if (!it->is_string()) return false;
+    const auto& s = it->get_ref<const std::string&>();
+    return (!required || !s.empty()) && s.size() <= kMaxEventText && isValidUtf8(s);
+}
+
+std::string utcNow() {
+    const eng::Clock& clock = eng::Runtime::get().clock();
+    return eng::Clock::formatIso(clock.nowUtcTicks()) + "Z";
+}
+
+}  // namespace
+
+std::filesystem::path analyticsQueueFile(const std::filesystem::path& dataDir) {
+    return dataDir / "analytics-queue.jsonl";
+}
+
+nlohmann::json analyticsEventJson(const platform::AnalyticsEvent& e, const std::string& utcIso) {
+    nlohmann::json j = {{"name", cut(e.name, kMaxEventText)}, {"at", utcIso}};
+    if (e.hasText) j["param"] = cut(e.param + "=" + e.text, kMaxEventText);
+    else if (!e.param.empty()) {
+        j["param"] = cut(e.param, kMaxEventText);
+        j["value"] = e.value;
+    }
+    return j;
+}
+
+bool isSendableEvent(const nlohmann::json& e) {
+    if (!e.is_object() || !isText(e, "name", true) || !isText(e, "param", false)) return false;
+    if (auto v = e.find("value"); v != e.end() && !v->is_number_integer()) return false;
+    auto at = e.find("at");
+    return at != e.end() && at->is_string() && at->get_ref<const std::string&>().size() == 20 &&
+           eng::Clock::parseIso(at->get<std::string>().substr(0, 19)).has_value() &&
+           at->get_ref<const std::string&>().back() == 'Z';
+}
+
+void AnalyticsSender::load(const nlohmann::json& d, eng::SceneLoader&) {
+    eng::read(d, "sendIntervalSeconds", sendIntervalSeconds);
+}
+
+void AnalyticsSender::awake() {
+    const OnlineSettings& s = onlineSettings();
+    if (!s.dataDir.empty()) file_ = analyticsQueueFile(s.dataDir);
+    if (!game::analyticsAllowed()) dropAll();
+    else readFile();
+    auto alive = alive_;
+    platform::setAnalyticsSender([this, alive](const platform::AnalyticsEvent& e) {
+        if (*alive) add(e);
+    });
+}
+
+void AnalyticsSender::onDestroy() {
+    if (*alive_) platform::setAnalyticsSender({});
+    *alive_ = false;
+}
+
+void AnalyticsSender::readFile() {
+    if (file_.empty()) return;
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return;
+    std::string line;
+    std::size_t dropped = 0;
+    while (std::getline(in, line)) {
+        if (line.size() > kMaxLineBytes || !isSendableEvent(nlohmann::json::parse(line, nullptr, false))) {
+            ++dropped;
+            continue;
+        }
+        queue_.push_back(line);
+        if (queue_.size() > kAnalyticsKeptEvents) queue_.pop_front();
+    }
+    if (dropped > 0) {
+        spdlog::warn("{} unreadable analytics event(s) in {} dropped", dropped, file_.string());
+        rewriteFile();
+    }
+    if (!queue_.empty()) spdlog::info("{} analytics event(s) wait from an earlier run", queue_.size());
+}
+
+void AnalyticsSender::rewriteFile() {
+    if (file_.empty()) return;
+    std::error_code ec;
+    if (queue_.empty()) {
+        std::filesystem::remove(file_, ec);
+        return;
+    }
+    // A crash while writing leaves the old file or the new one, never half of it.
+    const auto tmp = std::filesystem::path(file_.string() + ".tmp");
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        for (const std::string& line : queue_) out << line << '\n';
+        if (!out.flush()) {
+            spdlog::warn("The analytics events could not be kept in {}", file_.string());
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, file_, ec);
+    if (ec) spdlog::warn("The analytics events could not be kept in {}: {}", file_.string(), ec.message());
+}
+
+void AnalyticsSender::append(const std::string& line) {
+    if (file_.empty()) return;
+    std::ofstream out(file_, std::ios::binary | std::ios::app);
+    out << line << '\n';
+    if (!out.flush()) spdlog::warn("An analytics event could not be kept in {}", file_.string());
+}
+
+void AnalyticsSender::dropAll() {
+    queue_.clear();
+    inFlight_ = 0;
+    std::error_code ec;
+    if (!file_.empty()) std::filesystem::remove(file_, ec);
+}
+
+void AnalyticsSender::add(const platform::AnalyticsEvent& e) {
+    if (!game::analyticsAllowed()) return;
+    queue_.push_back(analyticsEventJson(e, utcNow()).dump());
+    if (queue_.size() > kAnalyticsKeptEvents) {
+        queue_.pop_front();
+        if (inFlight_ > 0) --inFlight_;  // the oldest goes whatever the server answers
+        rewriteFile();
+    } else {
+        append(queue_.back());
+    }
+}
+
+void AnalyticsSender::update() {
+    if (!game::analyticsAllowed()) {
+        if (!queue_.empty()) dropAll();
+        return;
+    }
+    sinceSend_ += eng::Runtime::get().time().deltaTime;
+    if (queue_.size() - inFlight_ >= kAnalyticsBatchEvents || (sinceSend_ >= sendIntervalSeconds && !queue_.empty()))
+        sendNow();
+}
+
+void AnalyticsSender::sendNow() {
+    if (sending_ || queue_.empty()) return;
+    sinceSend_ = 0;
+    ServerConnection* c = ServerConnection::find();
+    if (!c || !c->online()) return;
+    const std::size_t n = std::min(queue_.size(), kAnalyticsBatchEvents);
+    nlohmann::json events = nlohmann::json::array();
+    for (std::size_t i = 0; i < n; ++i) events.push_back(nlohmann::json::parse(queue_[i], nullptr, false));
+    sending_ = true;
+    inFlight_ = n;
+    auto alive = alive_;
+    c->callApi("POST", "api/v1/analytics", {{"events", std::move(events)}}, [this, alive](ApiResult a) {
+        if (!*alive) return;
+        sending_ = false;
+        sinceSend_ = 0;
+        // A batch the server refuses as such would be refused for ever: it goes.
+        const bool refused = a.reached && (a.status == 400 || a.status == 413);
+        if (a.ok() || refused) {
+            if (refused) spdlog::warn("The server refused {} analytics event(s): {}", inFlight_, a.error);
+            for (std::size_t i = 0; i < inFlight_ && !queue_.empty(); ++i) queue_.pop_front();
+            rewriteFile();
+        } else {
+            spdlog::info("Analytics events wait for a later batch: {}", a.error);
+        }
+        inFlight_ = 0;
+    });
+}
+
+}  // namespace game::online
