@@ -52,6 +52,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                    "Time a client has to send a request's head, and the longest pause in a body (ms)")
         ->check(CLI::Range(50, 600000))
         ->capture_default_str();
+    cli.add_option("--storage-timeout-ms", s.storageTimeoutMs,
+                   "Longest wait of one storage statement (locks, an unresponsive database) before a 503 (ms)")
+        ->check(CLI::Range(100, 600000))
+        ->capture_default_str();
     cli.add_flag("--serve-active-coupon", s.serveActiveCoupon,
                  "Serve LintarParuvel/activeCoupon.txt from the content folder (off: 404)");
     cli.add_option("--clock-offset", s.clockOffsetSeconds, "Seconds added to the system clock (for tests)");

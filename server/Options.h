@@ -17,6 +17,8 @@ struct ServeOptions {
     int workers = 16;
     // A client's request head must arrive within this, and a body may pause no longer.
     int clientTimeoutMs = 5000;
+    // A statement that waits longer (locks, an unresponsive database) fails its request with a 503.
+    int storageTimeoutMs = 5000;
     bool serveActiveCoupon = false;
     std::int64_t clockOffsetSeconds = 0;
     // Requests per second allowed per client address and per account; 0 turns a limit off.

@@ -91,7 +91,7 @@ int runServer(const ServeOptions& o) {
     RateLimiter perAccount(o.ratePerAccount);
     std::unique_ptr<Storage> storage;
     try {
-        storage = openStorage(o.db, o.workers);
+        storage = openStorage(o.db, o.workers, o.storageTimeoutMs);
     } catch (const StorageError& e) {
         std::cerr << "lintar-server: " << e.what() << "\n";
         return 1;

@@ -42,9 +42,10 @@ public:
 };
 
 // Engines by URL; throws StorageError with a clear message.
-std::unique_ptr<SqlEngine> openSqliteEngine(const std::string& path);
-std::unique_ptr<SqlEngine> openPostgresEngine(const std::string& url, int connections);
-std::unique_ptr<SqlEngine> openSqlEngine(const std::string& url, int connections);
+// timeoutMs: the longest a statement may wait before it fails.
+std::unique_ptr<SqlEngine> openSqliteEngine(const std::string& path, int timeoutMs = 5000);
+std::unique_ptr<SqlEngine> openPostgresEngine(const std::string& url, int connections, int timeoutMs = 5000);
+std::unique_ptr<SqlEngine> openSqlEngine(const std::string& url, int connections, int timeoutMs = 5000);
 
 // The storage over an engine (migrates it on construction).
 std::unique_ptr<class Storage> makeSqlStorage(std::unique_ptr<SqlEngine> engine);

@@ -17,8 +17,6 @@ namespace lsrv {
 
 namespace {
 
-// How long a statement waits for another process's write lock before the request fails.
-constexpr int kBusyTimeoutMs = 5000;
 // Pause between tries of a step that SQLite does not wait for by itself.
 constexpr int kOpenRetryMs = 10;
 
@@ -32,7 +30,7 @@ std::string toSqliteParams(const std::string& sql) {
 
 class SqliteSession final : public SqlSession {
 public:
-    explicit SqliteSession(const std::string& path) {
+    SqliteSession(const std::string& path, int busyTimeoutMs) : busyTimeoutMs_(busyTimeoutMs) {
         std::error_code ec;
         const auto parent = std::filesystem::path(path).parent_path();
         if (!parent.empty()) std::filesystem::create_directories(parent, ec);
@@ -43,7 +41,8 @@ public:
             db_ = nullptr;
             throw StorageError("cannot open the SQLite file " + path + ": " + why);
         }
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        // How long a statement waits for another process's write lock before the request fails.
+        sqlite3_busy_timeout(db_, busyTimeoutMs_);
         try {
             setUp();
         } catch (...) {
@@ -109,7 +108,7 @@ private:
                 run("PRAGMA journal_mode=WAL", {});
                 break;
             } catch (const StorageError&) {
-                if (!busy_ || waited >= kBusyTimeoutMs) throw;
+                if (!busy_ || waited >= busyTimeoutMs_) throw;
                 std::this_thread::sleep_for(std::chrono::milliseconds(kOpenRetryMs));
             }
         }
@@ -136,6 +135,7 @@ private:
         return st;
     }
 
+    int busyTimeoutMs_;
     sqlite3* db_ = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> statements_;
     bool conflict_ = false;
@@ -144,7 +144,7 @@ private:
 
 class SqliteEngine final : public SqlEngine {
 public:
-    explicit SqliteEngine(const std::string& path) : session_(path) {}
+    SqliteEngine(const std::string& path, int timeoutMs) : session_(path, timeoutMs) {}
     void withSession(const std::function<void(SqlSession&)>& fn) override {
         std::lock_guard lock(mutex_);
         fn(session_);
@@ -158,6 +158,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<SqlEngine> openSqliteEngine(const std::string& path) { return std::make_unique<SqliteEngine>(path); }
+std::unique_ptr<SqlEngine> openSqliteEngine(const std::string& path, int timeoutMs) {
+    return std::make_unique<SqliteEngine>(path, timeoutMs);
+}
 
 }  // namespace lsrv

@@ -154,8 +154,12 @@ public:
     virtual std::int64_t analyticsCount() = 0;
 };
 
+// How long one statement may wait (for a lock, a busy file, an unresponsive database) before
+// its request fails with a 503.
+inline constexpr int kDefaultStorageTimeoutMs = 5000;
+
 // Opens (and creates or migrates) the storage of a URL: "sqlite:PATH" or "postgresql://..."
 // ("postgres://" too). connections: how many requests it serves at once.
-std::unique_ptr<Storage> openStorage(const std::string& url, int connections);
+std::unique_ptr<Storage> openStorage(const std::string& url, int connections, int timeoutMs = kDefaultStorageTimeoutMs);
 
 }  // namespace lsrv
