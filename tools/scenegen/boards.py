@@ -48,11 +48,11 @@ def band(i, count, gap=3):
 
 def score_row(name, fill, ink, rt, active=False):
     return ui(name, rt, [image(None, fill, cornerRadius=14)], [
-        ui("txt_rank", rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(12, 0), size=(86, -6)),
+        ui("txt_rank", rect((0, 0), (0, 1), pivot=(0, 0.5), pos=(12, 0), size=(64, -6)),
            [text("", 24, ink, align="MiddleLeft")]),
-        ui("txt_name", rect((0, 0), (0.62, 1), pivot=(0, 0.5), pos=(100, 0), size=(-100, -6)),
+        ui("txt_name", rect((0, 0), (0.66, 1), pivot=(0, 0.5), pos=(80, 0), size=(-80, -6)),
            [text("", 24, ink, bold=False, align="MiddleLeft", wrap=False)]),
-        ui("txt_score", rect((0.62, 0), (1, 1), pivot=(1, 0.5), pos=(-14, 0), size=(-20, -6)),
+        ui("txt_score", rect((0.66, 0), (1, 1), pivot=(1, 0.5), pos=(-14, 0), size=(-20, -6)),
            [text("", 24, ink, align="MiddleRight", wrap=False)]),
     ], active=active)
 
@@ -85,13 +85,13 @@ def achievement_row(i):
         ui("txt_title", rect((0, 0.5), (0.62, 1), pivot=(0, 0.5), pos=(70, 0), size=(-74, -2)),
            label("boardAch%dTitle" % i, title_id, title_en, size=24, color=INK, align="MiddleLeft", wrap=False)),
         ui("txt_desc", rect((0, 0), (0.62, 0.5), pivot=(0, 0.5), pos=(70, 0), size=(-74, -2)),
-           label("boardAch%dDesc" % i, desc_id, desc_en, size=18, color="#7a6a9a", bold=False, align="MiddleLeft",
-                 wrap=False)),
+           label("boardAch%dDesc" % i, desc_id, desc_en, size=18, color="#7a6a9a", bold=False, align="MiddleLeft")),
         ui("txt_progress", rect((0.64, 0.5), (0.97, 1), pivot=(0.5, 0.5), pos=(0, -2), size=(0, -4)),
            [text("0%", 20, INK, align="MiddleCenter", wrap=False)]),
-        ui("Bar", rect((0.64, 0.18), (0.97, 0.46), pivot=(0.5, 0.5)), [image(None, "#d9d0ea", cornerRadius=8)], [
-            ui("Fill", stretch((2, 2, 2, 2)),
-               [image("art/gaugeFill", "#7b6cf6", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
+        ui("Bar", rect((0.64, 0.2), (0.97, 0.44), pivot=(0.5, 0.5), size=(0, 0)),
+           [image(None, "#d9d0ea", cornerRadius=8)], [
+            ui("Fill", stretch((3, 3, 3, 3)),
+               [image(None, "#7b6cf6", imageType="Filled", fillMethod="Horizontal", fillAmount=0)]),
         ]),
     ])
 
