@@ -26,14 +26,16 @@ void download(eng::GameObject* owner, const char* file, const char* key, bool re
                         }
                         // The server was reached, whatever it answered.
                         if (prefs && recordsOnline) prefs->setInt(keys::kCheckOnline, 1);
-                        const std::string_view body = withoutBom(r.body);
-                        if (!r.ok || trimmedBody(body).empty()) {
+                        const auto body = r.ok ? readableText(r.body) : std::nullopt;
+                        if (!body || trimmedBody(*body).empty()) {
                             spdlog::warn("load {} gagal: {}; the stored comments stay", file,
-                                         r.ok ? std::string("an empty list") : r.error);
+                                         !r.ok  ? r.error
+                                         : body ? "an empty list"
+                                                : "not a readable text");
                             return;
                         }
                         spdlog::info("load {} berhasil", file);
-                        if (prefs) prefs->setString(key, std::string(body));
+                        if (prefs) prefs->setString(key, std::string(*body));
                     });
 }
 

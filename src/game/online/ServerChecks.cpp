@@ -200,11 +200,13 @@ void UIManager::CheckInfoFunction() {
     fetchServerText(kNewsPath, [this, owner = gameObject()->weak()](eng::WebResult r) {
         if (!sameScene(owner)) return;
         std::string shown;
-        if (r.ok) {
+        const auto news = r.ok ? readableText(r.body) : std::nullopt;
+        if (news) {
             spdlog::info("Found ... ==>{}<==", eng::ui::clipForDisplay(r.body, 200));
-            shown = std::string(withoutBom(r.body));
+            shown = std::string(*news);
         } else {
-            logFailure("News not available", r);
+            if (r.ok) spdlog::warn("The news is not a readable text");
+            else logFailure("News not available", r);
             shown = LEManager::text("textGagalMemuatData");
         }
         // Also when the popup was closed before the answer came.

@@ -44,6 +44,32 @@ std::string_view trimmedBody(std::string_view text) {
     return text;
 }
 
+std::optional<std::string_view> readableText(std::string_view text) {
+    text = withoutBom(text);
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7f) return std::nullopt;
+            ++i;
+            continue;
+        }
+        // The length of the sequence and the lowest code point it may carry (no overlong forms).
+        const std::size_t n = c >= 0xf0 ? 4 : c >= 0xe0 ? 3 : c >= 0xc0 ? 2 : 0;
+        if (n == 0 || c > 0xf4 || i + n > text.size()) return std::nullopt;
+        char32_t cp = c & (0x7f >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const auto d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xc0) != 0x80) return std::nullopt;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        const char32_t lowest = n == 2 ? 0x80 : n == 3 ? 0x800 : 0x10000;
+        if (cp < lowest || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff) || (cp >= 0x80 && cp < 0xa0))
+            return std::nullopt;
+        i += n;
+    }
+    return text;
+}
+
 std::optional<Version> parseVersion(std::string_view text) {
     const std::vector<std::string_view> fields = split(trimmedBody(text), '.');
     if (fields.size() < 2 || fields.size() > 4) return std::nullopt;

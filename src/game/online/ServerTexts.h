@@ -16,6 +16,11 @@ std::string_view withoutBom(std::string_view text);
 // The text without a byte-order mark and without ASCII blanks at either end.
 std::string_view trimmedBody(std::string_view text);
 
+// A text to show or keep (the news, the comment lists) without its byte-order mark: valid
+// UTF-8 with no control characters but tabs and line breaks; nullopt for anything else (a
+// page of binary junk, a cut multi-byte character).
+std::optional<std::string_view> readableText(std::string_view text);
+
 // A version of two to four dot-separated decimal parts (major, minor, build, revision).
 struct Version {
     std::vector<std::int32_t> parts;

@@ -104,3 +104,37 @@ TEST(OnlineSettings, ServerAddressesAreWebAddressesWithoutATrailingSlash) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ServerTexts, OnlyValidUtf8WithoutControlCharactersIsAReadableText) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<std::string> want;
+    };
+    const Case cases[] = {
+        {"plain lines", "Mantap bang!\r\nLagi dong!\tya\n", "Mantap bang!\r\nLagi dong!\tya\n"},
+        {"a byte-order mark goes", "\xEF\xBB\xBFHalo", "Halo"},
+        {"accents, CJK and emoji", "Caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\xB5",
+         "Caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x8E\xB5"},
+        {"empty", "", ""},
+        {"a NUL", std::string("ab\0cd", 5), std::nullopt},
+        {"an escape", "a\x1b[31m", std::nullopt},
+        {"DEL", "a\x7f", std::nullopt},
+        {"a C1 control", "a\xC2\x85", std::nullopt},
+        {"a lone continuation byte", "a\x80z", std::nullopt},
+        {"a cut sequence at the end", "a\xE6\x97", std::nullopt},
+        {"an overlong slash", "\xC0\xAF", std::nullopt},
+        {"an overlong three bytes", "\xE0\x80\xAF", std::nullopt},
+        {"a surrogate", "\xED\xA0\x80", std::nullopt},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", std::nullopt},
+        {"an image's first bytes", "\x89PNG\r\n\x1a\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto got = readableText(c.text);
+        EXPECT_EQ(got ? std::optional<std::string>(std::string(*got)) : std::nullopt, c.want) << c.name;
+    }
+}
+
+}  // namespace
