@@ -191,6 +191,20 @@ const GoldenCase kCases[] = {
     {"house_advert", DRUMMER_WAITS "tap 559 232\npress PopupUI/UIPopupYesNo/btn_ok\nwait 1\nscreenshot shot.png\n"},
     {"portrait_house_advert",
      DRUMMER_WAITS "tap 418 610\npress PopupUI/UIPopupYesNo/btn_ok\nwait 1\nscreenshot shot.png\n", "720x1280"},
+    // The options on a tall window, vibration switched off; the statistics over them with an hour of play in
+    // the chart; the credits with the build's version.
+    {"options_popup",
+     "wait 1.5\npress MainUI/btnOptions\npress PopupUI/UIPopupOption/btn_vibrate\nwait 1\nscreenshot shot.png\n",
+     "720x1280"},
+    {"stats_popup",
+     "store LintParStatsGoldPerMinute \"600; 699; 793; 879; 952; 1009; 1049; 1070; 1072; 1058; 1029; 989; 942; "
+     "892; 844; 803; 772; 756; 756; 775; 1712; 1767; 938; 1022; 1116; 1215; 1314; 1410; 1497; 1571; 1631; 1673; "
+     "1696; 1701; 1689; 1662; 1623; 1577; 1527; 1479; 1436; 1404; 1386; 1384; 2300; 1434; 1487; 1556; 1639; 1731; "
+     "1830; 1929; 2026; 2114; 2191; 2252; 2297; 2323; 2330\"\nstore LintParStatsPlayTime \"7384\"\n"
+     "store LintParStatsGoldEarned \"123456\"\nkill\nwait 1.5\npress MainUI/btnOptions\n"
+     "press PopupUI/UIPopupOption/btn_stats\nwait 1\nscreenshot shot.png\n"},
+    {"credits_popup",
+     "wait 1.5\npress MainUI/btnOptions\npress PopupUI/UIPopupOption/btn_credits\nwait 1\nscreenshot shot.png\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, GoldenScreenshot, ::testing::ValuesIn(kCases),

@@ -23,6 +23,7 @@ import minigames
 import minigame_two
 import missions
 import online
+import options
 import performers
 import playlist
 import screenshot
@@ -167,6 +168,7 @@ def scene():
     adverts.install(objects)
     wheel.install(objects)
     boards.install(objects)
+    options.install(objects)
     return {"objects": objects}
 
 

@@ -75,6 +75,11 @@ constexpr std::array kTable{
         "0 at every start, 1 once the cloud-save confirmation was shown", "0"),
     row(kAnalytics, Type::Int, "options popup (ui/AnalyticsSwitch)", "0 when the player turned analytics off, else 1",
         "analytics on"),
+    row(kStatsPlaySeconds, Type::Text, "PlayRecord", "whole seconds played in all runs", "0"),
+    row(kStatsGoldEarned, Type::Text, "PlayRecord", "gold earned while playing, decimal 64-bit", "0"),
+    row(kStatsGoldPerMinute, Type::Text, "PlayRecord",
+        "gold earned in each of the last finished minutes of play (at most 59), oldest first, joined by \"; \"",
+        "an empty chart"),
 };
 
 bool digitsOnly(std::string_view s) {

@@ -44,6 +44,9 @@ inline constexpr const char* kCheckOnline = "LintParCheckOnline";
 inline constexpr const char* kCoupon = "LintParDataKupon";
 inline constexpr const char* kCloudSaving = "LintParIsCloudSaving";
 inline constexpr const char* kAnalytics = "LintParAnalyticsAllowed";
+inline constexpr const char* kStatsPlaySeconds = "LintParStatsPlayTime";
+inline constexpr const char* kStatsGoldEarned = "LintParStatsGoldEarned";
+inline constexpr const char* kStatsGoldPerMinute = "LintParStatsGoldPerMinute";
 
 // The fare total of a stage: "LintParTotalTarif0", "LintParTotalTarif1", ...
 std::string fareTotal(int stage);

@@ -5,6 +5,7 @@
 #include "engine/Runtime.h"
 #include "engine/ui/Graphic.h"
 #include "game/persistence/StoreKeys.h"
+#include "game/ui/OptionsPopup.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -32,7 +33,9 @@ void UIManager::toggleAnalytics() {
 void UIManager::refreshAnalyticsOption() {
     eng::GameObject* b = UIPopupOption ? UIPopupOption->find("btn_analytics") : nullptr;
     if (!b) return;
-    if (auto* img = b->getComponent<eng::Image>()) img->sprite = analyticsAllowed() ? toggleTabActive : toggleTabNormal;
+    const bool on = analyticsAllowed();
+    if (auto* img = b->getComponent<eng::Image>()) img->sprite = on ? toggleTabActive : toggleTabNormal;
+    showSwitchState(b, on);
 }
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/progression/UpgradeGOManager.h"
+#include "game/ui/OptionsPopup.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
@@ -78,6 +79,7 @@ void UIManager::refreshToggleOption() {
         eng::GameObject* b = UIPopupOption ? UIPopupOption->find(s.button) : nullptr;
         if (!b) continue;
         if (auto* img = b->getComponent<eng::Image>()) img->sprite = s.value != 1 ? toggleTabActive : toggleTabNormal;
+        showSwitchState(b, s.value != 1);
         if (std::string(s.button) == "btn_vfx") vfxButton = b;
     }
     refreshAnalyticsOption();

@@ -215,6 +215,14 @@ public:
     void toggleVibrate();
     void toggleVfx();
     void refreshToggleOption();
+    // --- the options, statistics and credits popups (ui/OptionsPopup.cpp, ui/PopupStats.cpp,
+    // ui/CreditsPopup.cpp)
+    // Opens the options with their switches drawn and the account's name.
+    void showPopupOption();
+    // Opens the statistics.
+    void showPopupStats();
+    // Opens the credits with the build's version and reports it to analytics.
+    void showPopupCredits();
     // Flip the analytics switch, store it and redraw its button (ui/AnalyticsSwitch.cpp).
     void toggleAnalytics();
     // Redraws the analytics switch's button from the stored choice.

@@ -56,7 +56,10 @@ TEST(StoreKeys, TheTableHoldsTheStoresKeyTexts) {
                                             "LintParCheckOnline",
                                             "LintParDataKupon",
                                             "LintParIsCloudSaving",
-                                            "LintParAnalyticsAllowed"};
+                                            "LintParAnalyticsAllowed",
+                                            "LintParStatsPlayTime",
+                                            "LintParStatsGoldEarned",
+                                            "LintParStatsGoldPerMinute"};
     std::set<std::string> inTable;
     for (const keys::StoredKey& k : keys::table()) {
         EXPECT_TRUE(inTable.insert(k.key).second) << k.key << " twice";
