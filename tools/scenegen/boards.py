@@ -11,6 +11,8 @@ from shapes import image, rect, stretch, text, ui
 LEADERBOARD = P + "UIPopupLeaderboard"
 ACHIEVEMENTS = P + "UIPopupAchievements"
 TOP_ROWS = 10
+# The first of the shared message popups (hud.popup_ui), after every feature popup.
+FIRST_SHARED_POPUP = "UIPopupLanguage"
 
 TEXTS = {}
 
@@ -109,8 +111,10 @@ def install(objects):
     """Adds the two screens to the popups, and the game service and the analytics sender to "Online"."""
     by_name = {o["name"]: o for o in objects}
     popups = by_name["PopupUI"]["children"]
-    # Feature popups come first, so the shared messages are drawn over them.
-    popups[0:0] = [leaderboard_popup(), achievements_popup()]
+    # After the feature popups, so the boards are drawn over the options popup that opens them, and
+    # before the shared messages, which are drawn over the boards.
+    at = next(i for i, p in enumerate(popups) if p["name"] == FIRST_SHARED_POPUP)
+    popups[at:at] = [leaderboard_popup(), achievements_popup()]
     by_name["Online"]["components"] += [
         {"type": "ServerGameService", "leaderboard": LEADERBOARD, "achievements": ACHIEVEMENTS},
         {"type": "AnalyticsSender"}]

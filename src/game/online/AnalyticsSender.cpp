@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <fstream>
 #include <system_error>
 
@@ -161,8 +162,11 @@ void AnalyticsSender::add(const platform::AnalyticsEvent& e) {
     if (!game::analyticsAllowed()) return;
     queue_.push_back(analyticsEventJson(e, utcNow()).dump());
     if (queue_.size() > kAnalyticsKeptEvents) {
-        queue_.pop_front();
-        if (inFlight_ > 0) --inFlight_;  // the oldest goes whatever the server answers
+        // The oldest go whatever the server answers, also those of a batch on its way.
+        const std::size_t n = std::min(kAnalyticsDroppedAtOnce, queue_.size());
+        queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+        inFlight_ -= std::min(inFlight_, n);
+        spdlog::info("The oldest {} analytics events were dropped: the file is full", n);
         rewriteFile();
     } else {
         append(queue_.back());

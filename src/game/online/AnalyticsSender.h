@@ -4,7 +4,7 @@
 // event waits in DATA/analytics-queue.jsonl (one JSON object a line) until the
 // server took its batch, so events logged offline, or while the server fails,
 // go with a later batch, also after a restart. The file is bounded: beyond its
-// size the oldest events are dropped. While the player's analytics switch is
+// size the oldest events are dropped, a tenth of it at a time. While the player's analytics switch is
 // off nothing is kept and nothing is sent. A request never holds up a frame:
 // its answer comes on the main thread. One component of the scene object "Online".
 //
@@ -28,6 +28,9 @@ inline constexpr std::size_t kAnalyticsBatchEvents = 50;
 inline constexpr float kAnalyticsSendIntervalSeconds = 30.0f;
 // Events kept for a later batch at most; beyond it the oldest go.
 inline constexpr std::size_t kAnalyticsKeptEvents = 2000;
+// How many of the oldest go at once when the file is full: the file is written again once per this
+// many events, not at every one (a full file takes about 2 ms to write).
+inline constexpr std::size_t kAnalyticsDroppedAtOnce = kAnalyticsKeptEvents / 10;
 
 // DATA/analytics-queue.jsonl of a data folder.
 std::filesystem::path analyticsQueueFile(const std::filesystem::path& dataDir);

@@ -140,10 +140,11 @@ TEST_F(OnlineAnalyticsTest, TheKeptEventsAreBoundedAndTheOldestGo) {
     const std::size_t over = 7;
     for (std::size_t i = 0; i < game::online::kAnalyticsKeptEvents + over; ++i)
         sender().add({"sukses_beli_baru", "character", static_cast<std::int64_t>(i), {}, false});
-    EXPECT_EQ(sender().waiting(), game::online::kAnalyticsKeptEvents);
+    const std::size_t kept = game::online::kAnalyticsKeptEvents + over - game::online::kAnalyticsDroppedAtOnce;
+    EXPECT_EQ(sender().waiting(), kept);
     const auto lines = keptLines();
-    ASSERT_EQ(lines.size(), game::online::kAnalyticsKeptEvents);
-    EXPECT_EQ(nlohmann::json::parse(lines.front())["value"], over);
+    ASSERT_EQ(lines.size(), kept);
+    EXPECT_EQ(nlohmann::json::parse(lines.front())["value"], game::online::kAnalyticsDroppedAtOnce);
     EXPECT_EQ(nlohmann::json::parse(lines.back())["value"], game::online::kAnalyticsKeptEvents + over - 1);
 }
 

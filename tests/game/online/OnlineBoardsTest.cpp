@@ -215,6 +215,20 @@ TEST_F(OnlineBoardsTest, NotSignedInBothButtonsSignInInsteadOfTheirAction) {
     EXPECT_FALSE(active(kMessage)) << "nothing was posted, so nothing failed";
 }
 
+TEST_F(OnlineBoardsTest, OfflineABoardSaysItCouldNotLoadAndTheBackKeyClosesItBeforeThePopupUnderIt) {
+    startGame({""});
+    press("MainUI/btnOnline");
+    ASSERT_TRUE(active("PopupUI/UIPopupOnline"));
+    find(kLeaderboard)->getComponent<game::online::LeaderboardBoard>()->open();
+    frames(1);
+    EXPECT_EQ(text(std::string(kLeaderboard) + "/txt_status"), LEManager::text("boardLeaderboardFail"));
+    EXPECT_FALSE(active(std::string(kLeaderboard) + "/MeRow"));
+    game->runtime().input().pressBack();
+    frames(1);
+    EXPECT_FALSE(active(kLeaderboard)) << "drawn over the feature popups, so closed first";
+    EXPECT_TRUE(active("PopupUI/UIPopupOnline"));
+}
+
 // A clock-penalty debt would be refused by a leaderboard service and read as a lost connection.
 TEST_F(OnlineBoardsTest, ANegativeBalanceIsPostedAsZero) {
     platform::RecordingGameService service;
