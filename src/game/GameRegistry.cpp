@@ -59,6 +59,7 @@ void registerGameComponents() {
     r.add<ClickAndGetMoney>();
     r.add<FigurePose>();
     registerSceneryComponents(r);
+    registerSideClickableComponents(r);
     // ui
     r.add<UIManager>();
     r.add<TutorialScript>();

@@ -174,6 +174,9 @@ const GoldenCase kCases[] = {
     {"minigame_horn",
      "store LintParTM2 0\nkill\nframes 2\npress MainUI/btnMiniGame2\n"
      "press PopupUI/UIPopupTutorialMiniGame2/btn_ok\nhold 850ms\nframes 8\nscreenshot shot.png\n"},
+    // The cockroach's first visit 45 s into a game past its tutorial, on the bus's side under the driver, with
+    // like tokens lying before the singer.
+    {"kecoa_and_tokens", "store LintParDataOpening \"2\"\nkill\nwait 46\nscreenshot shot.png\n"},
     // The arisan's box just opened: the lid sprung, the glow, coins and stars over the popup, the prize and
     // the "Arisan Jitu" button.
     {"arisan_opened",

@@ -28,6 +28,7 @@ import performers
 import playlist
 import screenshot
 import selection
+import side_clickables
 import stage
 import upgrade_panel
 import venue_konser
@@ -169,6 +170,7 @@ def scene():
     wheel.install(objects)
     boards.install(objects)
     options.install(objects)
+    side_clickables.install(objects)
     return {"objects": objects}
 
 
@@ -190,7 +192,7 @@ def like_for_money():
         mesh("Face", "Disc", (0, 0, -0.055), (0.6, 0.6, 1), "#ffffff", tex="art/likecoin", outline=0, unlit=True),
         mesh("Glow", "Disc", (0, 0, 0.06), (0.95, 0.95, 1), "#ffd6e0aa", outline=0, unlit=True),
     ]
-    return node("LikeForMoney", layer="Clickable Objects",
+    return node("LikeForMoney", layer="Clickable Objects", tag="LikeMoney",
                 comps=[{"type": "BoxCollider", "size": [1.0, 1.0, 0.6]},
                        {"type": "ClickAndGetMoney", "tapEffect": "prefab:Prefabs/Effects/TapBurst"}],
                 children=[node("Spin", scale=(1, 1, 1), children=kids)])

@@ -400,6 +400,7 @@ void GameArt::registerAll() {
     registerStageArt(res);
     registerPerformerArt(res);
     registerCalendarArt(res);
+    registerSideClickableArt(res);
 }
 
 }  // namespace game

@@ -24,5 +24,7 @@ void registerStageArt(eng::Resources& res);
 void registerPerformerArt(eng::Resources& res);
 // The login calendar's prize pictures (rewards/CalendarArt.cpp).
 void registerCalendarArt(eng::Resources& res);
+// The cockroach and the sandal (art/SideClickableArt.cpp).
+void registerSideClickableArt(eng::Resources& res);
 
 }  // namespace game

@@ -61,7 +61,7 @@ void MainScript::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     loader.ref(d, "kucingKeberuntunganEvent", kucingKeberuntunganEvent);
     loader.ref(d, "GOVfx", GOVfx);
     loader.ref(d, "tutorialScript", tutorialScript);
-    // kecoaManager stays null: the scene has no such component.
+    // kecoaManager is set by the cockroach itself when it wakes.
     eng::read(d, "feverTimerMax", feverTimerMax);
     eng::read(d, "feverModeMultiplier", feverModeMultiplier);
     eng::read(d, "tukangKendangMultiplier", tukangKendangMultiplier);

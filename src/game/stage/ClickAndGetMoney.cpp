@@ -20,40 +20,18 @@
 #include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/events/MissionManager.h"
+#include "game/stage/GoldLabelFlight.h"
 #include "game/ui/UIManager.h"
 
 namespace game {
 
-namespace {
-
-void popLabel(eng::GameObject* label) {
-    eng::GameObject* txt = label ? label->find("txt_value") : nullptr;
-    if (!txt) return;
-    auto& tw = eng::Runtime::get().tweens();
-    tw.cancelObject(txt);
-    txt->setLocalScale({0.5f, 0.5f, 0.5f});
-    tw.scale(txt, eng::Vec3::one(), 0.1f).pingPong(1);
+std::int64_t ClickAndGetMoney::rewardFor(float r, std::int32_t average) {
+    const float m = std::clamp(kMaxFares * r, kMinFares, kMaxFares);
+    return static_cast<std::int64_t>(eng::num::roundHalfEven(static_cast<double>(m * static_cast<float>(average))));
 }
-
-void flyLabel(eng::GameObject* label, UIManager* ui) {
-    if (!label) return;
-    eng::Vec3 target = label->position();
-    if (ui && ui->textDuit) target = ui->textDuit->gameObject()->position();
-    target.x -= 0.08f;
-    auto& tw = eng::Runtime::get().tweens();
-    tw.scale(label, {0.2f, 0.2f, 0.2f}, 1.0f).ease(eng::Ease::OutSine);
-    tw.move(label, target, 1.0f).ease(eng::Ease::OutSine).onComplete([label, ui] {
-        if (ui) ui->updateUIGold();
-        eng::Runtime::get().scene().destroy(label, 0.1f);
-    });
-}
-
-}  // namespace
 
 void ClickAndGetMoney::awake() {
-    const float average = static_cast<float>(GameScene::get().db.getGoldRata2Penumpang());
-    const float m = std::clamp(10.0f * eng::Runtime::get().random().value(), 5.0f, 10.0f);
-    moneyGet = static_cast<std::int64_t>(eng::num::roundHalfEven(static_cast<double>(m * average)));
+    moneyGet = rewardFor(eng::Runtime::get().random().value(), GameScene::get().db.getGoldRata2Penumpang());
 }
 
 void ClickAndGetMoney::clicked() {
@@ -66,7 +44,7 @@ void ClickAndGetMoney::clicked() {
         eng::GameObject* fx = rt.resources().instantiate(*tapEffect, gameObject()->parent());
         fx->setActive(true);
         fx->setPosition(gameObject()->position());
-        rt.scene().destroy(fx, 1.0f);
+        rt.scene().destroy(fx, kTapEffectSeconds);
     }
     GameScene& scene = GameScene::get();
     scene.sounds.MakeSound(scene.sounds.coinSound);
@@ -93,19 +71,18 @@ void ClickAndGetMoney::showGoldGetUI() {
     textUI->setLocalScale({2, 2, 2});
     if (eng::GameObject* t = textUI->find("txt_value"))
         if (auto* text = t->getComponent<eng::Text>()) text->text = scene.db.formatNumber(moneyGet);
-    textUI->setPosition(gameObject()->position() + eng::Vec3{0.5f, 1.0f, 0});
-    rt.tweens().init(10000);
+    textUI->setPosition(gameObject()->position() + kLabelOffset);
     // The token is gone by then: the label carries its own flight.
     eng::GameObject* label = textUI;
-    rt.tweens().delayedCall(label, 0.05f, [label, ui] {
-        popLabel(label);
-        flyLabel(label, ui);
+    rt.tweens().delayedCall(label, kLabelPause, [label, ui] {
+        popGoldLabel(label);
+        flyGoldLabel(label, ui);
     });
 }
 
-void ClickAndGetMoney::updateGoldGetUI() { popLabel(textUI); }
+void ClickAndGetMoney::updateGoldGetUI() { popGoldLabel(textUI); }
 
-void ClickAndGetMoney::removeGoldGetUI() { flyLabel(textUI, &GameScene::get().ui); }
+void ClickAndGetMoney::removeGoldGetUI() { flyGoldLabel(textUI, &GameScene::get().ui); }
 
 void ClickAndGetMoney::load(const nlohmann::json& d, eng::SceneLoader& loader) {
     eng::read(d, "moneyGet", moneyGet);

@@ -71,6 +71,9 @@ void FigurePose::readState() {
     if (contains(state, "heboh")) {
         mode_ = 2;
         return;
+    } else if (contains(state, "wav")) {
+        mode_ = 3;
+        return;
     } else if (contains(state, "danc")) {
         dancing = true;
     } else if (contains(state, "idle")) {
@@ -147,6 +150,13 @@ void FigurePose::apply(float t) {
                 break;
             }
         }
+    } else if (mode_ == 3) {
+        // A greeting: the right arm high, the hand swinging, a nod.
+        const float swing = std::sin(2.0f * w * t);
+        oar.euler.z = a * (150.0f + 25.0f * swing);
+        oal.euler.z = 3.0f * a * swing;
+        oh.euler.z = 6.0f * a * swing;
+        ob.euler.z = -3.0f * a;
     } else {
         const float fast = 1.5f * w;
         const float jump = std::fabs(std::sin(0.5f * fast * t));

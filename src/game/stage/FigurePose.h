@@ -36,7 +36,7 @@ public:
     // "Dancing" is a move number (performer, driver) rather than a bool (passengers).
     bool intDancing = false;
 
-    // What the figure does now: 0 idle, 1 dancing, 2 fever; and the move number.
+    // What the figure does now: 0 idle, 1 dancing, 2 fever, 3 waving; and the move number.
     int mode() const { return mode_; }
     int move() const { return move_; }
     void apply(float time);  // sets the pose for a time in seconds

@@ -149,8 +149,13 @@ TEST_F(Shake, ATapOnTheInterfaceIsNoStroke) {
 }
 
 TEST_F(Shake, EveryTwentiethStrokeMakesTheDriverComment) {
-    ui->UIBalloonText = rt->scene().createObject("UIBalloonText");
-    ui->UIBalloonText->setActive(false);
+    // The HUD and the gold label the comment is written in.
+    ui->MainUI = rt->scene().createObject("MainUI");
+    eng::GameObject* label = rt->scene().createObject("GoldGet");
+    text("txt_value", label);
+    rt->scene().createObject("img_icon", label);
+    label->setActive(false);
+    ui->goldGetPrefab = label;
     eng::GameObject* driver = rt->scene().createObject("PakSupir");
     driver->addComponent<game::SupirScript>();
     ms->pakSupir = driver;
@@ -160,12 +165,14 @@ TEST_F(Shake, EveryTwentiethStrokeMakesTheDriverComment) {
         rt->input().endTouch(0, {100, 100});
         frames(1);
     }
-    EXPECT_FALSE(ui->UIBalloonText->activeSelf());
+    EXPECT_EQ(rt->scene().find("MainUI/DriverComment"), nullptr);
     rt->input().beginTouch(0, {100, 100});
     frames(1);
     EXPECT_EQ(shake->shakeCount, 20);
-    EXPECT_TRUE(ui->UIBalloonText->activeSelf());
-    EXPECT_EQ(ui->balloonTarget, driver);
+    eng::GameObject* comment = rt->scene().find("MainUI/DriverComment");
+    ASSERT_NE(comment, nullptr);
+    EXPECT_TRUE(comment->activeSelf());
+    EXPECT_FALSE(comment->find("txt_value")->getComponent<eng::Text>()->text.empty());
 }
 
 }  // namespace
