@@ -20,6 +20,7 @@
 #include "game/core/MainScript.h"
 #include "game/events/MissionManager.h"
 #include "game/localisation/LEManager.h"
+#include "game/online/CouponAnswer.h"
 #include "game/online/ServerConnection.h"
 #include "game/persistence/StoreKeys.h"
 #include "game/stage/BusScript.h"
@@ -36,7 +37,6 @@ constexpr std::string_view kRewindPrefix = "rewinddaycnt";
 constexpr std::int64_t kCalendarMaxDays = 30;
 // A rewind count of more digits could overflow the subtraction.
 constexpr std::size_t kMaxRewindDigits = 18;
-constexpr std::int64_t kMaxPrize = std::numeric_limits<std::int32_t>::max();
 
 const char* const kFixedCodes[] = {"wipeprogress", "forgetshopstage", "relockchar02", "spinprizedisk1",
                                    "viewlogpanel", "switchlogpanel",  "english",      "indonesia"};
@@ -51,12 +51,6 @@ std::optional<std::int64_t> rewindCount(std::string_view digits) {
     if (std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), n).ec != std::errc())
         return std::nullopt;
     return digits.front() == '-' ? -n : n;
-}
-
-std::string outcomeOf(const online::ApiResult& a) {
-    if (!a.ok()) return {};
-    auto it = a.body.find("outcome");
-    return it != a.body.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
 }  // namespace
@@ -135,26 +129,21 @@ void KuponChecker::CheckInfoFunction() {
     const std::string code = kodeDariInput;
     c->callApi("POST", "api/v1/coupons/redeem", {{"code", code}}, [this, alive, mine, code](online::ApiResult a) {
         if (alive.expired() || mine != attempt_) return;
-        const std::string outcome = outcomeOf(a);
-        spdlog::info("Coupon answer: {}", outcome.empty() ? a.error : outcome);
-        if (outcome == "redeemed") {
-            auto it = a.body.find("prize");
-            const bool valid = it != a.body.end() && it->is_number_integer() && it->get<std::int64_t>() >= 1 &&
-                               it->get<std::int64_t>() <= kMaxPrize;
-            if (!valid) {
-                spdlog::warn("The server's prize is not 1 ... {}", kMaxPrize);
-                fungsiKoneksiGagal();
-                return;
-            }
+        const auto answer = a.ok() ? online::readCouponAnswer(a.body) : online::CouponAnswer{};
+        if (answer.outcome == online::CouponOutcome::Unreadable)
+            spdlog::warn("Coupon attempt failed: {}",
+                         a.ok() ? "the answer is no outcome, or a prize outside 1 ... 2147483647" : a.error);
+        if (answer.outcome == online::CouponOutcome::Redeemed) {
+            spdlog::info("Coupon answer: redeemed, {}", answer.prize);
             codeFromServer = code;
-            prize = it->get<std::int64_t>();
+            prize = answer.prize;
             fungsiGiveReward();
             clearInput();
             if (eng::PrefStore* prefs = eng::Runtime::currentPrefs()) prefs->setString(keys::kCoupon, code);
             platform::logAnalyticsEvent("sukses_klaim_kupon", "kode", code);
-        } else if (outcome == "already_redeemed") {
+        } else if (answer.outcome == online::CouponOutcome::AlreadyRedeemed) {
             fungsiSudahPernahRedeem();
-        } else if (outcome == "not_found" || outcome == "ended" || outcome == "used_up") {
+        } else if (answer.outcome == online::CouponOutcome::NoCoupon) {
             fungsiKuponTidakCocok();
         } else {
             fungsiKoneksiGagal();
