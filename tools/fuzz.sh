@@ -20,8 +20,9 @@ echo "== Fuzz build ($build)"
 launcher=""
 if command -v ccache >/dev/null 2>&1; then launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; fi
 # shellcheck disable=SC2086
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DLP_FUZZ=ON -DLP_BUILD_BENCH=OFF $launcher >/dev/null
+# -O1 with line tables: the usual trade of libFuzzer builds, quick to compile, stacks with lines.
+cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=Fuzz \
+    -DCMAKE_CXX_FLAGS_FUZZ="-O1 -gline-tables-only" -DLP_FUZZ=ON -DLP_BUILD_BENCH=OFF $launcher >/dev/null
 cmake --build "$build" --target lp_fuzz_all -j"$build_jobs"
 
 targets=${LP_FUZZ_TARGETS:-$(cd "$root/fuzz/targets" && ls ./*.cpp | sed 's|^\./||; s|\.cpp$||')}
