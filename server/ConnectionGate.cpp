@@ -28,6 +28,7 @@
 #include <nlohmann/json.hpp>
 
 #include "HttpErrors.h"
+#include "RequestHead.h"
 
 namespace lsrv {
 
@@ -69,35 +70,6 @@ std::string errorReply(int status, const char* reason, const std::string& messag
     return fmt::format(
         "HTTP/1.1 {} {}\r\nContent-Type: application/json\r\nContent-Length: {}\r\nConnection: close\r\n\r\n{}", status,
         reason, body.size(), body);
-}
-
-// Where the head of the request in buf ends (past its blank line), or npos while it goes on.
-std::size_t headEnd(const std::string& buf, std::size_t from) {
-    const std::size_t crlf = buf.find("\r\n\r\n", from), lf = buf.find("\n\n", from);
-    if (crlf != std::string::npos && (lf == std::string::npos || crlf < lf)) return crlf + 4;
-    return lf == std::string::npos ? lf : lf + 2;
-}
-
-// The bytes of the request whose head ends at `end` that the gate waits for before a worker
-// takes it: the head and, when it announces a small body by its length, that body too. A
-// larger, chunked or expected body is read by the worker.
-std::size_t requestBytes(const std::string& buf, std::size_t end, std::size_t maxBody) {
-    std::size_t length = 0;
-    std::size_t at = buf.find('\n');
-    while (at != std::string::npos && at + 1 < end) {
-        const std::size_t next = buf.find('\n', at + 1);
-        std::string line = buf.substr(at + 1, (next == std::string::npos ? end : next) - at - 1);
-        for (auto& ch : line) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        if (line.rfind("transfer-encoding:", 0) == 0 || line.rfind("expect:", 0) == 0) return end;
-        if (line.rfind("content-length:", 0) == 0) {
-            const auto value = line.find_first_not_of(" \t", 15);
-            if (value == std::string::npos) return end;
-            const auto [p, ec] = std::from_chars(line.data() + value, line.data() + line.size(), length);
-            if (ec != std::errc()) return end;
-        }
-        at = next;
-    }
-    return length <= maxBody ? end + length : end;
 }
 
 }  // namespace
