@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "../FuzzCheck.h"
+#include "../MemoryServer.h"
 #include "ApiRoutes.h"
 #include "Content.h"
 #include "RateLimiter.h"
@@ -23,65 +23,13 @@ namespace {
 
 using nlohmann::json;
 
-// One request's bytes in, the answer's bytes out.
-class MemoryStream final : public httplib::Stream {
-public:
-    explicit MemoryStream(std::string in) : in_(std::move(in)) {}
-    bool is_readable() const override { return true; }
-    bool is_writable() const override { return true; }
-    ssize_t read(char* ptr, size_t size) override {
-        const std::size_t n = std::min(size, in_.size() - pos_);
-        in_.copy(ptr, n, pos_);
-        pos_ += n;
-        return static_cast<ssize_t>(n);
-    }
-    ssize_t write(const char* ptr, size_t size) override {
-        out_.append(ptr, size);
-        return static_cast<ssize_t>(size);
-    }
-    void get_remote_ip_and_port(std::string& ip, int& port) const override {
-        ip = "127.0.0.1";
-        port = 40000;
-    }
-    void get_local_ip_and_port(std::string& ip, int& port) const override {
-        ip = "127.0.0.1";
-        port = 8480;
-    }
-    socket_t socket() const override { return INVALID_SOCKET; }
-    const std::string& out() const { return out_; }
-
-private:
-    std::string in_;
-    std::size_t pos_ = 0;
-    std::string out_;
-};
-
-class MemoryServer : public httplib::Server {
-public:
-    struct Answer {
-        int status = 0;  // 0: nothing written
-        std::string body;
-    };
-    Answer serve(std::string request) {
-        MemoryStream s(std::move(request));
-        bool closed = false;
-        process_request(s, true, closed, [](httplib::Request&) {});
-        Answer a;
-        const std::string& out = s.out();
-        if (out.rfind("HTTP/1.1 ", 0) != 0 || out.size() < 12) return a;
-        a.status = std::stoi(out.substr(9, 3));
-        if (const auto end = out.find("\r\n\r\n"); end != std::string::npos) a.body = out.substr(end + 4);
-        return a;
-    }
-};
-
 struct World {
     std::unique_ptr<lsrv::Storage> storage;
     lsrv::ServerClock clock{0};
     lsrv::RateLimiter perAccount{0};
     std::unique_ptr<lsrv::ApiContext> api;
     lsrv::Content content;
-    MemoryServer server;
+    fuzz::MemoryServer server;
     std::string token;
 };
 
