@@ -6,20 +6,23 @@
 namespace lsrv {
 
 std::size_t headEnd(const std::string& buf, std::size_t from) {
-    const std::size_t crlf = buf.find("\r\n\r\n", from), lf = buf.find("\n\n", from);
-    if (crlf != std::string::npos && (lf == std::string::npos || crlf < lf)) return crlf + 4;
-    return lf == std::string::npos ? lf : lf + 2;
+    // The request parser ends the head at the first line that is only CRLF, and skips lines
+    // that end in a bare LF: "\n\n" ends nothing, and a worker would wait for the rest.
+    const std::size_t blank = buf.find("\n\r\n", from);
+    return blank == std::string::npos ? blank : blank + 3;
 }
 
 std::size_t requestBytes(const std::string& buf, std::size_t end, std::size_t maxBody) {
     std::size_t length = 0;
+    bool lengthSeen = false;  // the parser takes the first length field; so does the gate
     std::size_t at = buf.find('\n');
     while (at != std::string::npos && at + 1 < end) {
         const std::size_t next = buf.find('\n', at + 1);
         std::string line = buf.substr(at + 1, (next == std::string::npos ? end : next) - at - 1);
         for (auto& ch : line) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (line.rfind("transfer-encoding:", 0) == 0 || line.rfind("expect:", 0) == 0) return end;
-        if (line.rfind("content-length:", 0) == 0) {
+        if (line.rfind("content-length:", 0) == 0 && !lengthSeen) {
+            lengthSeen = true;
             const auto value = line.find_first_not_of(" \t", 15);
             if (value == std::string::npos) return end;
             const auto [p, ec] = std::from_chars(line.data() + value, line.data() + line.size(), length);

@@ -6,7 +6,7 @@
 
 namespace lsrv {
 
-// Where the head of the request in buf ends (past its blank line), or npos while it goes on.
+// Where the head of the request in buf ends (past its line that is only CRLF), or npos while it goes on.
 std::size_t headEnd(const std::string& buf, std::size_t from);
 
 // The bytes of the request whose head ends at `end` that the gate waits for before a worker
