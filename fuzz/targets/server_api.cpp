@@ -4,41 +4,18 @@
 // the token of an account made at start. No request may make the server fail
 // (5xx), every refusal of a route is a JSON error with a code and a message,
 // and a committed saved game reads back as what was sent.
-#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "../ApiWorld.h"
 #include "../FuzzCheck.h"
-#include "../MemoryServer.h"
-#include "ApiRoutes.h"
-#include "Content.h"
-#include "RateLimiter.h"
-#include "RequestLimits.h"
-#include "ServerClock.h"
-#include "Storage.h"
-#include "TextRoutes.h"
 
 namespace {
 
 using nlohmann::json;
 
-struct World {
-    std::unique_ptr<lsrv::Storage> storage;
-    lsrv::ServerClock clock{0};
-    lsrv::RateLimiter perAccount{0};
-    std::unique_ptr<lsrv::ApiContext> api;
-    lsrv::Content content;
-    fuzz::MemoryServer server;
-    std::string token;
-};
-
-World* world = nullptr;
-
-std::string request(const std::string& method, const std::string& path, const std::string& body) {
-    return method + " " + path + " HTTP/1.1\r\nHost: fuzz\r\nAuthorization: Bearer " + world->token +
-           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
-}
+fuzz::ApiWorld* world = nullptr;
 
 // The body length the headers announce, when they announce one plainly.
 std::size_t contentLength(const std::string& headers) {
@@ -55,15 +32,7 @@ std::size_t contentLength(const std::string& headers) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    world = new World;
-    world->storage = lsrv::openStorage("sqlite::memory:", 1);
-    world->api.reset(new lsrv::ApiContext{*world->storage, world->clock, world->perAccount});
-    world->server.set_payload_max_length(lsrv::kMaxAnyBodyBytes);
-    lsrv::addTextRoutes(world->server, world->content, world->clock, true);
-    lsrv::addApiRoutes(world->server, *world->api);
-    const auto signedIn = world->server.serve(request("POST", "/api/v1/accounts", "{}"));
-    FUZZ_CHECK(signedIn.status == 201);
-    world->token = json::parse(signedIn.body).at("token").get<std::string>();
+    world = new fuzz::ApiWorld;
     return 0;
 }
 
@@ -87,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const json sent = json::parse(in.substr(bodyAt + 4), nullptr, false);
         if (reply.value("outcome", "") == "committed" && sent.is_object() &&
             path.find_first_of("?%#") == std::string::npos) {
-            const auto read = world->server.serve(request("GET", path, ""));
+            const auto read = world->server.serve(world->request("GET", path, ""));
             FUZZ_CHECK(read.status == 200);
             const json got = json::parse(read.body, nullptr, false);
             FUZZ_CHECK(got.is_object() && got.value("data", "") == sent.value("data", "") &&

@@ -22,6 +22,11 @@ bool announcesBody(std::string head) {
            head.find("expect") != std::string::npos;
 }
 
+// The methods whose requests the parser reads a body for, to the end when no length is given.
+bool isBodyMethod(const std::string& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -43,8 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t wanted = lsrv::requestBytes(buf, end, kMaxGateBody);
     FUZZ_CHECK(wanted >= end && wanted <= end + kMaxGateBody);
     if (buf.size() < wanted) return 0;
-    // A body the gate did not wait for is the worker's to read: only whole requests are compared.
-    if (wanted == end && announcesBody(buf.substr(0, end))) return 0;
+    // A body the gate did not wait for is the worker's to read (announced, or a body method's
+    // without a length, read to the end): only requests the gate holds whole are compared.
+    if (wanted == end && (announcesBody(buf.substr(0, end)) || isBodyMethod(buf.substr(0, buf.find(' '))))) return 0;
     const auto answer = server->serve(buf.substr(0, wanted));
     FUZZ_CHECK(!answer.readPastEnd);
     return 0;
