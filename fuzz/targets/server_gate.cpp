@@ -23,7 +23,10 @@ bool announcesBody(std::string head) {
 }
 
 // The methods whose requests the parser reads a body for, to the end when no length is given.
-bool isBodyMethod(const std::string& method) {
+bool isBodyMethod(std::string line) {
+    // The parser splits the request line at spaces and trims blanks off each part.
+    line.erase(0, line.find_first_not_of(" \t"));
+    const std::string method = line.substr(0, line.find_first_of(" \t"));
     return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE" || method == "PRI";
 }
 
@@ -50,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (buf.size() < wanted) return 0;
     // A body the gate did not wait for is the worker's to read (announced, or a body method's
     // without a length, read to the end): only requests the gate holds whole are compared.
-    if (wanted == end && (announcesBody(buf.substr(0, end)) || isBodyMethod(buf.substr(0, buf.find(' '))))) return 0;
+    if (wanted == end && (announcesBody(buf.substr(0, end)) || isBodyMethod(buf.substr(0, buf.find('\n'))))) return 0;
     const auto answer = server->serve(buf.substr(0, wanted));
     FUZZ_CHECK(!answer.readPastEnd);
     return 0;
