@@ -19,6 +19,11 @@ std::size_t requestBytes(const std::string& buf, std::size_t end, std::size_t ma
     while (at != std::string::npos && at + 1 < end) {
         const std::size_t next = buf.find('\n', at + 1);
         std::string line = buf.substr(at + 1, (next == std::string::npos ? end : next) - at - 1);
+        // The parser skips a line that ends in a bare LF: so does the gate.
+        if (line.empty() || line.back() != '\r') {
+            at = next;
+            continue;
+        }
         for (auto& ch : line) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         if (line.rfind("transfer-encoding:", 0) == 0 || line.rfind("expect:", 0) == 0) return end;
         if (line.rfind("content-length:", 0) == 0 && !lengthSeen) {
