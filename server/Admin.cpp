@@ -1,12 +1,16 @@
 #include "Admin.h"
 
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include <fmt/format.h>
 
+#include "DataTransfer.h"
 #include "IsoTime.h"
 #include "RequestLimits.h"
 #include "ServerClock.h"
+#include "SqlEngine.h"
 #include "Storage.h"
 #include "Validation.h"
 
@@ -117,8 +121,64 @@ int runAdminCommand(const AdminOptions& o, Storage& storage, std::int64_t now, s
             storage.recountGoldLeaderboard();
             out << "counted the gold leaderboard again\n";
             return 0;
+        case AdminCommand::Export:
+        case AdminCommand::Import: break;  // they work on the engine under the storage: runTransfer
     }
     return 2;
+}
+
+int runTransfer(const AdminOptions& o, std::ostream& out, std::ostream& err) {
+    namespace fs = std::filesystem;
+    // Opening the storage first brings the schema up to date (a new database gets its tables).
+    const int schema = openStorage(o.db, 1)->schemaVersion();
+    auto engine = openSqlEngine(o.db, 1);
+    if (o.command == AdminCommand::Export) {
+        if (o.file == "-") {
+            const auto rows = exportStorage(*engine, schema, std::cout);
+            err << "exported " << rows << " rows\n";
+            return 0;
+        }
+        // Written beside and renamed over, so a failed export leaves no half file under the name.
+        const fs::path target = o.file, partial = o.file + ".partial";
+        std::int64_t rows = 0;
+        {
+            std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+            if (!file) {
+                err << "lintar-server: cannot write " << partial.string() << "\n";
+                return 1;
+            }
+            try {
+                rows = exportStorage(*engine, schema, file);
+            } catch (...) {
+                std::error_code ec;
+                fs::remove(partial, ec);
+                throw;
+            }
+        }
+        std::error_code ec;
+        fs::rename(partial, target, ec);
+        if (ec) {
+            err << "lintar-server: cannot write " << target.string() << ": " << ec.message() << "\n";
+            return 1;
+        }
+        out << "exported " << rows << " rows to " << target.string() << "\n";
+        return 0;
+    }
+    std::int64_t rows = 0;
+    if (o.file == "-") {
+        rows = importStorage(*engine, schema, std::cin);
+    } else {
+        std::ifstream file(o.file, std::ios::binary);
+        if (!file) {
+            err << "lintar-server: cannot read " << o.file << "; nothing was imported\n";
+            return 1;
+        }
+        rows = importStorage(*engine, schema, file);
+    }
+    // The ranks are counted from the scores, whatever the file said of them.
+    openStorage(o.db, 1)->recountGoldLeaderboard();
+    out << "imported " << rows << " rows\n";
+    return 0;
 }
 
 int runAdmin(const AdminOptions& o) {
@@ -127,6 +187,8 @@ int runAdmin(const AdminOptions& o) {
         return 2;
     }
     try {
+        if (o.command == AdminCommand::Export || o.command == AdminCommand::Import)
+            return runTransfer(o, std::cout, std::cerr);
         auto storage = openStorage(o.db, 1);
         return runAdminCommand(o, *storage, ServerClock().nowUnix(), std::cout, std::cerr);
     } catch (const StorageError& e) {

@@ -13,6 +13,10 @@ class Storage;
 int runAdminCommand(const AdminOptions& options, Storage& storage, std::int64_t now, std::ostream& out,
                     std::ostream& err);
 
+// Export and import: the whole storage of options.db to or from options.file; the exit code.
+// Throws StorageError when the engine fails or the file is refused.
+int runTransfer(const AdminOptions& options, std::ostream& out, std::ostream& err);
+
 // Opens the storage of options.db and runs the command; the exit code (1 also when the storage fails).
 int runAdmin(const AdminOptions& options);
 

@@ -100,6 +100,10 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     auto* board = admin->add_subcommand("leaderboard", "The gold leaderboard");
     board->require_subcommand(1);
     auto* recount = board->add_subcommand("recount", "Count the scores again (after scores were imported by hand)");
+    auto* exportCmd = admin->add_subcommand("export", "Write the whole storage to FILE (JSON lines)");
+    exportCmd->add_option("FILE", a.file, "The file to write ('-': standard output)")->required();
+    auto* importCmd = admin->add_subcommand("import", "Load an export FILE into a new, empty storage (all or nothing)");
+    importCmd->add_option("FILE", a.file, "The file to read ('-': standard input)")->required();
 
     try {
         cli.parse(argc, argv);
@@ -118,6 +122,8 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
         if (savesList->parsed()) a.command = AdminCommand::SavesList;
         if (savesRestore->parsed()) a.command = AdminCommand::SavesRestore;
         if (recount->parsed()) a.command = AdminCommand::LeaderboardRecount;
+        if (exportCmd->parsed()) a.command = AdminCommand::Export;
+        if (importCmd->parsed()) a.command = AdminCommand::Import;
         if (a.db.empty()) a.db = s.db;
         if (a.db.empty()) a.db = defaultDatabaseUrl();
     } else if (s.db.empty()) {

@@ -36,7 +36,9 @@ enum class AdminCommand {
     CouponEnd,
     SavesList,
     SavesRestore,
-    LeaderboardRecount
+    LeaderboardRecount,
+    Export,
+    Import
 };
 
 struct AdminOptions {
@@ -49,6 +51,7 @@ struct AdminOptions {
     std::string limit;
     std::string saveName;
     std::string version;  // checked by the command
+    std::string file;     // export and import; "-": standard output or input
 };
 
 struct ParsedCommandLine {

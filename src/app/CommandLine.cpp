@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "engine/AssetsLocation.h"
 #include "engine/Clock.h"
 #include "game/online/OnlineSettings.h"
 
@@ -30,7 +31,7 @@ bool parseSize(const std::string& text, int& w, int& h) {
 
 ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     Options o;
-    o.assetsDir = LP_ASSETS_DIR;
+    o.assetsDir = eng::defaultAssetsDir();
     CLI::App cli{"Lintar Paruvel: sing on a city bus, and the passengers pay in gold.", "lintarparuvel"};
     cli.set_version_flag("--version", std::string("lintarparuvel ") + LP_VERSION);
     std::string dataDir, assetsDir, size, clockText;
@@ -38,7 +39,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--data-dir", dataDir,
                    "Folder of the saved game and the log (default: $XDG_DATA_HOME/lintarparuvel or "
                    "~/.local/share/lintarparuvel)");
-    cli.add_option("--assets", assetsDir, "Folder of the game's data (default: " LP_ASSETS_DIR ")");
+    cli.add_option("--assets", assetsDir, "Folder of the game's data (default: " + o.assetsDir.string() + ")");
     cli.add_flag("--headless", o.headless, "No window and no sound: run a script at a fixed step");
     cli.add_option("--script", o.script, "Scenario script to run (implies --headless; '-' reads standard input)");
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random numbers");

@@ -15,7 +15,7 @@ struct Options {
     std::string clockText;
     int fps = 60;
     std::filesystem::path dataDir;    // empty: the user's XDG data folder
-    std::filesystem::path assetsDir;  // the compiled-in assets folder unless given
+    std::filesystem::path assetsDir;  // found beside the executable unless given
     int width = 1280, height = 720;
     std::string logLevel;  // empty: info (warn on stderr when headless)
     std::string scene = "Scenes/MainScene";

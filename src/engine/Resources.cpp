@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include "engine/AssetsLocation.h"
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -31,7 +33,7 @@ std::string withoutJsonTag(const std::string& what) {
 AssetError::AssetError(const std::string& file, const std::string& message)
     : std::runtime_error(file + ": " + withoutJsonTag(message)), file_(file) {}
 
-Resources::Resources() : assetsDir_(LP_ASSETS_DIR), templateRoot_(std::make_shared<GameObject>("<templates>")) {
+Resources::Resources() : assetsDir_(defaultAssetsDir()), templateRoot_(std::make_shared<GameObject>("<templates>")) {
     templateRoot_->setActive(false);
 }
 
