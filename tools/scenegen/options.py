@@ -58,12 +58,12 @@ def state_pill(name, key, color, active):
 def switch(index, name, glyph, caption, method):
     """One switch: the button whose sprite the code changes, its glyph and caption, and the pill
     that says whether it is on."""
-    lo, hi = 0.05 + 0.9 * index / len(SWITCHES), 0.05 + 0.9 * (index + 1) / len(SWITCHES)
-    return ui(name, rect((lo, 1), (hi, 1), pivot=(0.5, 1), pos=(0, -98), size=(-12, 118)),
+    lo, hi = 0.03 + 0.94 * index / len(SWITCHES), 0.03 + 0.94 * (index + 1) / len(SWITCHES)
+    return ui(name, rect((lo, 1), (hi, 1), pivot=(0.5, 1), pos=(0, -98), size=(-8, 118)),
               [image("art/panelBorder", COLOR, raycast=True), button_comp([ui_call(method)])], [
                   ui("Icon", stretch((0, 50, 0, 6)), [text(glyph, 44, "#ffffff", outline=INK)]),
-                  ui("Label", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 22), size=(-8, 26)),
-                     label(*t(caption), size=19, outline=INK, wrap=False)),
+                  ui("Label", rect((0, 0), (1, 0), pivot=(0.5, 0), pos=(0, 22), size=(-4, 26)),
+                     label(*t(caption), size=18, outline=INK, wrap=False)),
                   state_pill("StateOn", "optionsOn", ON, True),
                   state_pill("StateOff", "optionsOff", OFF, False),
               ])
@@ -143,11 +143,11 @@ def chart(top):
                        [image(None, "#ffb703" if i < CHART_MINUTES - 1 else "#ff4d9d")]))
     path = STATS + "/Chart"
     return ui("Chart", stretch((34, 34, 34, top)), [image(None, PLATE, cornerRadius=22)], [
-        ui("txt_title", rect((0, 1), (0.6, 1), pivot=(0, 1), pos=(16, -6), size=(-16, 28)),
+        ui("txt_title", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -6), size=(-32, 26)),
            label(*t("statsChartTitle"), size=20, color="#7a6a9a", bold=False, align="MiddleLeft", wrap=False)),
-        ui("txt_peak", rect((0.6, 1), (1, 1), pivot=(1, 1), pos=(-16, -6), size=(-16, 28)),
-           [text("", 20, INK, align="MiddleRight", wrap=False)]),
-        ui("Bars", stretch((16, 30, 16, 40)), [image(None, "#e9d8bd"),
+        ui("txt_peak", rect((0, 1), (1, 1), pivot=(0.5, 1), pos=(0, -30), size=(-32, 24)),
+           [text("", 20, INK, align="MiddleLeft", wrap=False)]),
+        ui("Bars", stretch((16, 30, 16, 58)), [image(None, "#e9d8bd"),
                                                {"type": "GoldChart", "record": RECORD, "peakLabel": path + "/txt_peak",
                                                 "bars": [path + "/Bars/b%02d" % i for i in range(CHART_MINUTES)]}],
            bars),

@@ -26,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/UiQuery.h"
+#include "game/core/DatabaseScript.h"
 #include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
@@ -257,6 +258,28 @@ const std::vector<Opening>& openings() {
              u.showBalloonText(eng::Runtime::get().scene().find("Cast/PakSupir"),
                                "Wah, bisa masuk ajang pencarian bakat nih. Suaranya mantap banget!");
              return u.UIBalloonText;
+         }},
+        {"options",
+         [](game::UIManager& u) {
+             u.showPopupOption();
+             return u.UIPopupOption;
+         }},
+        {"statistics",
+         [](game::UIManager& u) {
+             game::GameScene& scene = game::GameScene::get();
+             scene.db.gold = 987654321098765LL;
+             scene.db.stars = 2147483647;
+             scene.db.characterBonusMultiplier = 123456.7f;
+             scene.hub.feverMode = true;
+             scene.hub.feverTimer = scene.hub.feverTimerMax;
+             scene.hub.timerActiveTukangKendang = 60;
+             u.showPopupStats();
+             return u.UIPopupStats;
+         }},
+        {"credits",
+         [](game::UIManager& u) {
+             u.showPopupCredits();
+             return u.UIPopupCredits;
          }},
         {"notice",
          [](game::UIManager& u) {
