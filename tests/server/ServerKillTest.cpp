@@ -38,6 +38,8 @@ constexpr int kCodesPerRound = 24;
 constexpr int kRedemptionsPerCode = 2;
 // The kill comes this long after the stream starts (ms, drawn per round).
 constexpr int kKillAfterMinMs = 20, kKillAfterMaxMs = 200;
+// Kills while a fresh storage is made (ms after the start, one kill each).
+constexpr int kStartKillsMs[] = {0, 3, 8, 15, 30};
 // Versions a saved game keeps besides the current one.
 constexpr std::int64_t kKeptVersions = 10;
 constexpr const char* kSave = "slot";
@@ -84,6 +86,7 @@ public:
     Figures run(int rounds) {
         Figures f;
         f.rounds = rounds;
+        killWhileStarting();
         for (int round = 0; round <= rounds; ++round) {
             // The storage after the kill: it opens clean and holds what was acknowledged.
             if (round > 0) f.losses += checkStorage(round - 1);
@@ -115,6 +118,18 @@ public:
     }
 
 private:
+    // Kills the server while it opens, makes and migrates the storage: the next start finds it whole.
+    void killWhileStarting() {
+        std::filesystem::create_directories(dir_ / "server");
+        for (const int ms : kStartKillsMs) {
+            const pid_t pid = lptest::spawn({LP_SERVER_BINARY, "--port", "0", "--db", db_, "--access-log", ""},
+                                            dir_ / "start.out", dir_ / "start.err", dir_ / "server");
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            ::kill(pid, SIGKILL);
+            lptest::waitFor(pid);
+        }
+    }
+
     void signInPlayers(httplib::Client& c) {
         for (int i = 0; i < kClients; ++i) {
             const auto a = lptest::signIn(c);
