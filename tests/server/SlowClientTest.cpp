@@ -4,7 +4,10 @@
 // at once all the while.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -12,6 +15,7 @@
 #include "ApiTestSupport.h"
 #include "RawSocket.h"
 #include "ServerProcess.h"
+#include "StorageTestSupport.h"
 
 namespace {
 
@@ -69,6 +73,37 @@ TEST_F(SlowClients, ManyIdleConnectionsNeitherHoldTheWorkersNorStay) {
     EXPECT_LT(served(), 500ms);
     expectDropped(idle, "an idle connection");
     EXPECT_LT(served(), 500ms);
+}
+
+// More idle connections than the server may keep open: the longest idle ones make room, so
+// that a new client is neither refused nor left in the queue of connections to accept.
+TEST(SlowClientsAtTheDescriptorLimit, TheLongestIdleConnectionsMakeRoom) {
+    lptest::TempDirTest temp;
+    constexpr int kDescriptors = 128;
+    const auto portFile = temp.dir() / "port";
+    const pid_t pid = lptest::spawn({"/usr/bin/prlimit", "--nofile=" + std::to_string(kDescriptors), "--",
+                                     LP_SERVER_BINARY, "--port", "0", "--port-file", portFile.string(), "--db",
+                                     "sqlite:" + (temp.dir() / "s.sqlite").string(), "--workers",
+                                     std::to_string(kWorkers), "--rate-per-address", "0", "--access-log", ""},
+                                    temp.dir() / "out", temp.dir() / "err");
+    int port = 0;
+    for (int i = 0; i < 500 && port == 0; ++i) {
+        std::ifstream(portFile) >> port;
+        if (port == 0) std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_GT(port, 0) << lptest::readFile(temp.dir() / "err");
+    std::vector<std::unique_ptr<RawSocket>> idle;
+    for (int i = 0; i < 2 * kDescriptors; ++i) idle.push_back(std::make_unique<RawSocket>(port));
+    std::this_thread::sleep_for(100ms);
+    httplib::Client c("127.0.0.1", port);
+    c.set_connection_timeout(3s);
+    c.set_read_timeout(3s);
+    const auto began = std::chrono::steady_clock::now();
+    const auto r = c.Get("/healthz");
+    EXPECT_TRUE(r && r->status == 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, 500ms) << "served before the idle ones time out";
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(lptest::waitFor(pid), 0);
 }
 
 TEST_F(SlowClients, TrickledHeadersAreDroppedAndOthersServedMeanwhile) {
