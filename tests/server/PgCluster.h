@@ -40,6 +40,8 @@ public:
     // Why it is not available.
     const std::string& why() const { return why_; }
     int port() const { return port_; }
+    // The cluster's data folder.
+    std::filesystem::path dataDir() const { return root_ / "data"; }
 
     // A new empty database; its URL.
     std::string newDatabase() {

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <signal.h>
+
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -147,6 +152,57 @@ TEST(PostgresStatementTimeout, ALockedTableIsA503InTimeNotAHang) {
     PQclear(PQexec(holder, "ROLLBACK"));
     PQfinish(holder);
     EXPECT_EQ(timed(c, "GET", "/api/v1/me", a.token).status, 200);
+}
+
+// The processes of the test cluster (the postmaster and its children), from its pid file.
+std::vector<pid_t> clusterProcesses(const std::filesystem::path& data) {
+    std::vector<pid_t> pids;
+    pid_t master = 0;
+    std::ifstream(data / "postmaster.pid") >> master;
+    if (master <= 0) return pids;
+    pids.push_back(master);
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream stat(e.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // "pid (name) state ppid ...": the name may hold blanks, so read after its closing parenthesis.
+        std::istringstream rest(line.substr(line.rfind(')') + 1));
+        char state = 0;
+        pid_t parent = 0;
+        if (rest >> state >> parent && parent == master) pids.push_back(std::stoi(e.path().filename().string()));
+    }
+    return pids;
+}
+
+// A database that stops answering mid-conversation (its processes stopped): the request ends
+// with a 503 at the client's own deadline, as no time-out of the database can fire.
+TEST(PostgresFrozen, ARequestEndsAtTheDeadlineWhenTheDatabaseStopsAnswering) {
+    lptest::TempDirTest temp;
+    std::string db;
+    LP_FRESH_STORAGE_OR_RETURN(db, lptest::Engine::Postgres, temp.dir());
+    lptest::ServerProcess server(serverArgs(db));
+    ASSERT_TRUE(server.running()) << server.errors();
+    httplib::Client c(server.host(), server.port());
+    c.set_read_timeout(10s);
+    const auto a = lptest::signIn(c);
+    const auto pids = clusterProcesses(lptest::PgCluster::instance().dataDir());
+    ASSERT_GT(pids.size(), 1u);
+    struct Thaw {
+        const std::vector<pid_t>& pids;
+        ~Thaw() {
+            for (const pid_t p : pids) ::kill(p, SIGCONT);
+        }
+    } thaw{pids};
+    for (const pid_t p : pids) ::kill(p, SIGSTOP);
+    const Answer frozen = timed(c, "GET", "/api/v1/me", a.token);
+    EXPECT_EQ(frozen.status, 503);
+    EXPECT_LT(frozen.took, kLongestAnswer);
+    for (const pid_t p : pids) ::kill(p, SIGCONT);
+    const auto until = std::chrono::steady_clock::now() + 5s;
+    int status = 0;
+    while ((status = timed(c, "GET", "/api/v1/me", a.token).status) != 200 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(status, 200) << "served again once the database answers";
 }
 
 }  // namespace
