@@ -81,11 +81,11 @@ TEST(SlowClientsAtTheDescriptorLimit, TheLongestIdleConnectionsMakeRoom) {
     lptest::TempDirTest temp;
     constexpr int kDescriptors = 128;
     const auto portFile = temp.dir() / "port";
-    const pid_t pid = lptest::spawn({"/usr/bin/prlimit", "--nofile=" + std::to_string(kDescriptors), "--",
-                                     LP_SERVER_BINARY, "--port", "0", "--port-file", portFile.string(), "--db",
-                                     "sqlite:" + (temp.dir() / "s.sqlite").string(), "--workers",
-                                     std::to_string(kWorkers), "--rate-per-address", "0", "--access-log", ""},
-                                    temp.dir() / "out", temp.dir() / "err");
+    const pid_t pid =
+        lptest::spawn({"/usr/bin/prlimit", "--nofile=" + std::to_string(kDescriptors), "--", LP_SERVER_BINARY, "--port",
+                       "0", "--port-file", portFile.string(), "--db", "sqlite:" + (temp.dir() / "s.sqlite").string(),
+                       "--workers", std::to_string(kWorkers), "--rate-per-address", "0", "--access-log", ""},
+                      temp.dir() / "out", temp.dir() / "err");
     int port = 0;
     for (int i = 0; i < 500 && port == 0; ++i) {
         std::ifstream(portFile) >> port;
