@@ -1,5 +1,5 @@
 // The real game binary against input meant to break it: a stored comment of a
-// million letters in the driver's balloon, SIGTERM while it is drawn again and
+// million letters in a passenger's balloon, SIGTERM while it is drawn again and
 // again, a script that is a folder, numbers past their range, a broken template.
 #include <gtest/gtest.h>
 
@@ -27,12 +27,13 @@ constexpr auto kHangLimit = 120s;
 
 using lptest::readFile;
 
-// A stored comment list of one word of 1 MB, then 20 strokes: the 20th makes
-// the driver say a comment in his balloon.
-std::string hugeCommentScript() {
-    return "store LintParArrKomID \"" + std::string(1 << 20, 'm') +
-           "\"\nkill\nframes 1\nwait 1\nrepeat 20 tap 640 300\n";
-}
+// A stored comment list of one word of 1 MB; the passengers seated from then
+// on say it in the balloon now and then.
+std::string hugeCommentScript() { return "store LintParArrKomID \"" + std::string(1 << 20, 'm') + "\"\nkill\n"; }
+
+// Steps of a quarter second in which a passenger comes to comment.
+constexpr int kBalloonSteps = 120;
+constexpr const char* kBalloonStep = "wait 0.25\n";
 
 class HostileInput : public ::testing::Test {
 protected:
@@ -78,10 +79,32 @@ protected:
     }
     std::string out() const { return readFile(dir / "out.txt"); }
     std::string err() const { return readFile(dir / "err.txt"); }
+
+    // The huge comment, then the game run until the first balloon shows it: a first run of the same
+    // seed and clock finds the quarter second, so the test does not hang on which passenger speaks.
+    std::string untilTheBalloonShows() {
+        std::string probe = hugeCommentScript();
+        for (int i = 0; i < kBalloonSteps; ++i) probe += std::string(kBalloonStep) + "active MainUI/UIBalloonText\n";
+        start(probe);
+        EXPECT_EQ(wait(), 0) << "the probe run did not end: " << err();
+        std::istringstream lines(out());
+        std::string line;
+        int step = 0;
+        while (std::getline(lines, line)) {
+            if (line.rfind("MainUI/UIBalloonText=", 0) != 0) continue;
+            ++step;
+            if (line == "MainUI/UIBalloonText=true") break;
+        }
+        EXPECT_TRUE(line == "MainUI/UIBalloonText=true") << "no passenger commented in 30 s";
+        fs::remove_all(dir / "data");  // the real run starts from the same empty folder
+        std::string script = hugeCommentScript();
+        for (int i = 0; i < step; ++i) script += kBalloonStep;
+        return script;
+    }
 };
 
 TEST_F(HostileInput, AMegabyteCommentInTheBalloonIsDrawnAndShownShort) {
-    start(hugeCommentScript() +
+    start(untilTheBalloonShows() +
           "active MainUI/UIBalloonText\nscreenshot balloon.png\n"
           "text MainUI/UIBalloonText/txt_content\n");
     ASSERT_EQ(wait(), 0) << "the run did not end: " << err();
@@ -98,7 +121,7 @@ TEST_F(HostileInput, AMegabyteCommentInTheBalloonIsDrawnAndShownShort) {
 
 TEST_F(HostileInput, SigtermEndsARunThatDrawsTheBalloonOverAndOver) {
     // Screenshots run no frame: the signal is heard between commands too.
-    start(hugeCommentScript() + "print frame\nrepeat 100000 screenshot balloon.png\n");
+    start(untilTheBalloonShows() + "print frame\nrepeat 100000 screenshot balloon.png\n");
     const auto until = std::chrono::steady_clock::now() + kHangLimit;
     while (out().find("frame=") == std::string::npos && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(20ms);
