@@ -79,6 +79,30 @@ TEST_F(KecoaCountdown, NoCockroachDuringTheTutorialOnlyANewCountdown) {
     EXPECT_TRUE(bug->activeSelf());
 }
 
+TEST_F(KecoaCountdown, ACountdownEndingDuringASwatLeavesTheNextVisitToTheNextCountdown) {
+    km->timer = 1;
+    step();
+    ASSERT_TRUE(bug->activeSelf());
+    km->hitAndGetMoney();
+    km->timer = 18;  // ends 0.3 s in, after the cockroach went and before the sandal goes
+    for (int i = 0; i < 41; ++i) step();
+    EXPECT_FALSE(bug->activeSelf()) << "the swat took it away";
+    EXPECT_FALSE(km->swatting());
+    EXPECT_GE(km->timer, 2700 - 41);
+}
+
+// The calls of a swat belong to the manager: gone with it, they never run.
+TEST_F(KecoaCountdown, AManagerRemovedInTheMiddleOfASwatLeavesNothingBehind) {
+    km->timer = 1;
+    step();
+    km->hitAndGetMoney();
+    const std::int64_t gold = db->gold;
+    rt->scene().destroy(km->gameObject());
+    for (int i = 0; i < 60; ++i) step();
+    EXPECT_EQ(db->gold, gold);
+    EXPECT_EQ(rt->scene().find("KecoaManager"), nullptr);
+}
+
 // The game steps 60 times a second; a window drawing 144 frames a second has frames without a step.
 TEST_F(KecoaCountdown, TheOverlayClosesOnEveryClickAlsoInFramesWithoutAGameStep) {
     eng::GameObject* overlay = rt->scene().createObject("Overlay");
