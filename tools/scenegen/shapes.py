@@ -149,12 +149,15 @@ def animator(kind):
                   {"name": "Dance2", "length": 0.5, "loop": True},
                   {"name": "Dance3", "length": 0.5, "loop": True},
                   {"name": "Waving", "length": 1.0, "loop": False}]
-        # He waves when he comments, then goes back to what the strokes say.
+        # He waves when he comments, then goes back to what the strokes say: the dances do not cut
+        # the wave short (it comes on a stroke, while he dances).
         trans = [{"from": "Any", "to": "Idle", "conditions": [["Idle"]], "canTransitionToSelf": True},
                  {"from": "Any", "to": "Waving", "conditions": [["Waving"]]},
                  {"from": "Waving", "to": "Idle", "exitTime": 1.0}]
         for i in (1, 2, 3):
-            trans.append({"from": "Any", "to": "Dance%d" % i, "conditions": [["Dancing", "==", i]]})
+            for src in ("Idle", "Dance1", "Dance2", "Dance3"):
+                if src != "Dance%d" % i:
+                    trans.append({"from": src, "to": "Dance%d" % i, "conditions": [["Dancing", "==", i]]})
         return {"type": "Animator", "parameters": params, "states": states, "defaultState": "Idle",
                 "transitions": trans}
     # passengers and the small figures

@@ -24,6 +24,7 @@
 #include "game/core/GameScene.h"
 #include "game/core/MainScript.h"
 #include "game/stage/ClickAndGetMoney.h"
+#include "game/stage/FigurePose.h"
 #include "game/stage/KecoaManager.h"
 #include "game/stage/SupirScript.h"
 
@@ -175,6 +176,11 @@ TEST_F(SideClickables, TheDriverWavesOnTheBusOnlyAndShoutsOneOfHisComments) {
         const std::string shout = driver->textAt("MainUI/DriverComment/txt_value");
         EXPECT_NE(std::find(said.begin(), said.end(), shout), said.end()) << shout;
         EXPECT_FALSE(driver->activeAt("MainUI/DriverComment/img_icon"));
+        driver->frames(2);
+        auto* pose = supir->myAnimator->gameObject()->getComponent<game::FigurePose>();
+        ASSERT_NE(pose, nullptr);
+        EXPECT_EQ(pose->mode() == 3, stage == 0)
+            << "the wave shows, dancing or not: " << supir->myAnimator->currentStateName(0);
         driver->waitSeconds(1.6);
         EXPECT_EQ(eng::Runtime::get().scene().find("MainUI/DriverComment"), nullptr) << "gone after 1.5 s";
         EXPECT_EQ(supir->myAnimator->getInteger("Dancing"), -1);
