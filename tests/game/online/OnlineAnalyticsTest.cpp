@@ -8,9 +8,11 @@
 #include <tuple>
 #include <vector>
 
+#include "../../server/ApiTestSupport.h"
 #include "OnlineGame.h"
 #include "StandInServer.h"
 #include "game/online/AnalyticsSender.h"
+#include "game/online/OnlineSettings.h"
 #include "game/ui/AnalyticsSwitch.h"
 #include "game/ui/UIManager.h"
 #include "platform/Analytics.h"
@@ -59,20 +61,31 @@ protected:
 };
 
 TEST_F(OnlineAnalyticsTest, EventsGoInBatchesBySizeAndAfterTheInterval) {
+    fs::create_directories(root / "server");
+    const auto added = lptest::admin("sqlite:" + (root / "server" / "server.sqlite").string(),
+                                     {"coupon", "add", "LEBARAN", "5000"}, root / "server");
+    ASSERT_EQ(added.exitCode, 0) << added.err;
     startServer();
     startGame({server->baseUrl()});
     ASSERT_TRUE(settle());
     sender().sendIntervalSeconds = 0.5f;
-    game::GameScene::get().ui.showPopupCharSelect();  // the game's own "click_char_selection"
-    platform::logAnalyticsEvent("sukses_klaim_kupon", "kode", std::string("LEBARAN"));
+    // The game's own events, from the actions that log them.
+    game::UIManager& ui = game::GameScene::get().ui;
+    ui.showPopupCharSelect();
+    ui.showPopupStageSelect();
+    ui.showPopupCredits();
+    ASSERT_NE(redeem("LEBARAN"), "");
     platform::logAnalyticsEvent("sukses_beli_baru", "stage", 2);
-    EXPECT_EQ(keptLines().size(), 3u) << "kept until the server took them";
+    EXPECT_EQ(keptLines().size(), 5u) << "kept until the server took them";
     ASSERT_TRUE(settle());
     EXPECT_TRUE(stored().empty()) << "fewer than a batch wait for the interval";
     play(0.5f);
     ASSERT_TRUE(settle());
-    const std::vector<Row> first = {
-        {"click_char_selection", "", 0}, {"sukses_klaim_kupon", "kode=LEBARAN", 0}, {"sukses_beli_baru", "stage", 2}};
+    const std::vector<Row> first = {{"click_char_selection", "", 0},
+                                    {"click_stage_selection", "", 0},
+                                    {"click_credits", "", 0},
+                                    {"sukses_klaim_kupon", "kode=LEBARAN", 0},
+                                    {"sukses_beli_baru", "stage", 2}};
     EXPECT_EQ(stored(), first);
     EXPECT_FALSE(fs::exists(queueFile()));
 
@@ -135,17 +148,35 @@ TEST_F(OnlineAnalyticsTest, WithTheSwitchOffNothingIsKeptOrSent) {
     EXPECT_EQ(stored(), after);
 }
 
-TEST_F(OnlineAnalyticsTest, TheKeptEventsAreBoundedAndTheOldestGo) {
-    startGame({""});
-    const std::size_t over = 7;
-    for (std::size_t i = 0; i < game::online::kAnalyticsKeptEvents + over; ++i)
-        sender().add({"sukses_beli_baru", "character", static_cast<std::int64_t>(i), {}, false});
-    const std::size_t kept = game::online::kAnalyticsKeptEvents + over - game::online::kAnalyticsDroppedAtOnce;
-    EXPECT_EQ(sender().waiting(), kept);
-    const auto lines = keptLines();
-    ASSERT_EQ(lines.size(), kept);
-    EXPECT_EQ(nlohmann::json::parse(lines.front())["value"], game::online::kAnalyticsDroppedAtOnce);
-    EXPECT_EQ(nlohmann::json::parse(lines.back())["value"], game::online::kAnalyticsKeptEvents + over - 1);
+// The sender alone on a runtime of its own (no game needed): a full file drops its oldest events.
+TEST(AnalyticsSenderFile, TheKeptEventsAreBoundedAndTheOldestGo) {
+    const fs::path dir = fs::temp_directory_path() / ("lp-analytics-file-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const game::online::OnlineSettings before = game::online::onlineSettings();
+    game::online::OnlineSettings settings;
+    settings.dataDir = dir;
+    game::online::setOnlineSettings(settings);
+    {
+        auto prefs = eng::PrefStore::open(dir / "prefs.db");
+        eng::Clock clock = eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00"));
+        eng::Runtime rt(clock, prefs.get(), 7);
+        auto* sender = rt.scene().createObject("Online")->addComponent<AnalyticsSender>();
+        const std::size_t over = 7;
+        for (std::size_t i = 0; i < game::online::kAnalyticsKeptEvents + over; ++i)
+            sender->add({"sukses_beli_baru", "character", static_cast<std::int64_t>(i), {}, false});
+        const std::size_t kept = game::online::kAnalyticsKeptEvents + over - game::online::kAnalyticsDroppedAtOnce;
+        EXPECT_EQ(sender->waiting(), kept);
+        std::vector<std::string> lines;
+        std::ifstream in(game::online::analyticsQueueFile(dir));
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        ASSERT_EQ(lines.size(), kept);
+        EXPECT_EQ(nlohmann::json::parse(lines.front())["value"], game::online::kAnalyticsDroppedAtOnce);
+        EXPECT_EQ(nlohmann::json::parse(lines.back())["value"], game::online::kAnalyticsKeptEvents + over - 1);
+        EXPECT_EQ(nlohmann::json::parse(lines.back())["at"], "2026-03-05T10:00:00Z");
+    }
+    game::online::setOnlineSettings(before);
+    fs::remove_all(dir);
 }
 
 // What goes to the server stays within what it takes: a long text parameter is cut on a character boundary.
