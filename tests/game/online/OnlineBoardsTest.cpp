@@ -119,7 +119,8 @@ TEST_F(OnlineBoardsTest, PostingZeroGoldPostsZeroAndOpensTheLeaderboardWithTheOw
     startServer();
     startOnline();
     ASSERT_EQ(gold(), 0);
-    ui().postScoreToLeaderboard();
+    press("MainUI/btnOptions");
+    press("PopupUI/UIPopupOption/GoogleContent/btn_leaderboard");
     ASSERT_TRUE(runUntil([this] { return active(kLeaderboard) && active(std::string(kLeaderboard) + "/MeRow"); }));
     const auto board = api("/api/v1/leaderboard/gold?top=10", token());
     ASSERT_TRUE(board["me"].is_object()) << board.dump();
@@ -131,6 +132,11 @@ TEST_F(OnlineBoardsTest, PostingZeroGoldPostsZeroAndOpensTheLeaderboardWithTheOw
     EXPECT_TRUE(active(std::string(kLeaderboard) + "/Rows/Row0"));
     EXPECT_FALSE(active(std::string(kLeaderboard) + "/Rows/Row1"));
     EXPECT_FALSE(active(std::string(kLeaderboard) + "/txt_status"));
+    // Drawn over the options popup that opened it: the back key closes the board first.
+    game->runtime().input().pressBack();
+    frames(1);
+    EXPECT_FALSE(active(kLeaderboard));
+    EXPECT_TRUE(active("PopupUI/UIPopupOption"));
 }
 
 TEST_F(OnlineBoardsTest, TheLeaderboardTakesEachScoreFromItsOwnAccountOnly) {
@@ -181,7 +187,8 @@ TEST_F(OnlineBoardsTest, TheAchievementsScreenShowsTheAccountsProgressLockedAndU
     ASSERT_TRUE(r && r->status == 200);
     game::GameScene::get().hub.addGold(1'000'001);
     ASSERT_TRUE(settle());
-    ui().showAchievementsBoard();
+    press("MainUI/btnOptions");
+    press("PopupUI/UIPopupOption/GoogleContent/btn_achievements");
     EXPECT_EQ(text(std::string(kAchievements) + "/txt_status"), LEManager::text("boardLoading"));
     ASSERT_TRUE(runUntil([this] { return active(std::string(kAchievements) + "/Rows"); }));
     const std::string rows = std::string(kAchievements) + "/Rows/";
