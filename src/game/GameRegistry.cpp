@@ -5,6 +5,7 @@
 #include "game/audio/BackgroundMusic.h"
 #include "game/audio/MicrophoneInput.h"
 #include "game/audio/SoundEffectsHelper.h"
+#include "game/cloud/CloudSaver.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/MainScript.h"
 #include "game/core/ShakeControler.h"
@@ -48,6 +49,7 @@ void registerGameComponents() {
     // core
     r.add<MainScript>();
     r.add<DatabaseScript>();
+    r.add<CloudSaver>();
     r.add<ShakeControler>();
     r.add<ShakeControlerRaw>();
     // stage

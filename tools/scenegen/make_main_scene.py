@@ -13,6 +13,7 @@ import shutil
 import adverts
 import arisan
 import boards
+import cloud
 import login_calendar
 import drummer
 import figures
@@ -63,6 +64,7 @@ def game_manager():
          "feverTimerMax": FEVER_TIMER_MAX, "feverModeMultiplier": FEVER_MULTIPLIER,
          "tukangKendangMultiplier": KENDANG_MULTIPLIER},
         {"type": "DatabaseScript"},
+        cloud.game_manager_component(),
     ])
 
 

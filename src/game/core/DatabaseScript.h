@@ -39,6 +39,7 @@ public:
 
     nlohmann::json JSONSaveFile = nlohmann::json::object();  // the save document
     bool cloudDataLoaded = false;
+    std::string GooglePlayerName = "Guest";  // the cloud save's signed-in player, shown in the options
 
     // --- economy (core/Economy.cpp)
     bool checkDuitCukup(std::int64_t _value);

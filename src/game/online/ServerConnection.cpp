@@ -12,8 +12,6 @@ namespace game::online {
 
 namespace {
 
-// JSON answers of the account calls are small; a larger one is not the game's server.
-constexpr std::size_t kMaxApiAnswerBytes = 64 * 1024;
 // Public texts (comment lists, news) stay far below this.
 constexpr std::size_t kMaxTextBytes = 1024 * 1024;
 
@@ -99,9 +97,12 @@ void ServerConnection::onDestroy() {
     eng::Probes::instance().removeOwner(this);
 }
 
-void ServerConnection::send(eng::WebRequest request, std::function<void(eng::WebResult)> onDone) {
+void ServerConnection::send(eng::WebRequest request, std::function<void(eng::WebResult)> onDone,
+                            std::size_t maxAnswerBytes) {
     auto& web = eng::Runtime::get().web();
-    const std::size_t limit = request.method == "GET" && request.headers.empty() ? kMaxTextBytes : kMaxApiAnswerBytes;
+    const std::size_t limit = maxAnswerBytes > 0                                   ? maxAnswerBytes
+                              : request.method == "GET" && request.headers.empty() ? kMaxTextBytes
+                                                                                   : kApiAnswerBytes;
     web.send(std::move(request), requestOptions(limit), std::move(onDone));
 }
 
@@ -116,7 +117,7 @@ void ServerConnection::getText(const std::string& path, std::function<void(eng::
 }
 
 void ServerConnection::sendApi(const std::string& method, const std::string& path, const std::string& body,
-                               bool retried, std::function<void(ApiResult)> onDone) {
+                               bool retried, std::size_t maxAnswerBytes, std::function<void(ApiResult)> onDone) {
     if (!account_) {
         ApiResult a;
         a.error = "not signed in";
@@ -130,35 +131,38 @@ void ServerConnection::sendApi(const std::string& method, const std::string& pat
                  "Authorization: Bearer " + account_->token};
     r.body = body;
     auto alive = alive_;
-    send(std::move(r), [this, alive, method, path, body, retried, onDone = std::move(onDone)](eng::WebResult w) {
-        if (!*alive) return;
-        ApiResult a = apiResultOf(w);
-        if (a.reached && a.status == 401 && !retried) {
-            // The server no longer knows the token (its accounts were reset): sign in anew, once.
-            spdlog::warn("The server does not know this account any more; signing in anew");
-            account_.reset();
-            ensureAccount([this, alive, method, path, body, onDone](const Account* acc) {
-                if (!*alive) return;
-                if (!acc) {
-                    ApiResult failed;
-                    failed.error = "sign-in failed";
-                    onDone(failed);
-                    return;
-                }
-                sendApi(method, path, body, true, onDone);
-            });
-            return;
-        }
-        if (!a.ok()) spdlog::warn("{} {}: {}", method, path, a.error);
-        onDone(std::move(a));
-    });
+    send(
+        std::move(r),
+        [this, alive, method, path, body, retried, maxAnswerBytes, onDone = std::move(onDone)](eng::WebResult w) {
+            if (!*alive) return;
+            ApiResult a = apiResultOf(w);
+            if (a.reached && a.status == 401 && !retried) {
+                // The server no longer knows the token (its accounts were reset): sign in anew, once.
+                spdlog::warn("The server does not know this account any more; signing in anew");
+                account_.reset();
+                ensureAccount([this, alive, method, path, body, maxAnswerBytes, onDone](const Account* acc) {
+                    if (!*alive) return;
+                    if (!acc) {
+                        ApiResult failed;
+                        failed.error = "sign-in failed";
+                        onDone(failed);
+                        return;
+                    }
+                    sendApi(method, path, body, true, maxAnswerBytes, onDone);
+                });
+                return;
+            }
+            if (!a.ok()) spdlog::warn("{} {}: {}", method, path, a.error);
+            onDone(std::move(a));
+        },
+        maxAnswerBytes);
 }
 
 void ServerConnection::callApi(const std::string& method, const std::string& path, const nlohmann::json& body,
-                               std::function<void(ApiResult)> onDone) {
+                               std::function<void(ApiResult)> onDone, std::size_t maxAnswerBytes) {
     const std::string text = body.is_null() ? std::string() : body.dump();
     auto alive = alive_;
-    ensureAccount([this, alive, method, path, text, onDone = std::move(onDone)](const Account* acc) {
+    ensureAccount([this, alive, method, path, text, maxAnswerBytes, onDone = std::move(onDone)](const Account* acc) {
         if (!*alive) return;
         if (!acc) {
             ApiResult a;
@@ -166,7 +170,7 @@ void ServerConnection::callApi(const std::string& method, const std::string& pat
             onDone(a);
             return;
         }
-        sendApi(method, path, text, false, onDone);
+        sendApi(method, path, text, false, maxAnswerBytes, onDone);
     });
 }
 

@@ -52,10 +52,12 @@ public:
 
     // GET of a public text ("LintarParuvel/news.txt"); offline it fails as a connection error.
     void getText(const std::string& path, std::function<void(eng::WebResult)> onDone);
+    // JSON answers of the account calls are small; a larger one is not the game's server.
+    static constexpr std::size_t kApiAnswerBytes = 64 * 1024;
     // A JSON call with the account's token, signing in first when there is no account yet;
-    // an unknown token is replaced by a new sign-in once.
+    // an unknown token is replaced by a new sign-in once. Answers beyond maxAnswerBytes fail.
     void callApi(const std::string& method, const std::string& path, const nlohmann::json& body,
-                 std::function<void(ApiResult)> onDone);
+                 std::function<void(ApiResult)> onDone, std::size_t maxAnswerBytes = kApiAnswerBytes);
     // Signs in unless there is an account; onDone gets it, or null when that failed.
     void ensureAccount(std::function<void(const Account*)> onDone);
     // GET /api/v1/me; nullopt when the server could not say.
@@ -70,9 +72,9 @@ public:
     void onDestroy() override;
 
 private:
-    void send(eng::WebRequest request, std::function<void(eng::WebResult)> onDone);
+    void send(eng::WebRequest request, std::function<void(eng::WebResult)> onDone, std::size_t maxAnswerBytes = 0);
     void sendApi(const std::string& method, const std::string& path, const std::string& body, bool retried,
-                 std::function<void(ApiResult)> onDone);
+                 std::size_t maxAnswerBytes, std::function<void(ApiResult)> onDone);
     void signIn();
     void finishSignIn(const Account* account);
     void keepAccount(Account account);
