@@ -3,13 +3,18 @@
 // the leaderboard, achievements and analytics. "$TOKEN" in the input stands for
 // the token of an account made at start. No request may make the server fail
 // (5xx), every refusal of a route is a JSON error with a code and a message,
-// and a committed saved game reads back as what was sent.
+// a committed saved game reads back as what was sent, and what the server
+// answers the game's readers take (coupons, boards, hour, date, version).
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "../ApiWorld.h"
 #include "../FuzzCheck.h"
+#include "game/online/BoardScreens.h"
+#include "game/online/CouponAnswer.h"
+#include "game/online/ServerTexts.h"
 
 namespace {
 
@@ -45,6 +50,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (answer.status >= 400 && !answer.body.empty()) {
         const json body = json::parse(answer.body, nullptr, false);
         FUZZ_CHECK(body.is_object() && body.contains("error") && body.contains("message"));
+    }
+
+    if (answer.status == 200) {
+        namespace on = game::online;
+        const auto starts = [&](const char* prefix) { return in.rfind(prefix, 0) == 0; };
+        const json reply = json::parse(answer.body, nullptr, false);
+        if (starts("POST /api/v1/coupons/redeem "))
+            FUZZ_CHECK(on::readCouponAnswer(reply).outcome != on::CouponOutcome::Unreadable);
+        on::LeaderboardPage page;
+        if (starts("GET /api/v1/leaderboard/gold")) FUZZ_CHECK(on::readLeaderboardPage(reply, page));
+        std::vector<on::AchievementState> states;
+        if (starts("GET /api/v1/achievements ")) FUZZ_CHECK(on::readAchievementStates(reply, states));
+        if (starts("GET /LintarParuvel/checkServerTimeHour.php ")) {
+            const auto hour = on::parseInteger(answer.body);
+            FUZZ_CHECK(hour && *hour >= 0 && *hour <= 23);
+        }
+        if (starts("GET /LintarParuvel/checkServerTimeDateMonthYear.php "))
+            FUZZ_CHECK(on::parseServerDate(answer.body).has_value());
+        if (starts("GET /LintarParuvel/latestVersion.txt ")) FUZZ_CHECK(on::parseVersion(answer.body).has_value());
     }
 
     // A saved game the server committed reads back as the document sent.
