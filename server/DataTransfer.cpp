@@ -71,6 +71,12 @@ std::string columnList(const Table& t) {
     return s;
 }
 
+// A text field of a line; "" when it is absent or not a text (value() would throw for another kind).
+std::string textField(const json& j, const char* name) {
+    const auto it = j.find(name);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 [[noreturn]] void bad(std::int64_t line, const std::string& why) {
     throw StorageError(
         fmt::format("the export file is not one lintar-server can load (line {}): {}; nothing was "
@@ -142,7 +148,7 @@ std::int64_t importStorage(SqlEngine& engine, int schemaVersion, std::istream& i
     std::int64_t lineNo = 1;
     if (!readLine(in, line)) bad(lineNo, "it is empty");
     const json head = json::parse(line, nullptr, false);
-    if (!head.is_object() || head.value("format", "") != kFormat) bad(lineNo, "it has no export header");
+    if (!head.is_object() || textField(head, "format") != kFormat) bad(lineNo, "it has no export header");
     if (!head.contains("schema") || !head["schema"].is_number_integer() || head["schema"].get<int>() != schemaVersion)
         throw StorageError(
             fmt::format("the export file is of schema version {}, this storage of {}: export and import "
@@ -170,7 +176,7 @@ std::int64_t importStorage(SqlEngine& engine, int schemaVersion, std::istream& i
                     ended = true;
                     continue;
                 }
-                const auto name = j.value("table", "");
+                const auto name = textField(j, "table");
                 const Table* t = nullptr;
                 for (const auto& candidate : tables())
                     if (name == candidate.name) t = &candidate;
