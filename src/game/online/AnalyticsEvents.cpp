@@ -1,6 +1,9 @@
 // The events as the game's server takes them, and the check of a kept one.
 #include "game/online/AnalyticsSender.h"
 
+#include <cstdint>
+#include <string_view>
+
 #include "engine/Clock.h"
 
 namespace game::online {
@@ -39,6 +42,16 @@ bool isText(const nlohmann::json& e, const char* name, bool required) {
     return (!required || !s.empty()) && s.size() <= kMaxEventText && isValidUtf8(s);
 }
 
+// "YYYY-MM-DDTHH:MM:SSZ" of a moment that exists, digits where digits go (the clock's own
+// reader would also take signs and blanks, which the server refuses).
+bool isUtcStamp(const std::string& t) {
+    constexpr std::string_view kShape = "0000-00-00T00:00:00Z";
+    if (t.size() != kShape.size()) return false;
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (kShape[i] == '0' ? (t[i] < '0' || t[i] > '9') : t[i] != kShape[i]) return false;
+    return eng::Clock::parseIso(t.substr(0, 19)).has_value();
+}
+
 }  // namespace
 
 std::filesystem::path analyticsQueueFile(const std::filesystem::path& dataDir) {
@@ -57,11 +70,12 @@ nlohmann::json analyticsEventJson(const platform::AnalyticsEvent& e, const std::
 
 bool isSendableEvent(const nlohmann::json& e) {
     if (!e.is_object() || !isText(e, "name", true) || !isText(e, "param", false)) return false;
-    if (auto v = e.find("value"); v != e.end() && !v->is_number_integer()) return false;
+    // The server takes signed 64-bit values only; one it refuses loses its whole batch.
+    if (auto v = e.find("value");
+        v != e.end() && (!v->is_number_integer() || (v->is_number_unsigned() && v->get<std::uint64_t>() > INT64_MAX)))
+        return false;
     auto at = e.find("at");
-    return at != e.end() && at->is_string() && at->get_ref<const std::string&>().size() == 20 &&
-           eng::Clock::parseIso(at->get<std::string>().substr(0, 19)).has_value() &&
-           at->get_ref<const std::string&>().back() == 'Z';
+    return at != e.end() && at->is_string() && isUtcStamp(at->get_ref<const std::string&>());
 }
 
 }  // namespace game::online
