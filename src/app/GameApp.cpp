@@ -14,6 +14,7 @@
 #include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/SceneLoader.h"
+#include "engine/SceneSwitch.h"
 #include "engine/StoreBackup.h"
 #include "game/GameRegistry.h"
 
@@ -41,6 +42,7 @@ GameApp::GameApp(GameConfig config, eng::Clock clock, BackendSetup backends)
                [this] { return running() ? std::to_string(runtime_->time().frameCount) : std::string("0"); });
     probes.add("time", this,
                [this] { return running() ? fmt::format("{:.3f}", runtime_->time().time) : std::string("0.000"); });
+    probes.add("scene", this, [this] { return running() ? runtime_->sceneName() : std::string(); });
     probes.add("clock", this, [this] { return eng::Clock::formatIso(clock_.nowLocalTicks()); });
 }
 
@@ -72,6 +74,7 @@ bool GameApp::start() {
     try {
         eng::SceneLoader loader(runtime_->resources());
         loader.loadSceneFile(runtime_->scene(), config_.scene);
+        runtime_->setSceneName(eng::sceneNameOf(config_.scene));
     } catch (const std::exception& e) {
         lastError_ = fmt::format("cannot load the scene \"{}\": {}", config_.scene, e.what());
         spdlog::error("{}", lastError_);

@@ -41,6 +41,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
         GameApp game(cfg, clock, [](eng::Runtime& rt) {
             rt.audio().setBackend(eng::sdl::makeAudioBackend());
             rt.setHaptics(eng::sdl::makeHaptics());
+            rt.setDeterministicLoads(false);  // the window never waits for the loader's worker
         });
         installQuitSignals();
         platform::setClipboardWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });

@@ -72,13 +72,21 @@ std::vector<std::pair<std::string, std::string>> Resources::loadAllTexts(const s
 
 GameObject* Resources::loadTemplate(const std::string& name) {
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
-    std::string file;
-    auto text = loadText(name, &file);
-    if (!text) return nullptr;
+    std::string file = name + ".json";
+    std::shared_ptr<const Json> data;
+    if (auto p = parsed_.find(name); p != parsed_.end()) {
+        data = std::move(p->second);
+        parsed_.erase(p);
+    }
+    std::optional<std::string> text;
+    if (!data) {
+        text = loadText(name, &file);
+        if (!text) return nullptr;
+    }
     std::shared_ptr<GameObject> obj;
     try {
         SceneLoader loader(*this);
-        obj = loader.buildDetached(Json::parse(*text));
+        obj = data ? loader.buildDetached(*data) : loader.buildDetached(Json::parse(*text));
     } catch (const AssetError&) {
         throw;  // a template this one uses: that file is named already
     } catch (const std::exception& e) {
@@ -88,6 +96,10 @@ GameObject* Resources::loadTemplate(const std::string& name) {
     templateRoot_->children_.push_back(obj);
     templates_[name] = obj.get();
     return obj.get();
+}
+
+void Resources::provideTemplateData(const std::string& name, std::shared_ptr<const Json> data) {
+    if (!templates_.count(name)) parsed_[name] = std::move(data);
 }
 
 std::vector<GameObject*> Resources::loadAllTemplates(const std::string& folder) {

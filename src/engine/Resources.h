@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/SceneData.h"
+
 namespace eng {
 
 class GameObject;
@@ -45,6 +47,10 @@ public:
     // absent. A file that does not build throws AssetError naming it (the
     // innermost one when a template uses another).
     GameObject* loadTemplate(const std::string& name);
+    // Gives the parsed data of a template file read elsewhere (a background
+    // load); its loadTemplate builds from it instead of reading the file.
+    void provideTemplateData(const std::string& name, std::shared_ptr<const Json> data);
+    bool hasTemplate(const std::string& name) const { return templates_.count(name) != 0; }
     // Every template of a folder, ordered by file name.
     std::vector<GameObject*> loadAllTemplates(const std::string& folder);
 
@@ -67,6 +73,7 @@ private:
     std::filesystem::path assetsDir_;
     std::shared_ptr<GameObject> templateRoot_;  // inactive holder of every template
     std::map<std::string, GameObject*> templates_;
+    std::map<std::string, std::shared_ptr<const Json>> parsed_;  // provided, not built yet
     std::map<std::string, PixelImage> images_;
 };
 

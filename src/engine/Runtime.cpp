@@ -2,11 +2,14 @@
 
 #include <cassert>
 
+#include <spdlog/spdlog.h>
+
 #include "engine/Clock.h"
 #include "engine/Haptics.h"
 #include "engine/MainThreadQueue.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/SceneSwitch.h"
 #include "engine/ScreenCapture.h"
 #include "engine/Tween.h"
 #include "engine/WebRequest.h"
@@ -37,6 +40,7 @@ Runtime::Runtime(Clock& clock, PrefStore* prefs, std::uint32_t seed)
 }
 
 Runtime::~Runtime() {
+    pendingLoad_.reset();  // its worker and its half-built scene go first
     // Objects go before the services their components may still reach.
     tweens_->clear();
     scene_.reset();
@@ -58,6 +62,7 @@ void Runtime::frame(float dt) {
     time_.time += dt;
     ++time_.frameCount;
     clock_.advance(dt);
+    if (pendingLoad_) advanceSceneLoad();
     mainThread_->drain();
     scene_->runStarts();
     time_.fixedAccumulator += dt;
@@ -74,7 +79,48 @@ void Runtime::frame(float dt) {
     input_.endFrame();
 }
 
+void Runtime::requestLoad(const std::string& name, bool async) {
+    if (pendingLoad_) pendingLoad_->markFailed("replaced by a load of \"" + name + "\"");
+    pendingLoad_.reset();
+    pendingLoad_ = std::make_shared<SceneLoadOperation>(name, *resources_, async, deterministicLoads_);
+}
+
+void Runtime::loadScene(const std::string& name) { requestLoad(name, false); }
+
+std::shared_ptr<const SceneLoadOperation> Runtime::loadSceneAsync(const std::string& name) {
+    requestLoad(name, true);
+    return pendingLoad_;
+}
+
+void Runtime::advanceSceneLoad() {
+    std::shared_ptr<SceneLoadOperation> op = pendingLoad_;
+    std::unique_ptr<Scene> next;
+    try {
+        next = op->step();
+    } catch (const std::exception& e) {
+        // The running scene stays; the player keeps what is on the screen.
+        spdlog::error("Cannot load the scene \"{}\": {}", op->sceneName(), e.what());
+        op->markFailed(e.what());
+        pendingLoad_.reset();
+        return;
+    }
+    if (!next) return;
+    pendingLoad_.reset();
+    // The old scene goes while it is still the current one (its handlers may reach it).
+    scene_->destroyAll();
+    tweens_->clear();
+    std::unique_ptr<Scene> old = std::move(scene_);
+    scene_ = std::move(next);
+    scene_->addDestroyListener([this](GameObject* o) { tweens_->cancelObject(o); });
+    sceneName_ = op->sceneName();
+    old.reset();
+    spdlog::info("Scene \"{}\"", sceneName_);
+    op->markDone();
+    scene_->endLoad();
+}
+
 void Runtime::quit() {
+    pendingLoad_.reset();
     scene_->applicationQuit();
     tweens_->clear();
     scene_->destroyAll();

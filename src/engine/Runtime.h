@@ -10,6 +10,7 @@
 //   input's one-frame events are cleared.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/Input.h"
 #include "engine/Scene.h"
@@ -27,6 +28,7 @@ class PrefStore;
 class Resources;
 class Haptics;
 class ScreenCapture;
+class SceneLoadOperation;
 
 class Runtime {
 public:
@@ -69,6 +71,23 @@ public:
         screenH_ = h;
     }
 
+    // --- scenes (engine/SceneSwitch.h): one runs at a time
+    // The running scene's name ("MainScene").
+    const std::string& sceneName() const { return sceneName_; }
+    void setSceneName(std::string name) { sceneName_ = std::move(name); }
+    // Switches to the named scene at the top of the next frame, built all at once.
+    void loadScene(const std::string& name);
+    // Builds the named scene over the next frames while this one runs; the
+    // switch follows in the frame its last part is built. A newer request
+    // replaces one still loading.
+    std::shared_ptr<const SceneLoadOperation> loadSceneAsync(const std::string& name);
+    // The load that has not switched yet, if any.
+    const SceneLoadOperation* pendingSceneLoad() const { return pendingLoad_.get(); }
+    // On (the default): each frame of an asynchronous load waits for its share
+    // of the worker's files, so a load takes the same frames every run. The
+    // window turns it off, and never waits.
+    void setDeterministicLoads(bool on) { deterministicLoads_ = on; }
+
     // Runs one frame of dt seconds.
     void frame(float dt);
     // The application quits: onApplicationQuit everywhere, then every object is destroyed.
@@ -78,6 +97,9 @@ public:
     bool quitRequested() const { return quitRequested_; }
 
 private:
+    void requestLoad(const std::string& name, bool async);
+    void advanceSceneLoad();
+
     Clock& clock_;
     PrefStore* prefs_;
     std::unique_ptr<Scene> scene_;
@@ -94,6 +116,9 @@ private:
     int screenW_ = 1280, screenH_ = 720;
     std::uint32_t seed_ = 0;
     bool quitRequested_ = false;
+    std::string sceneName_;
+    std::shared_ptr<SceneLoadOperation> pendingLoad_;
+    bool deterministicLoads_ = true;
     Runtime* previous_ = nullptr;
 };
 

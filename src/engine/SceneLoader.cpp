@@ -80,7 +80,7 @@ void SceneLoader::resolveAll(GameObject* base) {
     }
 }
 
-std::shared_ptr<GameObject> SceneLoader::build(const Json& d, Scene* scene, GameObject* parent) {
+std::shared_ptr<GameObject> SceneLoader::buildNode(const Json& d, Scene* scene, GameObject* parent) {
     std::shared_ptr<GameObject> obj;
     if (auto t = d.find("template"); t != d.end()) {
         GameObject* tpl = res_.loadTemplate(t->get<std::string>());
@@ -125,6 +125,11 @@ std::shared_ptr<GameObject> SceneLoader::build(const Json& d, Scene* scene, Game
             raw->load(cd, *this);
         }
     }
+    return obj;
+}
+
+std::shared_ptr<GameObject> SceneLoader::build(const Json& d, Scene* scene, GameObject* parent) {
+    auto obj = buildNode(d, scene, parent);
     if (auto ch = d.find("children"); ch != d.end())
         for (auto& c : *ch) build(c, scene, obj.get());
     return obj;
@@ -153,6 +158,49 @@ void SceneLoader::loadSceneFile(Scene& scene, const std::string& assetName) {
         throw AssetError(file, e.what());
     }
     loadScene(scene, data);
+}
+
+namespace {
+std::size_t countTree(const Json& d) {
+    std::size_t n = 1;
+    if (auto ch = d.find("children"); ch != d.end())
+        for (auto& c : *ch) n += countTree(c);
+    return n;
+}
+}  // namespace
+
+std::size_t SceneLoader::countObjects(const Json& data) {
+    std::size_t n = 0;
+    if (auto os = data.find("objects"); os != data.end())
+        for (auto& o : *os) n += countTree(o);
+    return n;
+}
+
+void SceneLoader::beginScene(Scene& scene, const Json& data) {
+    scene_ = &scene;
+    scene.beginLoad();
+    work_.clear();
+    built_ = 0;
+    const Json& objects = data.at("objects");
+    // Reversed: the stack hands them out in file order, so awake keeps the file's order.
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) work_.push_back({&*it, nullptr});
+}
+
+bool SceneLoader::buildSome(std::size_t count) {
+    for (std::size_t i = 0; i < count && !work_.empty(); ++i) {
+        auto [d, parent] = work_.back();
+        work_.pop_back();
+        auto obj = buildNode(*d, scene_, parent);
+        ++built_;
+        if (auto ch = d->find("children"); ch != d->end())
+            for (auto it = ch->rbegin(); it != ch->rend(); ++it) work_.push_back({&*it, obj.get()});
+    }
+    return work_.empty();
+}
+
+void SceneLoader::finishScene() {
+    resolveAll(scene_->sceneRoot());
+    scene_ = nullptr;
 }
 
 std::shared_ptr<GameObject> SceneLoader::buildDetached(const Json& data) {

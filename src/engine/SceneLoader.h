@@ -33,6 +33,18 @@ public:
     // Every object first, then references, then awake and onEnable in creation order.
     void loadScene(Scene& scene, const Json& data);
     void loadSceneFile(Scene& scene, const std::string& assetName);  // "Scenes/MainScene"
+    // The same a few objects at a time, so that a loading screen keeps drawing:
+    // beginScene (data must outlive the build; the scene's lifecycle calls wait),
+    // buildSome until it says true, finishScene (references). The scene's own
+    // endLoad then runs awake and onEnable in file order.
+    void beginScene(Scene& scene, const Json& data);
+    // Builds up to count more objects; true once every object is built.
+    bool buildSome(std::size_t count);
+    void finishScene();
+    std::size_t objectsBuilt() const { return built_; }
+    // Objects of a scene's data, the children included (a template use counts one).
+    static std::size_t countObjects(const Json& data);
+
     // One object tree outside any scene (for templates).
     std::shared_ptr<GameObject> buildDetached(const Json& data);
 
@@ -67,6 +79,8 @@ public:
     }
 
 private:
+    // One object without its children.
+    std::shared_ptr<GameObject> buildNode(const Json& data, Scene* scene, GameObject* parent);
     std::shared_ptr<GameObject> build(const Json& data, Scene* scene, GameObject* parent);
     void resolveLater(const std::string& path, std::function<bool(GameObject*)> assign);
     void resolveAll(GameObject* base);
@@ -79,6 +93,13 @@ private:
         std::string from;  // for error messages
     };
     std::vector<Pending> pending_;
+    struct Work {
+        const Json* data;
+        GameObject* parent;
+    };
+    std::vector<Work> work_;  // objects still to build, the next one last
+    Scene* scene_ = nullptr;
+    std::size_t built_ = 0;
 };
 
 }  // namespace eng
