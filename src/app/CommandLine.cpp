@@ -49,7 +49,12 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     cli.add_option("--size", size, "Window or screenshot size WxH (default 1280x720)");
     cli.add_option("--log-level", o.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
-    cli.add_option("--scene", o.scene, "Scene to start (an asset name)");
+    cli.add_option("--scene", o.scene,
+                   "Scene to start, e.g. scn_loading or MainScene (default: the loading scene in a window, "
+                   "MainScene when headless)");
+    cli.add_flag("--mark-scenes", o.markScenes,
+                 "Print \"first frame of NAME at MS\" (milliseconds since 1970) when each scene's first frame has "
+                 "been drawn, for start-up measurements");
     cli.add_flag("--list-backups", o.listBackups, "List the backups of the saved game, newest first, and exit");
     int restore = 0;
     auto* restoreOpt =
@@ -93,6 +98,7 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
     if (*seedOpt) o.seed = seed;
     if (*restoreOpt) o.restoreBackup = restore;
     if (!o.script.empty()) o.headless = true;
+    if (o.scene.empty()) o.scene = o.headless ? "MainScene" : "scn_loading";
     o.dataDir = dataDir;
     if (!assetsDir.empty()) o.assetsDir = assetsDir;
     r.options = std::move(o);

@@ -18,7 +18,10 @@ struct Options {
     std::filesystem::path assetsDir;  // found beside the executable unless given
     int width = 1280, height = 720;
     std::string logLevel;  // empty: info (warn on stderr when headless)
-    std::string scene = "Scenes/MainScene";
+    // Empty: a window starts where a player's game starts (the loading scene), a headless run in
+    // the game itself (scripts and tests play the game; "--scene scn_loading" walks the start).
+    std::string scene;
+    bool markScenes = false;           // print the time of each scene's first drawn frame
     bool listBackups = false;          // print the store's backups and exit
     std::optional<int> restoreBackup;  // put backup N (1 = newest) in place of the store and exit
     std::string adverts = "normal";    // the house adverts: normal, fail-load or fail-show

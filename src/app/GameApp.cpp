@@ -24,7 +24,7 @@ GameConfig gameConfig(const Options& o, const std::filesystem::path& dataDir) {
     GameConfig cfg;
     cfg.dataDir = dataDir;
     cfg.assetsDir = o.assetsDir;
-    cfg.scene = o.scene;
+    cfg.scene = eng::sceneAsset(o.scene);
     cfg.seed = chooseSeed(o);
     cfg.width = o.width;
     cfg.height = o.height;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ostream>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -55,6 +56,7 @@ void HeadlessDriver::oneFrame() {
     rt.frame(dt_);
     platform::houseAdverts().settle();
     if (rt.screenCapture().pending()) serveGameCaptures();
+    if (marks_ && rt.sceneName() != markedScene_) markScene();
     if (rt.quitRequested()) throw GameQuit();
     // The frame moved the clock by the float step; keep it on exact multiples of 1/fps,
     // so that "wait 2" moves the clock by two seconds at any rate.
@@ -174,6 +176,29 @@ void HeadlessDriver::typeAt(const std::string& path, const std::string& text) {
     field->setText(text);
 }
 
+void HeadlessDriver::waitScene(const std::string& name, double seconds) {
+    const long long most = std::llround(seconds * fps_);
+    for (long long i = 0; i < most && app_.runtime().sceneName() != name; ++i) oneFrame();
+    if (app_.runtime().sceneName() != name)
+        throw DriverError("waitScene " + name + ": still in the scene \"" + app_.runtime().sceneName() + "\" after " +
+                          std::to_string(most) + " frames");
+}
+
+void HeadlessDriver::markScene() {
+    eng::Runtime& rt = app_.runtime();
+    markedScene_ = rt.sceneName();
+    if (!capture_) capture_ = captureFactory_(screenWidth(), screenHeight());
+    std::string error;
+    if (!capture_ || !capture_->capture(rt, {}, error)) {
+        spdlog::warn("The first frame of {} could not be drawn: {}", markedScene_, capture_ ? error : "no renderer");
+        return;
+    }
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    *marks_ << "first frame of " << markedScene_ << " at " << ms << std::endl;
+}
+
 void HeadlessDriver::awaitNetwork(double seconds) {
     // An answer may start the next request, or hand its outcome to the next frame: a few quiet frames in a row.
     constexpr int kQuietFrames = 5;
@@ -205,6 +230,7 @@ void HeadlessDriver::checkClockMove(double seconds) {
 
 void HeadlessDriver::relaunch() {
     if (capture_) capture_->forgetRuntime();
+    markedScene_.clear();
     acceleration_ = kRest;
     if (!app_.start()) throw std::runtime_error(app_.lastError());
     platform::houseAdverts().settle();

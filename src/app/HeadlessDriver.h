@@ -5,6 +5,7 @@
 // Rendering happens only for a screenshot, into an off-screen target made on
 // the first one.
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -26,6 +27,7 @@ class FrameCapture {
 public:
     virtual ~FrameCapture() = default;
     // rgb: three channels (the game's own pictures), else with an opaque alpha channel.
+    // An empty png only draws the frame.
     virtual bool capture(eng::Runtime& rt, const std::filesystem::path& png, std::string& error, bool rgb = false) = 0;
     // The Runtime it drew is gone (restart, kill): drop what was made for it.
     virtual void forgetRuntime() = 0;
@@ -98,6 +100,12 @@ public:
     // Frames of no game time, in real time, until no web request of the game waits for its
     // answer (at most `seconds`): the network does not follow the simulated clock.
     void awaitNetwork(double seconds);
+    // Frames until the named scene runs (at once when it does), at most round(seconds × fps);
+    // a DriverError naming the scene it is still in after that.
+    void waitScene(const std::string& name, double seconds);
+    // From now on, prints "first frame of NAME at MS" (milliseconds since 1970) to out when a
+    // scene's first frame has been drawn off screen: start-up measurements from outside.
+    void markSceneFrames(std::ostream* out) { marks_ = out; }
 
     // A probe name, "text:PATH" or "active:PATH". Throws DriverError.
     std::string query(const std::string& name);
@@ -123,6 +131,9 @@ private:
     eng::Vec3 acceleration_{0, -1, 0};
     std::unique_ptr<FrameCapture> capture_;
     std::unique_ptr<FrameCapture> (*captureFactory_)(int, int) = &makeOffscreenCapture;
+    std::ostream* marks_ = nullptr;
+    std::string markedScene_;  // the scene whose first frame was marked last
+    void markScene();
 };
 
 }  // namespace app

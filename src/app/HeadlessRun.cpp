@@ -65,6 +65,7 @@ int runHeadless(const Options& o, const std::filesystem::path& dataDir) {
     int code;
     {
         HeadlessDriver driver(app, o.fps);
+        if (o.markScenes) driver.markSceneFrames(&std::cout);
         ScriptRunner runner(driver, std::cout, std::cerr);
         code = runner.run(script);
     }

@@ -37,6 +37,7 @@ public:
             drawnOnce_ = true;  // tools/bench-startup.sh reads this line's time
             spdlog::info("First frame drawn");
         }
+        if (png.empty()) return true;  // drawn only (start-up marks)
         if (!renderer_->saveScreenshot(png.string(), rgb)) {
             error = "the PNG could not be written";
             return false;

@@ -278,6 +278,18 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"')
             throw ScriptError(lineNo, "type needs the text in double quotes, not " + std::string(rest));
         c.value = std::string(rest.substr(1, rest.size() - 2));
+    } else if (cmd == "waitScene") {
+        // waitScene NAME [D]: frames until NAME is the running scene, at most D seconds of game time.
+        checkArgCount(lineNo, cmd, w, 1, 2, "NAME [SECONDS]");
+        c.kind = CommandKind::WaitScene;
+        c.path = w[1];
+        c.seconds = kDefaultScriptSceneWait;
+        if (w.size() == 3) {
+            auto d = parseDuration(w[2]);
+            if (!d || *d <= 0 || *d > kMaxScriptSceneWait)
+                throw ScriptError(lineNo, "waitScene waits more than 0 and at most 600 seconds, not \"" + w[2] + "\"");
+            c.seconds = *d;
+        }
     } else if (cmd == "network") {
         // network [D]: frames that take no game time until the game's web requests have their answers.
         checkArgCount(lineNo, cmd, w, 0, 1, "[SECONDS]");
@@ -320,7 +332,7 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
             lineNo,
             "unknown command \"" + cmd +
                 "\" (known: frames wait tap tapLike shake back hold release press clock restart kill print expect "
-                "text active screenshot store activate deactivate repeat advert type network)");
+                "text active screenshot store activate deactivate repeat advert type network waitScene)");
     }
     return c;
 }

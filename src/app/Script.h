@@ -37,6 +37,7 @@ enum class CommandKind {
     TapLike,
     Hold,
     Release,
+    WaitScene,
 };
 
 enum class CompareOp { Eq, Ne, Lt, Le, Gt, Ge };
@@ -69,7 +70,9 @@ inline constexpr long long kMaxScriptRepeat = 100'000;         // repeat N
 inline constexpr double kMaxScriptClockMove = 3650 * 86400.0;  // clock, restart, kill: ten years either way
 inline constexpr std::size_t kMaxScriptTapPoints = 10;         // tap: fingers at once
 inline constexpr double kMaxScriptNetworkSeconds = 120;        // network D: real time waited at most
-inline constexpr long long kMaxScriptLikeIndex = 1000;         // tapLike N: far more than can be on screen
+inline constexpr long long kMaxScriptLikeIndex = 1000;
+inline constexpr double kMaxScriptSceneWait = 600;     // waitScene NAME D: game seconds at most
+inline constexpr double kDefaultScriptSceneWait = 10;  // tapLike N: far more than can be on screen
 
 // What the checks need to know of the run.
 struct ScriptContext {

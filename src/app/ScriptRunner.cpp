@@ -60,6 +60,7 @@ void ScriptRunner::execute(const ScriptCommand& c) {
         case CommandKind::Advert: d.advert(c.path); break;
         case CommandKind::Type: d.typeAt(c.path, c.value); break;
         case CommandKind::Network: d.awaitNetwork(c.seconds); break;
+        case CommandKind::WaitScene: d.waitScene(c.path, c.seconds); break;
         case CommandKind::Repeat:
             for (long long i = 0; i < c.count; ++i) execute(c.body[0]);
             break;

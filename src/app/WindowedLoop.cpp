@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <thread>
 
 #include <spdlog/spdlog.h>
@@ -53,6 +55,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
                 const auto frameBudget = std::chrono::duration<double>(1.0 / o.fps);
                 auto last = SteadyClock::now();
                 eng::Runtime& rt = game.runtime();
+                std::string markedScene;  // --mark-scenes: the scene whose first frame was printed last
                 for (;;) {
                     auto frameStart = SteadyClock::now();
                     // A long stall (a dragged window, a debugger) must not become one giant step.
@@ -74,6 +77,14 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
                         });
                     window.present();
                     if (rt.time().frameCount == 1) spdlog::info("First frame shown");
+                    if (o.markScenes && rt.sceneName() != markedScene) {
+                        markedScene = rt.sceneName();
+                        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::system_clock::now().time_since_epoch())
+                                            .count();
+                        std::printf("first frame of %s at %lld\n", markedScene.c_str(), static_cast<long long>(ms));
+                        std::fflush(stdout);
+                    }
                     if (rt.quitRequested()) break;
                     auto spent = SteadyClock::now() - frameStart;
                     if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);

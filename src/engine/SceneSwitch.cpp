@@ -91,8 +91,8 @@ void SceneLoadOperation::work() {
         {
             std::lock_guard lock(mutex_);
             if (!problem.empty()) workerError_ = problem;
-            if (data) ready_.push_back({name, std::move(data)});
-            bytesDone_ += text.size();
+            if (data) ready_.push_back({name, std::move(data), text.size()});
+            else if (problem.empty()) ready_.push_back({name, nullptr, text.size()});
             ++filesDone_;
         }
         parsed_.notify_all();
@@ -126,23 +126,30 @@ std::unique_ptr<Scene> SceneLoadOperation::step() {
     if (deterministic_) {
         std::unique_lock lock(mutex_);
         filesWanted_ += kFilesPerFrame;
+        // The last share waits for the whole list, however the worker thread is scheduled.
         parsed_.wait(lock, [this] {
-            return finished_ || (listed_ && filesDone_ >= std::min(filesWanted_, filesTotal_.load()));
+            return finished_ || (listed_ && filesWanted_ < filesTotal_ && filesDone_ >= filesWanted_);
         });
     }
     {
         std::lock_guard lock(mutex_);
         if (!workerError_.empty()) throw std::runtime_error(workerError_);
-        for (auto& p : ready_) {
+        // Headless, a frame takes only its share, however far the worker has run ahead.
+        std::size_t take = ready_.size();
+        if (deterministic_) take = std::min(take, filesWanted_ > filesTaken_ ? filesWanted_ - filesTaken_ : 0);
+        for (std::size_t k = 0; k < take; ++k) {
+            Parsed& p = ready_[k];
+            ++filesTaken_;
+            bytesTaken_ += p.bytes;
             if (p.name.empty()) {
                 sceneData_ = std::move(p.data);
                 objectsTotal_ = SceneLoader::countObjects(*sceneData_);
-            } else {
+            } else if (p.data) {
                 res_.provideTemplateData(p.name, p.data);
                 templates_.push_back(std::move(p));
             }
         }
-        ready_.clear();
+        ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(take));
     }
 
     // Templates as they arrive: each built once, kept by the resources for every later scene.
@@ -154,7 +161,7 @@ std::unique_ptr<Scene> SceneLoadOperation::step() {
             spdlog::warn("Template {} does not build: {}", name, e.what());
         }
     }
-    const bool parsed = finished_ && filesDone_ == filesTotal_;
+    const bool parsed = listed_ && filesTaken_ == filesTotal_;
     if (parsed && templatesBuilt_ == templates_.size() && sceneData_) {
         if (!scene_) {
             scene_ = std::make_unique<Scene>();
@@ -174,7 +181,7 @@ std::unique_ptr<Scene> SceneLoadOperation::step() {
 
 void SceneLoadOperation::updateProgress() {
     const double bytesTotal = static_cast<double>(std::max<std::uintmax_t>(bytesTotal_, 1));
-    const float parse = static_cast<float>(static_cast<double>(bytesDone_) / bytesTotal);
+    const float parse = static_cast<float>(static_cast<double>(bytesTaken_) / bytesTotal);
     const std::size_t templatesTotal = filesTotal_ > 0 ? filesTotal_ - 1 : 0;
     const std::size_t units = templatesTotal + objectsTotal_;
     const std::size_t doneUnits = templatesBuilt_ + (built_ ? objectsTotal_ : (loader_ ? loader_->objectsBuilt() : 0));

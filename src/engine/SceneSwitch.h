@@ -71,8 +71,9 @@ public:
 
 private:
     struct Parsed {
-        std::string name;  // template name, or empty for the scene file
-        std::shared_ptr<const Json> data;
+        std::string name;                  // template name, or empty for the scene file
+        std::shared_ptr<const Json> data;  // null: a template that does not parse (its user reports it)
+        std::uintmax_t bytes = 0;
     };
     void work();  // the worker thread
     void updateProgress();
@@ -93,11 +94,13 @@ private:
     std::string workerError_;
     std::atomic<bool> listed_{false}, finished_{false}, stop_{false};
     std::atomic<std::size_t> filesTotal_{0}, filesDone_{0};
-    std::atomic<std::uintmax_t> bytesTotal_{0}, bytesDone_{0};
+    std::atomic<std::uintmax_t> bytesTotal_{0};
     std::thread worker_;
 
     // Main thread.
     std::size_t filesWanted_ = 0;
+    std::size_t filesTaken_ = 0;
+    std::uintmax_t bytesTaken_ = 0;
     std::shared_ptr<const Json> sceneData_;
     std::vector<Parsed> templates_;
     std::size_t templatesBuilt_ = 0;

@@ -27,6 +27,7 @@
 #include "game/progression/UpgradeGOManager.h"
 #include "game/rewards/RewardsRegistry.h"
 #include "game/rewards/WheelRegistry.h"
+#include "game/scenes/ScenesRegistry.h"
 #include "game/stage/BusScript.h"
 #include "game/stage/CharacterScript.h"
 #include "game/stage/ClickAndGetMoney.h"
@@ -105,6 +106,7 @@ void registerGameComponents() {
     registerMediaComponents(r);
     registerOnlineComponents(r);
     registerRewardsComponents(r);
+    registerScenesComponents(r);
 }
 
 }  // namespace game

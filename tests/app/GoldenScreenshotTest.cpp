@@ -28,7 +28,7 @@ using lptest::Difference;
 using lptest::loadRgba;
 using lptest::SurfacePtr;
 
-int runGame(const fs::path& dir, const std::string& script, const std::string& size) {
+int runGame(const fs::path& dir, const std::string& script, const std::string& size, const char* scene) {
     std::ofstream(dir / "golden.lps") << script;
     pid_t pid = fork();
     if (pid == 0) {
@@ -46,6 +46,7 @@ int runGame(const fs::path& dir, const std::string& script, const std::string& s
                                          (dir / "data").string(),
                                          "--script",
                                          (dir / "golden.lps").string()};
+        if (scene) args.insert(args.end(), {"--scene", scene});
         std::vector<char*> argv;
         for (auto& s : args) argv.push_back(s.data());
         argv.push_back(nullptr);
@@ -61,6 +62,7 @@ struct GoldenCase {
     const char* name;              // tests/golden/NAME.png
     const char* script;            // ends with "screenshot shot.png"
     const char* size = "960x540";  // the window: wide unless the case is about another shape
+    const char* scene = nullptr;   // the scene the run starts in (the game's own by default)
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* os) { *os << c.name; }
@@ -72,7 +74,7 @@ TEST_P(GoldenScreenshot, MatchesTheStoredPicture) {
     fs::path dir = fs::temp_directory_path() / ("lp-golden-" + std::to_string(getpid()) + "-" + c.name);
     fs::remove_all(dir);
     fs::create_directories(dir);
-    ASSERT_EQ(runGame(dir, c.script, c.size), 0) << "the game run failed; see " << dir / "stderr.txt";
+    ASSERT_EQ(runGame(dir, c.script, c.size, c.scene), 0) << "the game run failed; see " << dir / "stderr.txt";
 
     fs::path golden = fs::path(LP_TESTS_DIR) / "golden" / (std::string(c.name) + ".png");
     if (const char* update = std::getenv("LP_UPDATE_GOLDEN"); update && std::string(update) == "1") {
@@ -122,7 +124,13 @@ TEST(GoldenCompare, ChangedBlockIsOverTheLimit) {
 // Then a message popup over it: the device clock set back while playing.
 // The drummer waits on the bus to be tapped.
 #define DRUMMER_WAITS "store LintParDataWait \"0; 0; 0\"\nkill\nwait 1\n"
+// A first launch: the loading scene, the language choice, the story's last panel in English.
+#define TO_STORY "waitScene scn_language\npress LanguageUI/PanelLanguage/btn_english\nwaitScene scn_opening\nframes 1\n"
 const GoldenCase kCases[] = {
+    {"scene_loading", "frames 6\nscreenshot shot.png\n", "960x540", "scn_loading"},
+    {"scene_language", "waitScene scn_language\nframes 1\nscreenshot shot.png\n", "960x540", "scn_loading"},
+    {"scene_opening", TO_STORY "repeat 4 press StoryUI/btn_next\nwait 0.5\nscreenshot shot.png\n", "960x540",
+     "scn_loading"},
     {"bus_running", "wait 1.5\nshake 4\ntap 640 380\nframes 3\nscreenshot shot.png\n"},
     {"popup_message", "wait 1.5\nshake 4\ntap 640 380\nwait 3\nclock -1m\nwait 5\nscreenshot shot.png\n"},
     {"upgrade_panel", "wait 1.5\npress MainUI/btn_tabUpgrade\nwait 1\nscreenshot shot.png\n"},

@@ -147,6 +147,15 @@ TEST(ScriptParse, TypeTakesAQuotedTextAndNetworkAWait) {
     EXPECT_EQ(s[3].seconds, 2.5);
 }
 
+TEST(ScriptParse, WaitSceneTakesANameAndAtMostTenMinutes) {
+    auto s = app::parseScript("waitScene MainScene\nwaitScene scn_opening 90s\n");
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].kind, CommandKind::WaitScene);
+    EXPECT_EQ(s[0].path, "MainScene");
+    EXPECT_EQ(s[0].seconds, 10);
+    EXPECT_EQ(s[1].seconds, 90);
+}
+
 TEST(ScriptParse, ErrorsNameTheLine) {
     struct Case {
         const char* script;
@@ -188,6 +197,9 @@ TEST(ScriptParse, ErrorsNameTheLine) {
         {"network 0\n", 1, "at most 120 seconds"},
         {"network 1e9\n", 1, "at most 120 seconds"},
         {"network 5 6\n", 1, "usage: network"},
+        {"waitScene\n", 1, "usage: waitScene"},
+        {"waitScene MainScene 11m\n", 1, "at most 600 seconds"},
+        {"waitScene MainScene 0\n", 1, "at most 600 seconds"},
     };
     for (auto& c : cases) {
         try {

@@ -58,7 +58,8 @@ protected:
         std::string objs;
         for (int r = 0; r < roots; ++r) {
             std::string kids;
-            for (int c = 0; c < childrenEach; ++c) kids += std::string(c ? "," : "") + R"({"name": "k)" + std::to_string(c) + "\"}";
+            for (int c = 0; c < childrenEach; ++c)
+                kids += std::string(c ? "," : "") + R"({"name": "k)" + std::to_string(c) + "\"}";
             objs += std::string(r ? "," : "") + R"({"name": "R)" + std::to_string(r) +
                     R"(", "components": [{"type": "TestSceneTracer"}], "children": [)" + kids + "]}";
         }
@@ -119,7 +120,8 @@ TEST_F(SceneSwitchTest, ABackgroundLoadReportsRealProgressWhileTheOldSceneRuns) 
     int midway = 0;
     for (float p : seen) midway += p > 0.1f && p < 0.9f;
     EXPECT_GE(midway, 3) << "the bar moves through the middle, not in one jump";
-    for (int i = 0; i < 60; ++i) EXPECT_TRUE(rt.resources().hasTemplate("Prefabs/Cards/Card" + std::to_string(100 + i)));
+    for (int i = 0; i < 60; ++i)
+        EXPECT_TRUE(rt.resources().hasTemplate("Prefabs/Cards/Card" + std::to_string(100 + i)));
     // Awake in file order, after the old scene went.
     ASSERT_GE(g_log.size(), 3u);
     EXPECT_EQ(g_log[0], "destroy Title");

@@ -27,6 +27,7 @@ import online
 import options
 import performers
 import playlist
+import scenes_flow
 import screenshot
 import selection
 import side_clickables
@@ -286,6 +287,7 @@ def main():
     minigames.write_templates(out, write, lambda d: strip(d, omit))
     minigame_two.write_assets(out, write, write_texts)
     missions.write_assets(out, write, write_texts)
+    scenes_flow.write_assets(out, write, write_texts)
 
 if __name__ == "__main__":
     main()

@@ -315,7 +315,11 @@ PixelImage button(int size, float radius) {
 
 }  // namespace
 
-void GameArt::awake() { registerAll(); }
+void GameArt::awake() {
+    // The resources outlive a scene: the art of an earlier scene of this run is still there.
+    if (eng::Runtime::get().resources().image("art/coin")) return;
+    registerAll();
+}
 
 void GameArt::registerAll() {
     eng::Resources& res = eng::Runtime::get().resources();

@@ -66,7 +66,8 @@ void FigurePose::readState() {
     if (!animator) return;
     const std::string state = animator->currentStateName(0);
     const int number = animator->getInteger("Dancing");
-    const bool fever = GameScene::get().hub.feverMode;
+    // Outside the main scene (the opening's figures) there is no fever.
+    const bool fever = GameScene::current() && GameScene::current()->hub.feverMode;
     bool dancing;
     if (contains(state, "heboh")) {
         mode_ = 2;
