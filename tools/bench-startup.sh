@@ -1,10 +1,12 @@
 #!/bin/sh
-# Start-up cost, measured from outside: a headless run whose script renders
-# one frame (a screenshot) and exits, under /usr/bin/time -v. For each run:
-# the time from launch to the first drawn frame (the clock before the launch
-# against the time of the game's "First frame drawn" log line), the whole run
-# to exit (drawing, the PNG file and quitting included) and the peak resident
-# memory; then the best and worst of each. Targets: under 300 ms, 100 MB.
+# Start-up cost, measured from outside: headless runs with --mark-scenes, which
+# draw each scene's first frame off screen and print the time it was done. The
+# clock is read just before each launch. For each run:
+#   first launch (empty data folder): to the loading scene's first frame, and to
+#     the main scene's first frame with the language and the skip chosen at once;
+#   returning player (the opening finished): to the main scene's first frame;
+# and the peak resident memory of the returning start; then the best and worst.
+# Targets: loading 150 ms, main scene on a first launch 400 ms, returning 300 ms.
 #   tools/bench-startup.sh [path/to/lintarparuvel] [runs]
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,34 +17,48 @@ runs=${2:-5}
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf 'frames 1\nscreenshot %s/first.png\n' "$work" >"$work/one-frame.lps"
+cat >"$work/first.lps" <<'EOF'
+waitScene scn_language 60
+press LanguageUI/PanelLanguage/btn_english
+waitScene scn_opening
+frames 1
+press StoryUI/btn_skip
+waitScene MainScene 60
+frames 1
+EOF
+printf 'waitScene MainScene 60\nframes 1\n' >"$work/again.lps"
 export SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-dummy} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 export SDL_RENDER_DRIVER=${SDL_RENDER_DRIVER:-software}
+
+# mark FILE SCENE: the time of the first "first frame of SCENE" line (the first time it came).
+mark() { sed -n "s/^first frame of $2 at \([0-9]*\)$/\1/p" "$1" | head -n 1; }
 
 i=0
 while [ "$i" -lt "$runs" ]; do
     i=$((i + 1))
     rm -rf "$work/data"
     t0=$(date +%s%3N)
-    /usr/bin/time -v "$game" --seed 1 --clock 2026-03-05T10:00:00 --data-dir "$work/data" \
-        --script "$work/one-frame.lps" 2>"$work/time.txt" >/dev/null || {
+    "$game" --seed 1 --clock 2026-03-05T10:00:00 --data-dir "$work/data" --scene scn_loading --mark-scenes \
+        --script "$work/first.lps" >"$work/first.txt" 2>"$work/err.txt" || { cat "$work/err.txt" >&2; exit 1; }
+    loading=$(( $(mark "$work/first.txt" scn_loading) - t0 ))
+    main=$(( $(mark "$work/first.txt" MainScene) - t0 ))
+    t0=$(date +%s%3N)
+    /usr/bin/time -v "$game" --seed 1 --clock 2026-03-05T11:00:00 --data-dir "$work/data" --scene scn_loading \
+        --mark-scenes --script "$work/again.lps" >"$work/again.txt" 2>"$work/time.txt" || {
         cat "$work/time.txt" >&2
         exit 1
     }
-    drawn=$(sed -n 's/^\[\([^]]*\)\] \[info\] First frame drawn$/\1/p' "$work/data/lintarparuvel.log" | head -n 1)
-    first=$(( $(date -d "$drawn" +%s%3N) - t0 ))
-    wall=$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$work/time.txt")
+    again=$(( $(mark "$work/again.txt" MainScene) - t0 ))
     rss=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$work/time.txt")
-    # m:ss.cc → milliseconds
-    ms=$(echo "$wall" | awk -F: '{ s = 0; for (k = 1; k <= NF; k++) s = s * 60 + $k; printf "%d", s * 1000 + 0.5 }')
-    echo "run $i: first frame ${first} ms, whole run ${ms} ms, peak ${rss} kB"
-    echo "$first $ms $rss" >>"$work/all.txt"
+    echo "run $i: first launch: loading ${loading} ms, main scene ${main} ms; returning: main scene ${again} ms, peak ${rss} kB"
+    echo "$loading $main $again $rss" >>"$work/all.txt"
 done
 awk '
-    NR == 1 { fb = fw = $1; wb = ww = $2 }
-    { if ($1 < fb) fb = $1; if ($1 > fw) fw = $1; if ($2 < wb) wb = $2; if ($2 > ww) ww = $2; if ($3 > peak) peak = $3 }
+    function keep(k, v) { if (NR == 1 || v < best[k]) best[k] = v; if (NR == 1 || v > worst[k]) worst[k] = v }
+    { keep(1, $1); keep(2, $2); keep(3, $3); if ($4 > peak) peak = $4 }
     END {
-        printf "start-up to the first drawn frame: best %d ms, worst %d ms (target 300 ms)\n", fb, fw
-        printf "whole run with the PNG and quitting: best %d ms, worst %d ms\n", wb, ww
-        printf "peak memory: %.1f MB (target 100 MB)\n", peak / 1024
+        printf "first launch to the loading scene: best %d ms, worst %d ms (target 150 ms)\n", best[1], worst[1]
+        printf "first launch to the main scene: best %d ms, worst %d ms (target 400 ms)\n", best[2], worst[2]
+        printf "returning player to the main scene: best %d ms, worst %d ms (target 300 ms)\n", best[3], worst[3]
+        printf "peak memory of a returning start: %.1f MB\n", peak / 1024
     }' "$work/all.txt"

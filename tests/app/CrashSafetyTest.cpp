@@ -87,6 +87,8 @@ protected:
         std::vector<std::string> args = {LP_GAME_BINARY,         "--seed", "5", "--clock", clock, "--data-dir",
                                          (dir / "data").string()};
         if (!windowed) args.insert(args.end(), {"--script", (dir / "play.lps").string()});
+        // A window starts where a player's game does; these runs play the game itself.
+        else args.insert(args.end(), {"--scene", "MainScene"});
         const fs::path log = dir / "run.txt";
         pid_t pid = fork();
         if (pid == 0) {
