@@ -1,10 +1,12 @@
 // The options popup's leaderboard and achievements buttons: both need a
-// signed-in player and start the sign-in instead of their action otherwise.
+// signed-in player and start the sign-in (the cloud save's) instead of their
+// action otherwise.
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "game/cloud/CloudSaver.h"
 #include "game/core/DatabaseScript.h"
 #include "game/core/GameScene.h"
 #include "game/localisation/LEManager.h"
@@ -18,20 +20,26 @@ namespace {
 
 constexpr float kSignInNoticeSeconds = 5.0f;  // how long the sign-in notices stay
 
-// The sign-in of both buttons: the player presses again once it is done.
+// The sign-in of both buttons, the cloud save's own: the player presses again once it is done.
 void signInUser() {
     UIManager& ui = GameScene::get().ui;
+    CloudSaver* cloud = CloudSaver::find();
+    if (cloud && !cloud->userSignedIn) {
+        cloud->SignInUser(true);
+        return;
+    }
+    // Without the cloud save in the scene, or signed in there while the account went: the account itself.
     online::ServerConnection* c = online::ServerConnection::find();
     if (!c || !c->online()) {
-        ui.showNotifGeneric(LEManager::text("onlineOffline"), kSignInNoticeSeconds);
+        ui.showPopupGeneric(LEManager::text("popupFailInternetConnection"), LEManager::text("btnOkFormal"));
         return;
     }
     ui.showNotifGeneric(LEManager::text("boardSigningIn"), kSignInNoticeSeconds);
     c->ensureAccount([](const online::Account* account) {
         GameScene* scene = GameScene::current();
         if (!scene) return;
-        scene->ui.showNotifGeneric(LEManager::text(account ? "boardSignedIn" : "onlineNotSignedIn"),
-                                   kSignInNoticeSeconds);
+        if (account) scene->ui.showNotifGeneric(LEManager::text("boardSignedIn"), kSignInNoticeSeconds);
+        else scene->ui.showPopupGeneric(LEManager::text("popupFailInternetConnection"), LEManager::text("btnOkFormal"));
     });
 }
 

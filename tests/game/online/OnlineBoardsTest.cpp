@@ -32,6 +32,8 @@ struct Relay : platform::GameService {
     platform::GameService* inner = nullptr;
     std::vector<std::string> sent;
     std::vector<std::pair<std::string, bool>> answered;
+    std::vector<std::int64_t> scores;
+    int screens = 0;
     void reportProgress(const std::string& id, double progress, std::function<void(bool)> done) override {
         sent.push_back(id);
         inner->reportProgress(id, progress, [this, id, done](bool ok) {
@@ -41,10 +43,17 @@ struct Relay : platform::GameService {
     }
     bool isSignedIn() const override { return inner->isSignedIn(); }
     void reportScore(const std::string& board, std::int64_t score, std::function<void(bool)> done) override {
+        scores.push_back(score);
         inner->reportScore(board, score, std::move(done));
     }
-    void showLeaderboard(const std::string& board) override { inner->showLeaderboard(board); }
-    void showAchievements() override { inner->showAchievements(); }
+    void showLeaderboard(const std::string& board) override {
+        ++screens;
+        inner->showLeaderboard(board);
+    }
+    void showAchievements() override {
+        ++screens;
+        inner->showAchievements();
+    }
 };
 
 class OnlineBoardsTest : public OnlineGameTest {
@@ -208,18 +217,23 @@ TEST_F(OnlineBoardsTest, TheAchievementsScreenShowsTheAccountsProgressLockedAndU
 TEST_F(OnlineBoardsTest, NotSignedInBothButtonsSignInInsteadOfTheirAction) {
     startGame({"http://127.0.0.1:" + std::to_string(closedPort())});
     ASSERT_TRUE(settle());
-    ASSERT_FALSE(platform::gameService().isSignedIn());
-    ui().postScoreToLeaderboard();
-    EXPECT_EQ(notice(), LEManager::text("boardSigningIn"));
-    EXPECT_GT(game->runtime().web().pending(), 0u) << "the sign-in was sent";
-    ASSERT_TRUE(settle());
-    EXPECT_EQ(notice(), LEManager::text("onlineNotSignedIn"));
-    ui().showAchievementsBoard();
-    EXPECT_EQ(notice(), LEManager::text("boardSigningIn"));
-    ASSERT_TRUE(settle());
+    relay.inner = platform::chosenGameService();
+    ASSERT_NE(relay.inner, nullptr);
+    platform::setGameService(&relay);
+    ASSERT_FALSE(relay.isSignedIn());
+    for (const char* button : {"btn_leaderboard", "btn_achievements"}) {
+        press("MainUI/btnOptions");
+        press(std::string("PopupUI/UIPopupOption/GoogleContent/") + button);
+        EXPECT_EQ(notice(), LEManager::text("notifCloudSignIn")) << button;
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(text(std::string(kMessage) + "/txt_content"), LEManager::text("popupFailInternetConnection"))
+            << "the failed sign-in is told";
+        press(std::string(kMessage) + "/btn_ok");
+    }
+    EXPECT_TRUE(relay.scores.empty()) << "nothing is posted before a sign-in";
+    EXPECT_EQ(relay.screens, 0);
     EXPECT_FALSE(active(kLeaderboard));
     EXPECT_FALSE(active(kAchievements));
-    EXPECT_FALSE(active(kMessage)) << "nothing was posted, so nothing failed";
 }
 
 TEST_F(OnlineBoardsTest, OfflineABoardSaysItCouldNotLoadAndTheBackKeyClosesItBeforeThePopupUnderIt) {
