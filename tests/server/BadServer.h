@@ -9,7 +9,9 @@
 // (bytes that are no HTTP at all, then closed), JunkBody (a 200 whose body is
 // junk: no JSON, no number, no text the game reads), CloseMidAnswer (a 200 whose
 // headers announce more body than comes before the connection closes). The mode
-// may change between requests.
+// may change between requests, and a request can be given a proper answer, so
+// that a feature gets past its first step (a sign-in) to the call that fails:
+//   bad.answer("GET /api/v1/me", R"({"accountId": "a", "displayName": "P", "roles": []})");
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,6 +59,11 @@ public:
     int port() const { return port_; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     void setMode(Mode mode) { mode_ = mode; }
+    // A 200 with this JSON body for every request "METHOD /path" (exact, without the query).
+    void answer(const std::string& request, const std::string& json) {
+        std::lock_guard lock(mutex_);
+        answers_.emplace_back(request, json);
+    }
     // "METHOD /path" of every request read so far, in the order they came.
     std::vector<std::string> requests() const {
         std::lock_guard lock(mutex_);
@@ -87,8 +95,9 @@ private:
         return false;
     }
 
-    // Reads one request (its head and the body its length announces); false when the client went.
-    bool readRequest(int fd, std::string& pending) {
+    // Reads one request (its head and the body its length announces) and gives its "METHOD /path";
+    // false when the client went.
+    bool readRequest(int fd, std::string& pending, std::string& request) {
         std::size_t end;
         while ((end = pending.find("\r\n\r\n")) == std::string::npos) {
             char buf[4096];
@@ -111,18 +120,32 @@ private:
             pending.append(buf, static_cast<std::size_t>(n));
         }
         pending.erase(0, end + 4 + length);
+        request = head.substr(0, head.find(' ', head.find(' ') + 1));
         {
             std::lock_guard lock(mutex_);
-            requests_.push_back(head.substr(0, head.find(' ', head.find(' ') + 1)));
+            requests_.push_back(request);
         }
         return true;
+    }
+
+    std::optional<std::string> answerFor(const std::string& request) const {
+        const std::string path = request.substr(0, request.find('?'));
+        std::lock_guard lock(mutex_);
+        for (const auto& [r, json] : answers_)
+            if (r == path) return json;
+        return std::nullopt;
     }
 
     void send(int fd, const std::string& bytes) const { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
 
     void handle(int fd) {
-        std::string pending;
-        while (readRequest(fd, pending)) {
+        std::string pending, request;
+        while (readRequest(fd, pending, request)) {
+            if (const auto proper = answerFor(request)) {
+                send(fd, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                             std::to_string(proper->size()) + "\r\n\r\n" + *proper);
+                continue;
+            }
             const Mode mode = mode_;
             if (mode == Mode::Stall) {
                 while (readable(fd)) {
@@ -158,6 +181,7 @@ private:
     std::vector<std::thread> handlers_;  // accepting thread only, joined at the end
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
+    std::vector<std::pair<std::string, std::string>> answers_;
 };
 
 }  // namespace lptest

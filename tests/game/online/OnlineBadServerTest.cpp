@@ -8,6 +8,8 @@
 
 #include "../../server/BadServer.h"
 #include "OnlineGame.h"
+#include "game/cloud/CloudSaver.h"
+#include "game/core/MainScript.h"
 #include "game/localisation/LEManager.h"
 #include "game/online/AccountFile.h"
 #include "game/online/AnalyticsSender.h"
@@ -90,8 +92,10 @@ TEST_P(OnlineBadServerTest, WithoutAnAccountTheChecksNewsSignInAndCouponsFailCle
     quitAtOnce();
 }
 
-TEST_P(OnlineBadServerTest, WithAnAccountCouponsScoresBoardsAndAnalyticsFailAndKeepWhatTheyHad) {
+TEST_P(OnlineBadServerTest, WithAnAccountCouponsBoardsAnalyticsAndCloudSavesFailAndKeepWhatTheyHad) {
     lptest::BadServer bad(GetParam());
+    // The account's own page answers, so that the cloud save signs in and meets the fault at its saved game.
+    bad.answer("GET /api/v1/me", R"({"accountId": "acc-1", "displayName": "Pemain", "roles": []})");
     std::string error;
     fs::create_directories(dataDir);
     ASSERT_TRUE(
@@ -120,6 +124,22 @@ TEST_P(OnlineBadServerTest, WithAnAccountCouponsScoresBoardsAndAnalyticsFailAndK
     sender->sendNow();
     ASSERT_TRUE(settle(kStepLimitMs));
     EXPECT_EQ(sender->waiting(), before + 2) << "events are kept until a server took them";
+
+    // The cloud save: neither a save nor a load goes half way.
+    auto* cloud = game->runtime().scene().findObjectOfType<game::CloudSaver>();
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_TRUE(cloud->userSignedIn);
+    game::GameScene::get().hub.addGold(1234);
+    const std::string document = stored(keys::kSaveDataJson);
+    cloud->SaveGame();
+    EXPECT_EQ(message(), LEManager::text("popupFailInternetConnection"));
+    EXPECT_EQ(prefs().getInt(keys::kCloudSaving, 0), 0) << "the first save's confirmation is still to come";
+    cloud->LoadGame();
+    EXPECT_EQ(message(), LEManager::text("popupFailInternetConnection"));
+    EXPECT_FALSE(cloud->busy());
+    EXPECT_EQ(gold(), 1234);
+    EXPECT_EQ(stored(keys::kSaveDataJson), document);
+    EXPECT_FALSE(active("PopupUI/UIPopupLoading"));
 
     // The account stays as it was: a bad answer is not a refused token.
     const auto kept = game::online::readAccount(game::online::accountFile(dataDir), error);
