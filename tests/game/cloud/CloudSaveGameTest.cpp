@@ -358,6 +358,28 @@ TEST_F(CloudSaveGame, RestoredItemsTakeTheStartUpPricesAndALockedPerformerGivesW
     EXPECT_EQ(prefs().getInt(keys::kPerformerID), 0);
 }
 
+TEST_F(CloudSaveGame, ACommitTheServerRefusesIsNotReportedAsSaved) {
+    startSignedIn();
+    prefs().setInt(keys::kCloudSaving, 1);  // the run's confirmation is behind us
+    // Beyond the server's 2 MiB a commit is refused after the open succeeded.
+    db().JSONSaveFile["UpgGOManagerPad"] = std::string(3u << 20, '1');
+    EXPECT_EQ(saveConfirmed(), LEManager::text("popupFailInternetConnection"));
+    EXPECT_EQ(serverCall("GET").status, 404);
+    db().JSONSaveFile.erase("UpgGOManagerPad");
+    EXPECT_EQ(saveConfirmed(), LEManager::text("popupSavedToCloud"));
+    EXPECT_EQ(playedOnServer(), 60000);
+}
+
+TEST_F(CloudSaveGame, ASavePressedWhileSignedOutTriesTheSignInAndSaysWhenItFails) {
+    startGame({"http://127.0.0.1:9"});
+    settle();
+    ASSERT_FALSE(CloudSaver::signedIn());
+    ui().saveDataToCloudManual();
+    ASSERT_TRUE(runUntil([this] { return active(kMessage); }));
+    EXPECT_EQ(message(), LEManager::text("popupFailInternetConnection"));
+    EXPECT_EQ(CloudSaver::playerName(), "Guest");
+}
+
 TEST_F(CloudSaveGame, OfTwoDevicesTheLongerPlayedCopyWinsAndTheOtherIsKept) {
     startSignedIn();
     game::cloud::ServerSavedGames deviceA, deviceB;
