@@ -185,6 +185,11 @@ void Resources::registerImage(const std::string& name, PixelImage img) {
     slot.version = v;
 }
 
+void Resources::takeImagesFrom(Resources& other) {
+    for (auto& [name, img] : other.images_) registerImage(name, std::move(img));
+    other.images_.clear();
+}
+
 PixelImage* Resources::image(const std::string& name) {
     auto it = images_.find(name);
     return it == images_.end() ? nullptr : &it->second;

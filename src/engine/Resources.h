@@ -67,6 +67,8 @@ public:
     std::vector<std::pair<std::string, std::string>> loadAllTexts(const std::string& folder) const;
 
     void registerImage(const std::string& name, PixelImage img);
+    // Moves every image of other here (registered anew), leaving other without images.
+    void takeImagesFrom(Resources& other);
     PixelImage* image(const std::string& name);
 
 private:

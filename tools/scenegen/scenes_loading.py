@@ -1,5 +1,6 @@
 """The loading scene: the game's title over a little bus on the road, the loading bar and the version.
-Plain shapes only (no generated art), so that its first frame comes at once."""
+Plain shapes only (no generated art), so that its first frame comes at once; the art is drawn
+meanwhile on a worker (ArtPreload)."""
 from scenes_common import GOLD, INK, camera, canvas, loc_label, managers, title
 from shapes import image, rect, stretch, text, ui
 
@@ -47,6 +48,7 @@ def loading_ui():
 def scene():
     return {"objects": [
         managers(),
+        {"name": "Art", "components": [{"type": "ArtPreload"}]},
         camera(),
         loading_ui(),
         {"name": "Loading", "components": [

@@ -321,8 +321,9 @@ void GameArt::awake() {
     registerAll();
 }
 
-void GameArt::registerAll() {
-    eng::Resources& res = eng::Runtime::get().resources();
+void GameArt::registerAll() { registerAll(eng::Runtime::get().resources()); }
+
+void GameArt::registerAll(eng::Resources& res) {
     gen::registerStandardImages(res);
     const Color white{1, 1, 1, 1};
 

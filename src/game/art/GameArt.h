@@ -16,6 +16,8 @@ public:
     void awake() override;
     // Registers every image of the game with the running resources (idempotent).
     static void registerAll();
+    // The same into any resources (a worker's own, moved over later); touches nothing else.
+    static void registerAll(eng::Resources& res);
 };
 
 // The level and fever looks of the four stages (art/StageArt.cpp) and the

@@ -1,6 +1,7 @@
 #include "game/scenes/ScenesRegistry.h"
 
 #include "engine/Registry.h"
+#include "game/scenes/ArtPreload.h"
 #include "game/scenes/LoadingScreen.h"
 #include "game/scenes/MainScriptOpening.h"
 #include "game/scenes/OpeningStory.h"
@@ -11,6 +12,7 @@ namespace game {
 
 void registerScenesComponents(eng::ComponentRegistry& r) {
     r.add<SceneLoader>();
+    r.add<ArtPreload>();
     r.add<LoadingScreen>();
     r.add<MainScriptOpening>();
     r.method<MainScriptOpening>("gotoMainGame", &MainScriptOpening::gotoMainGame);

@@ -18,10 +18,12 @@
 #include "engine/GameObject.h"
 #include "engine/Haptics.h"
 #include "engine/PrefStore.h"
+#include "engine/Resources.h"
 #include "engine/Runtime.h"
 #include "engine/Scene.h"
 #include "engine/audio/Audio.h"
 #include "engine/ui/Graphic.h"
+#include "game/art/GameArt.h"
 #include "game/persistence/StoreKeys.h"
 #include "game/scenes/PopupLanguageAwal.h"
 
@@ -172,6 +174,19 @@ TEST_F(FirstLaunchTest, OnceFinishedTheGameStartsWithTheTutorialAndEveryLaterLau
     frame();
     EXPECT_EQ(rt().prefs().getString(keys::kOpening), "2");
     EXPECT_FALSE(driver->activeAt("Tutorial")) << "the tutorial runs once";
+}
+
+TEST_F(FirstLaunchTest, TheLoadingSceneDrawsTheGameArtOnAWorkerOnceAndWhole) {
+    runUntil("scn_language");  // its scenes use the art
+    eng::Resources fresh;
+    game::GameArt::registerAll(fresh);
+    for (const char* name : {"art/coin", "art/button", "art/ribbon", "art/panel", "art/star", "ui/circle"}) {
+        SCOPED_TRACE(name);
+        const eng::PixelImage* made = rt().resources().image(name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->pixels, fresh.image(name)->pixels);
+        EXPECT_EQ(made->version, 1u) << "registered once: the scenes' own GameArt had nothing left to do";
+    }
 }
 
 }  // namespace
