@@ -51,6 +51,8 @@ std::optional<std::vector<std::uint8_t>> fromBase64(std::string_view text) {
             if ((v[k] = valueOf(text[i + k])) < 0) return std::nullopt;
         for (int k = 4 - pad; k < 4; ++k) v[k] = 0;
         const std::uint32_t n = (v[0] << 18) | (v[1] << 12) | (v[2] << 6) | v[3];
+        // Bits past the last byte are zero in standard base64: "IAf=" is no other spelling of "IAc=".
+        if ((pad == 1 && (n & 0xFFU) != 0) || (pad == 2 && (n & 0xFFFFU) != 0)) return std::nullopt;
         out.push_back(static_cast<std::uint8_t>(n >> 16));
         if (pad < 2) out.push_back(static_cast<std::uint8_t>(n >> 8));
         if (pad < 1) out.push_back(static_cast<std::uint8_t>(n));

@@ -208,7 +208,7 @@ TEST(Base64, BytesComeBackExactAndOnlyStrictTextIsRead) {
     }
     EXPECT_EQ(toBase64(std::vector<std::uint8_t>{'M', 'a', 'n'}), "TWFu");
     EXPECT_EQ(toBase64(std::vector<std::uint8_t>{'M'}), "TQ==");
-    for (const char* bad : {"TQ=", "TQ==TQ==", "T===", "TW Fu", "TW\nFu", "TWF*", "=QTW"})
+    for (const char* bad : {"TQ=", "TQ==TQ==", "T===", "TW Fu", "TW\nFu", "TWF*", "=QTW", "TR==", "IAf="})
         EXPECT_FALSE(fromBase64(bad)) << bad;
 }
 
