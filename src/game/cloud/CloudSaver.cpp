@@ -117,11 +117,15 @@ void CloudSaver::showLoading(const char* textKey) {
     GameScene::get().hub.giveBounceEffect(ui.UIPopupLoading, 1.1f);
     auto& tweens = eng::Runtime::get().tweens();
     tweens.cancel(loadingTimer_);
+    // The service has not answered in time: the flow ends here and says so; a late answer is dropped.
     loadingTimer_ = tweens
                         .delayedCall(gameObject(), kLoadingPopupSeconds,
                                      [this] {
                                          loadingTimer_ = 0;
-                                         hideLoading();
+                                         if (!busy_) return hideLoading();
+                                         ++flow_;
+                                         finish();
+                                         tellNoAnswer(SavedGameStatus::NoAnswer);
                                      })
                         .id();
 }
@@ -131,6 +135,12 @@ void CloudSaver::hideLoading() {
     loadingTimer_ = 0;
     UIManager& ui = GameScene::get().ui;
     if (ui.UIPopupLoading) ui.UIPopupLoading->setActive(false);
+}
+
+std::uint32_t CloudSaver::begin(const char* loadingTextKey) {
+    busy_ = true;
+    showLoading(loadingTextKey);
+    return ++flow_;
 }
 
 void CloudSaver::finish() {
@@ -146,13 +156,12 @@ void CloudSaver::tellNoAnswer(SavedGameStatus status) {
 
 void CloudSaver::SaveGame() {
     if (!userSignedIn || busy_) return;
-    busy_ = true;
-    showLoading("textSavingToCloud");
+    const std::uint32_t flow = begin("textSavingToCloud");
     // The document as it was when the player asked, sent once the saved game is open.
     std::vector<std::uint8_t> bytes = cloud::SaveData::ToBytes({getDataStringToSave()});
-    service().open(kSavedGameName, [this, alive = alive_, bytes = std::move(bytes)](SavedGameStatus status,
-                                                                                    platform::SavedGameHandle game) {
-        if (!*alive) return;
+    auto opened = [this, alive = alive_, flow, bytes = std::move(bytes)](SavedGameStatus status,
+                                                                         platform::SavedGameHandle game) {
+        if (!*alive || !current(flow)) return;
         if (status != SavedGameStatus::Success) {
             finish();
             tellNoAnswer(status);
@@ -166,8 +175,9 @@ void CloudSaver::SaveGame() {
             askToConfirmFirstSave();
             return;
         }
-        commitTo(game, bytes);
-    });
+        commitTo(flow, game, bytes);
+    };
+    service().open(kSavedGameName, std::move(opened));
 }
 
 void CloudSaver::askToConfirmFirstSave() {
@@ -186,43 +196,42 @@ void CloudSaver::askToConfirmFirstSave() {
     GameScene::get().hub.giveBounceEffect(ui.UIPopupYesNo, 1.1f);
 }
 
-void CloudSaver::commitTo(const platform::SavedGameHandle& game, std::vector<std::uint8_t> bytes) {
+void CloudSaver::commitTo(std::uint32_t flow, const platform::SavedGameHandle& game, std::vector<std::uint8_t> bytes) {
     const std::string description = "Saved at: " + cloud::documentClockNow().localText;
+    auto committed = [this, alive = alive_, flow](platform::CommitAnswer answer) {
+        if (!*alive || !current(flow)) return;
+        finish();
+        if (answer.status != SavedGameStatus::Success) {
+            tellNoAnswer(answer.status);
+            return;
+        }
+        currentGame = answer.handle;
+        UIManager& ui = GameScene::get().ui;
+        if (!answer.stored) {
+            spdlog::info("Cloud save: a longer-played copy of another device is kept");
+            ui.showPopupGeneric(LEManager::text("popupCloudKeptLonger"), LEManager::text("btnOkFormal"));
+            return;
+        }
+        spdlog::info("Cloud save: stored as version {}", answer.handle.version.value_or(0));
+        ui.showPopupGeneric(LEManager::text("popupSavedToCloud"), "Manteb!");
+    };
     service().commit(game, std::move(bytes), description, game.playedTimeMs + kPlayedTimePerSaveMs,
-                     [this, alive = alive_](platform::CommitAnswer answer) {
-                         if (!*alive) return;
-                         finish();
-                         if (answer.status != SavedGameStatus::Success) {
-                             tellNoAnswer(answer.status);
-                             return;
-                         }
-                         currentGame = answer.handle;
-                         UIManager& ui = GameScene::get().ui;
-                         if (!answer.stored) {
-                             spdlog::info("Cloud save: a longer-played copy of another device is kept");
-                             ui.showPopupGeneric(LEManager::text("popupCloudKeptLonger"),
-                                                 LEManager::text("btnOkFormal"));
-                             return;
-                         }
-                         spdlog::info("Cloud save: stored as version {}", answer.handle.version.value_or(0));
-                         ui.showPopupGeneric(LEManager::text("popupSavedToCloud"), "Manteb!");
-                     });
+                     std::move(committed));
 }
 
 void CloudSaver::LoadGame() {
     if (!userSignedIn || busy_) return;
-    busy_ = true;
-    showLoading("textLoadingFromCloud");
-    service().open(kSavedGameName, [this, alive = alive_](SavedGameStatus status, platform::SavedGameHandle game) {
-        if (!*alive) return;
+    const std::uint32_t flow = begin("textLoadingFromCloud");
+    auto opened = [this, alive = alive_, flow](SavedGameStatus status, platform::SavedGameHandle game) {
+        if (!*alive || !current(flow)) return;
         if (status != SavedGameStatus::Success) {
             finish();
             tellNoAnswer(status);
             return;
         }
         currentGame = game;
-        service().read(game, [this, alive](SavedGameStatus s, std::vector<std::uint8_t> bytes) {
-            if (!*alive) return;
+        service().read(game, [this, alive, flow](SavedGameStatus s, std::vector<std::uint8_t> bytes) {
+            if (!*alive || !current(flow)) return;
             finish();
             if (s != SavedGameStatus::Success) {
                 tellNoAnswer(s);
@@ -230,7 +239,8 @@ void CloudSaver::LoadGame() {
             }
             loadBytes(bytes);
         });
-    });
+    };
+    service().open(kSavedGameName, std::move(opened));
 }
 
 void CloudSaver::loadBytes(const std::vector<std::uint8_t>& bytes) {

@@ -51,10 +51,14 @@ private:
     void hideLoading();
     void finish();
     void askToConfirmFirstSave();
-    void commitTo(const platform::SavedGameHandle& game, std::vector<std::uint8_t> bytes);
+    void commitTo(std::uint32_t flow, const platform::SavedGameHandle& game, std::vector<std::uint8_t> bytes);
     void loadBytes(const std::vector<std::uint8_t>& bytes);
     void tellNoAnswer(platform::SavedGameStatus status);
 
+    // The running flow's number: an answer of an earlier flow (one that timed out) is dropped.
+    std::uint32_t flow_ = 0;
+    bool current(std::uint32_t flow) const { return busy_ && flow == flow_; }
+    std::uint32_t begin(const char* loadingTextKey);
     bool busy_ = false;
     bool signingIn_ = false;
     eng::TweenId loadingTimer_ = 0;
