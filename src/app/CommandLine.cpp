@@ -62,6 +62,13 @@ ParsedCommandLine parseCommandLine(int argc, const char* const* argv) {
                        "Put backup N of --list-backups (1 = newest) in place of the saved game, and exit")
             ->check(CLI::PositiveNumber);
     restoreOpt->excludes(cli.get_option("--list-backups"));
+    auto* exportOpt = cli.add_option("--export-save", o.exportSave,
+                                     "Write the save code of the saved game to FILE ('-': standard output), and exit");
+    auto* importOpt = cli.add_option("--import-save", o.importSave,
+                                     "Put the save code of FILE ('-': standard input) in place of the saved game, "
+                                     "after a backup of it, and exit");
+    exportOpt->excludes(importOpt)->excludes(restoreOpt)->excludes(cli.get_option("--list-backups"));
+    importOpt->excludes(restoreOpt)->excludes(cli.get_option("--list-backups"));
     cli.add_flag("--reminder-dry-run", o.reminderDryRun,
                  "Print the commands that schedule or withdraw the reminder instead of running them");
     cli.add_option("--adverts", o.adverts,

@@ -24,6 +24,8 @@ struct Options {
     bool markScenes = false;           // print the time of each scene's first drawn frame
     bool listBackups = false;          // print the store's backups and exit
     std::optional<int> restoreBackup;  // put backup N (1 = newest) in place of the store and exit
+    std::string exportSave;            // write the save code to this file ("-": standard output) and exit
+    std::string importSave;            // put the save code of this file ("-": standard input) in place and exit
     std::string adverts = "normal";    // the house adverts: normal, fail-load or fail-show
     std::string serverUrl;             // the game's web server; empty: offline
     bool reminderDryRun = false;       // print the reminder's commands instead of running them

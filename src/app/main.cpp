@@ -1,5 +1,5 @@
 // lintarparuvel: the game in a window, or headless with a script; or one of the
-// backup commands, which need only the data folder.
+// backup and save-code commands, which need only the data folder.
 #include <iostream>
 
 #include <spdlog/spdlog.h>
@@ -7,6 +7,8 @@
 #include "app/BackupCommands.h"
 #include "app/CommandLine.h"
 #include "app/DataDir.h"
+#include "engine/Clock.h"
+#include "app/SaveCommands.h"
 #include "app/ScriptRunner.h"
 #include "app/WindowedLoop.h"
 #include "platform/HouseAdverts.h"
@@ -20,11 +22,15 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir = o.dataDir.empty() ? app::defaultDataDir() : o.dataDir;
     std::string problem;
     bool haveDataDir = app::ensureDataDir(dataDir, problem);
-    const bool command = o.listBackups || o.restoreBackup;
+    const bool command = o.listBackups || o.restoreBackup || !o.exportSave.empty() || !o.importSave.empty();
     app::setUpLogging(haveDataDir ? dataDir : std::filesystem::path(), o.logLevel, o.headless || command);
     if (command) {
-        int code = o.listBackups ? app::listBackups(dataDir, std::cout)
-                                 : app::restoreBackup(dataDir, *o.restoreBackup, std::cout, std::cerr);
+        const std::int64_t now = o.clockTicks ? *o.clockTicks : eng::Clock::system().nowLocalTicks();
+        int code = o.listBackups     ? app::listBackups(dataDir, std::cout)
+                   : o.restoreBackup ? app::restoreBackup(dataDir, *o.restoreBackup, std::cout, std::cerr)
+                   : !o.exportSave.empty()
+                       ? app::exportSave(dataDir, o.exportSave, std::cout, std::cerr)
+                       : app::importSave(dataDir, o.importSave, now, std::cin, std::cout, std::cerr);
         spdlog::shutdown();
         return code;
     }

@@ -394,6 +394,11 @@ std::optional<std::string> PrefStore::describe(const std::string& key) const {
     return std::get<std::string>(it->second);
 }
 
+bool PrefStore::holdsInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::int32_t>(it->second);
+}
+
 void PrefStore::deleteKey(const std::string& key) {
     if (values_.erase(key)) dirty_.insert(key);
 }

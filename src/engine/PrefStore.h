@@ -53,6 +53,8 @@ public:
     std::vector<std::string> keys() const;
     // The value of either type as text (an integer in decimal), nullopt when absent.
     std::optional<std::string> describe(const std::string& key) const;
+    // True when the key is present and holds an integer.
+    bool holdsInt(const std::string& key) const;
     void deleteKey(const std::string& key);
     void deleteAll();
 
