@@ -13,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "app/ScriptRunner.h"
+#include "app/SdlClipboard.h"
 #include "app/Signals.h"
 #include "engine/Runtime.h"
 #include "engine/ScreenCapture.h"
@@ -47,6 +48,8 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
         });
         installQuitSignals();
         platform::setClipboardWriter([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+        SdlClipboard desktopClipboard;
+        platform::setClipboard(&desktopClipboard);
         if (game.start()) {
             {  // the renderer holds the game's resources: it goes first
                 eng::sdl::SceneRenderer renderer(window.renderer(), game.runtime().resources());
@@ -94,6 +97,7 @@ int runWindowed(const Options& o, const std::filesystem::path& dataDir) {
         } else {
             code = kExitStartFailed;
         }
+        platform::setClipboard(nullptr);
     }
     platform::setClipboardWriter({});
     eng::sdl::shutdownSdl();

@@ -39,6 +39,7 @@
 #include "game/ui/TutorialScript.h"
 #include "game/ui/PopupRegistry.h"
 #include "game/ui/OptionsRegistry.h"
+#include "game/ui/SaveTransfer.h"
 #include "game/ui/HouseAdvert.h"
 #include "game/ui/UIManager.h"
 
@@ -68,6 +69,7 @@ void registerGameComponents() {
     r.add<TutorialScript>();
     registerPopupMethods(r);
     registerOptionsComponents(r);
+    registerSaveTransfer(r);
     // progression
     r.add<UpgradeGOManager>();
     registerUpgradePanelComponents(r);

@@ -27,6 +27,7 @@ import online
 import options
 import performers
 import playlist
+import save_transfer
 import scenes_flow
 import screenshot
 import selection
@@ -173,6 +174,7 @@ def scene():
     wheel.install(objects)
     boards.install(objects)
     options.install(objects)
+    save_transfer.install(objects)
     side_clickables.install(objects)
     return {"objects": objects}
 

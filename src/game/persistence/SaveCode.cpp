@@ -119,9 +119,10 @@ int decodeChar(char c) {
     return at == kAlphabet + 64 ? -1 : static_cast<int>(at - kAlphabet);
 }
 
-DecodedSave refused(std::string why) {
+DecodedSave refused(std::string why, SaveCodeFault fault = SaveCodeFault::Damaged) {
     DecodedSave d;
     d.error = std::move(why);
+    d.fault = fault;
     return d;
 }
 
@@ -196,20 +197,22 @@ std::string encodeSaveCode(std::vector<SaveEntry> entries) {
 DecodedSave decodeSaveCode(std::string_view code) {
     constexpr std::string_view kSpace = " \t\r\n";
     const std::size_t first = code.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return refused("the code is empty");
+    if (first == std::string_view::npos) return refused("the code is empty", SaveCodeFault::NotACode);
     code = code.substr(first, code.find_last_not_of(kSpace) - first + 1);
     if (code.size() > kMaxSaveCodeChars) return refused("the code is too long to be a save");
-    if (!code.starts_with(kPrefix)) return refused("this is not a save code (it does not start with LPSAVE)");
+    if (!code.starts_with(kPrefix))
+        return refused("this is not a save code (it does not start with LPSAVE)", SaveCodeFault::NotACode);
     const std::size_t dot = code.find('.');
     const std::string_view versionText =
         code.substr(kPrefix.size(), dot == std::string_view::npos ? 0 : dot - kPrefix.size());
     if (dot == std::string_view::npos || versionText.empty() || versionText.size() > 6 ||
         !std::all_of(versionText.begin(), versionText.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return refused("this is not a save code (no version after LPSAVE)");
+        return refused("this is not a save code (no version after LPSAVE)", SaveCodeFault::NotACode);
     const int version = std::stoi(std::string(versionText));
     if (version > kSaveCodeVersion)
         return refused("the code was made by a newer version of the game (format " + std::to_string(version) +
-                       "; this game reads up to " + std::to_string(kSaveCodeVersion) + ")");
+                           "; this game reads up to " + std::to_string(kSaveCodeVersion) + ")",
+                       SaveCodeFault::Newer);
     if (version < 1) return refused("the code has an unknown format (" + std::to_string(version) + ")");
 
     const auto body = fromBase64Url(code.substr(dot + 1));

@@ -34,9 +34,13 @@ struct SaveEntry {
     bool operator==(const SaveEntry&) const = default;
 };
 
+// Why a code does not read, in the player's terms.
+enum class SaveCodeFault { None, NotACode, Newer, Damaged };
+
 struct DecodedSave {
     std::vector<SaveEntry> entries;  // in key order, no key twice
-    std::string error;               // empty when the code read; otherwise why not, for the player
+    std::string error;               // empty when the code read; otherwise why not, for the log
+    SaveCodeFault fault = SaveCodeFault::None;
     explicit operator bool() const { return error.empty(); }
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -17,6 +18,16 @@
 #include "game/cloud/DocumentApply.h"
 #include "game/persistence/SaveCode.h"
 #include "game/persistence/SaveCodeValues.h"
+#include "platform/Clipboard.h"
+
+namespace game::persistence {
+// Failures name the key and its value instead of bytes.
+void PrintTo(const SaveEntry& e, std::ostream* os) {
+    *os << e.key << "=";
+    if (const auto* i = std::get_if<std::int32_t>(&e.value)) *os << *i;
+    else *os << '"' << std::get<std::string>(e.value) << '"';
+}
+}  // namespace game::persistence
 
 namespace {
 
@@ -158,6 +169,33 @@ TEST_F(SaveImport, ABadCodeIsRefusedWithItsReasonAndChangesNothing) {
         EXPECT_EQ(entriesOf(data / "preferences.sqlite"), before) << c.name;
         EXPECT_EQ(filesIn(data / "backups"), 0u) << c.name << ": no backup is made for a refused code";
     }
+}
+
+TEST(SaveTransferInGame, ADamagedCodeInTheFileIsRefusedAndTheGameGoesOnUnchanged) {
+    const fs::path data = testgame::freshDataDir("savetransfer");
+    auto game = testgame::mainSceneGame(data);
+    ASSERT_TRUE(game->start()) << game->lastError();
+    app::HeadlessDriver driver(*game, 10);
+    driver.waitSeconds(6);
+    eng::PrefStore& prefs = game->runtime().prefs();
+    auto richer = sp::storeEntries(prefs);
+    richer.push_back({"LintParDataGold", std::string("999999")});
+    const std::string code = sp::encodeSaveCode(richer);
+    // Not a code on the clipboard: the file beside the store is read instead.
+    platform::clipboard().setText("hello");
+    std::ofstream(data / "lintarparuvel-save.txt") << withBody(code, [](std::string& b) { b[7] ^= 0x20; }) << "\n";
+    driver.press("MainUI/btnOptions");
+    driver.press("PopupUI/UIPopupOption/btn_importSave");
+    EXPECT_EQ(driver.query("active:PopupUI/UIPopupYesNo"), "false") << "nothing to confirm";
+    EXPECT_EQ(driver.query("active:PopupUI/UIPopupYes"), "true");
+    EXPECT_EQ(driver.query("text:PopupUI/UIPopupYes/txt_content"),
+              "Kode simpanan ini rusak atau tidak lengkap.\nProgresmu tidak diubah.");
+    EXPECT_EQ(prefs.getString("LintParDataGold"), "35");
+    EXPECT_EQ(driver.query("gold"), "35");
+    EXPECT_EQ(filesIn(data / "backups"), 1u) << "only the start's backup";
+    game->quit();
+    platform::clipboard().setText("");
+    fs::remove_all(data);
 }
 
 }  // namespace
