@@ -36,7 +36,7 @@
 #include "game/stage/StageRegistry.h"
 #include "game/stage/SeatScript.h"
 #include "game/stage/SupirScript.h"
-#include "game/ui/TutorialScript.h"
+#include "game/ui/TutorialRegistry.h"
 #include "game/ui/PopupRegistry.h"
 #include "game/ui/OptionsRegistry.h"
 #include "game/ui/SaveTransfer.h"
@@ -66,7 +66,7 @@ void registerGameComponents() {
     registerSideClickableComponents(r);
     // ui
     r.add<UIManager>();
-    r.add<TutorialScript>();
+    registerTutorialComponents(r);
     registerPopupMethods(r);
     registerOptionsComponents(r);
     registerSaveTransfer(r);

@@ -126,6 +126,8 @@ TEST(GoldenCompare, ChangedBlockIsOverTheLimit) {
 #define DRUMMER_WAITS "store LintParDataWait \"0; 0; 0\"\nkill\nwait 1\n"
 // A first launch: the loading scene, the language choice, the story's last panel in English.
 #define TO_STORY "waitScene scn_language\npress LanguageUI/PanelLanguage/btn_english\nwaitScene scn_opening\nframes 1\n"
+// The first run after the opening, tapped on to the tutorial's first dark step.
+#define TUTORIAL_STEP_4 "store LintParDataOpening \"1\"\nkill\nframes 2\nwait 1\nrepeat 26 tap 480 225\n"
 const GoldenCase kCases[] = {
     {"scene_loading", "frames 6\nscreenshot shot.png\n", "960x540", "scn_loading"},
     {"scene_language", "waitScene scn_language\nframes 1\nscreenshot shot.png\n", "960x540", "scn_loading"},
@@ -216,6 +218,10 @@ const GoldenCase kCases[] = {
      "press PopupUI/UIPopupOption/btn_stats\nwait 1\nscreenshot shot.png\n"},
     {"credits_popup",
      "wait 1.5\npress MainUI/btnOptions\npress PopupUI/UIPopupOption/btn_credits\nwait 1\nscreenshot shot.png\n"},
+    // The tutorial: the dark background's hole over the gold, then the hand shaking the phone.
+    {"tutorial_hole", TUTORIAL_STEP_4 "wait 0.6\nscreenshot shot.png\n"},
+    {"tutorial_hand", TUTORIAL_STEP_4 "press Tutorial/Tut04/btn_next\nrepeat 50 tap 480 225\n"
+                                      "press Tutorial/Tut06/btn_next\nwait 0.4\nscreenshot shot.png\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, GoldenScreenshot, ::testing::ValuesIn(kCases),

@@ -33,6 +33,7 @@ import screenshot
 import selection
 import side_clickables
 import stage
+import tutorial
 import upgrade_panel
 import venue_konser
 import venue_taman
@@ -152,7 +153,7 @@ def scene():
         managers(),
         online.online_node(),
         node("ShakeControl", comps=[{"type": "ShakeControler"}]),
-        node("Tutorial", active=False, comps=[{"type": "TutorialScript"}]),
+        tutorial.tutorial(),
         node("World", children=[stage.city()]),
         node("Stages", children=[
             stage.bus0(), venue_warung.warung(), venue_taman.taman(), venue_konser.konser()]),
@@ -268,6 +269,7 @@ def main():
     arisan.write_texts(out, write_texts)
     login_calendar.write_texts(out, write_texts)
     boards.write_texts(out, write_texts)
+    tutorial.write_texts(out, write_texts)
     write(os.path.join(out, "Prefabs/UI/GoldGet.json"), strip(gold_get(), omit))
     write(os.path.join(out, "Prefabs/UI/LikeForMoney.json"), strip(like_for_money(), omit))
     write(os.path.join(out, "Prefabs/UI/UIContentUpgrade.json"), strip(upgrade_panel.entry_template(), omit))

@@ -406,6 +406,7 @@ void GameArt::registerAll(eng::Resources& res) {
     registerPerformerArt(res);
     registerCalendarArt(res);
     registerSideClickableArt(res);
+    registerTutorialArt(res);
 }
 
 }  // namespace game

@@ -28,5 +28,7 @@ void registerPerformerArt(eng::Resources& res);
 void registerCalendarArt(eng::Resources& res);
 // The cockroach and the sandal (art/SideClickableArt.cpp).
 void registerSideClickableArt(eng::Resources& res);
+// The tutorial's hand, phone and driver (ui/TutorialArt.cpp).
+void registerTutorialArt(eng::Resources& res);
 
 }  // namespace game
