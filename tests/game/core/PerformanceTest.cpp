@@ -1,4 +1,6 @@
 // One performance with its factors, and the fever bar and countdown.
+#include <string>
+
 #include "CoreFixture.h"
 #include "game/stage/BusScript.h"
 #include "game/ui/TutorialScript.h"
@@ -121,7 +123,9 @@ TEST_F(Performance, TutorialStepsAdvanceAtThreeQuartersAndAtTheFever) {
     ui->btnDailyRewards = rt->scene().createObject("btnDailyRewards");
     ui->btnOptions = rt->scene().createObject("btnOptions");
     ui->btnExternalMusic = rt->scene().createObject("btnExternalMusic");
-    ms->tutorialScript = rt->scene().createObject("Tutorial")->addComponent<game::TutorialScript>();
+    eng::GameObject* tutorial = rt->scene().createObject("Tutorial");
+    for (int i = 1; i <= 16; ++i) rt->scene().createObject("Tut" + std::to_string(i), tutorial);  // its cards
+    ms->tutorialScript = tutorial->addComponent<game::TutorialScript>();
     ms->tutorialScript->tutorialStep = 14;
     ms->feverTimerMax = 6;
 
