@@ -1,6 +1,7 @@
 // The preference store opening a file of any bytes. Nothing throws; a file
 // that opens for writing keeps every value it held through a write and a
-// reopen, and a value of either type reads back as what was stored.
+// reopen, and a value of either type reads back as what was stored; a write
+// that fails is told and loses nothing.
 #include <unistd.h>
 
 #include <filesystem>
@@ -53,10 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!store->isPersistent() || store->isReadOnly()) return 0;
         store->setString("LintParFuzzText", "a; b");
         store->setInt("LintParFuzzInt", -7);
-        FUZZ_CHECK(store->flush());
+        held["LintParFuzzText"] = "a; b";
+        held["LintParFuzzInt"] = "-7";
+        if (!store->flush()) {
+            // Damage SQLite finds only when writing: the player is told, and nothing is lost meanwhile.
+            FUZZ_CHECK(store->saveProblem() != eng::PrefStore::SaveProblem::None);
+            FUZZ_CHECK(snapshot(*store) == held && store->dirtyCount() == 2);
+            return 0;
+        }
     }
-    held["LintParFuzzText"] = "a; b";
-    held["LintParFuzzInt"] = "-7";
     auto again = eng::PrefStore::open(file);
     FUZZ_CHECK(again->lastOpenProblem().empty());
     FUZZ_CHECK(snapshot(*again) == held);
