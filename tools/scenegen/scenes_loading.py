@@ -1,7 +1,7 @@
 """The loading scene: the game's title over a little bus on the road, the loading bar and the version.
 Plain shapes only (no generated art), so that its first frame comes at once; the art is drawn
 meanwhile on a worker (ArtPreload)."""
-from scenes_common import GOLD, INK, camera, canvas, loc_label, managers, title
+from scenes_common import GOLD, INK, TEXTS, camera, canvas, loc_label, managers, title
 from shapes import image, rect, stretch, text, ui
 
 BAR_WIDTH, BAR_HEIGHT = 640, 34
@@ -23,6 +23,11 @@ def bus_glyph(pos):
     return ui("Bus", rect(pos=(x, y), size=(300, 120)), [], kids)
 
 
+# The start of the message of a load that fails; the reason follows it.
+TEXTS["openingLoadFailed"] = ["Data permainan tidak bisa dimuat. Pasang ulang permainan ini.",
+                              "The game's data could not be loaded. Please reinstall the game."]
+
+
 def loading_ui():
     bar = ui("LoadingBar", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 118), size=(BAR_WIDTH, BAR_HEIGHT)),
              [image(None, INK, cornerRadius=BAR_HEIGHT / 2)], [
@@ -39,6 +44,9 @@ def loading_ui():
         ui("txt_loading", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 166), size=(600, 40)),
            loc_label("openingLoading", "Bus lagi siap-siap...", "The bus is getting ready...", size=28,
                      outline=INK, wrap=False)),
+        # Shown instead of the bar's caption when the game's data cannot be loaded.
+        ui("txt_loadError", rect((0.5, 0), pivot=(0.5, 0.5), pos=(0, 140), size=(1100, 110)),
+           [text("", 22, "#ffd6d6", outline=INK)], active=False),
         ui("txt_version", rect((1, 0), pivot=(1, 0), pos=(-24, 16), size=(300, 36)),
            [text("ver.", 24, "#ffffff", outline=INK, align="MiddleRight", wrap=False)]),
     ]
@@ -52,6 +60,7 @@ def scene():
         camera(),
         loading_ui(),
         {"name": "Loading", "components": [
-            {"type": "SceneLoader", "loadingBar": "LoadingUI/LoadingBar/Fill"},
+            {"type": "SceneLoader", "loadingBar": "LoadingUI/LoadingBar/Fill", "caption": "LoadingUI/txt_loading",
+             "errorText": "LoadingUI/txt_loadError"},
             {"type": "LoadingScreen", "versionText": "LoadingUI/txt_version", "loader": "Loading"}]},
     ]}

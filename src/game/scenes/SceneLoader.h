@@ -2,7 +2,7 @@
 // The loading scene's loader: a load asked for with loadLevel starts in the
 // next frame, runs in the background, and loadingProgress follows it every
 // frame; the bar's fill shows it. The runtime switches to the scene when it
-// is built.
+// is built; a load that fails stays on this scene and says why on it.
 #include <memory>
 #include <string>
 
@@ -12,6 +12,7 @@ namespace eng {
 class GameObject;
 class Image;
 class SceneLoadOperation;
+class Text;
 }  // namespace eng
 
 namespace game {
@@ -27,6 +28,8 @@ public:
     bool startLoading = false;                             // asked for and not started yet
     std::shared_ptr<const eng::SceneLoadOperation> async;  // the running load
     eng::Image* loadingBar = nullptr;                      // its fill follows loadingProgress
+    eng::GameObject* caption = nullptr;  // the bar's caption; it and the bar are hidden when the load fails
+    eng::Text* errorText = nullptr;      // says why a load failed (its object shown then)
 
     // Asks for a background load of the scene.
     void loadLevel(const std::string& _scene);

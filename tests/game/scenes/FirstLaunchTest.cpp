@@ -190,3 +190,34 @@ TEST_F(FirstLaunchTest, TheLoadingSceneDrawsTheGameArtOnAWorkerOnceAndWhole) {
 }
 
 }  // namespace
+
+TEST(LoadingSceneFailure, ANextSceneThatDoesNotLoadIsToldOnTheLoadingScreen) {
+    const fs::path dir = fs::temp_directory_path() / ("lp-loadfail-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::copy(LP_ASSETS_DIR, dir / "assets", fs::copy_options::recursive);
+    std::ofstream(dir / "assets/Scenes/scn_opening.json") << "{\"objects\": [";  // cut short
+    app::GameConfig cfg;
+    cfg.dataDir = dir / "data";
+    cfg.assetsDir = dir / "assets";
+    cfg.scene = "Scenes/scn_loading";
+    app::GameApp game(cfg, eng::Clock::simulated(*eng::Clock::parseIso("2026-03-05T10:00:00")), [](eng::Runtime& rt) {
+        rt.audio().setBackend(std::make_unique<eng::SilentAudioBackend>());
+        rt.setHaptics(std::make_unique<eng::NullHaptics>());
+    });
+    ASSERT_TRUE(game.start()) << game.lastError();
+    app::HeadlessDriver driver(game, 60);
+    driver.frames(120);
+
+    EXPECT_EQ(game.runtime().sceneName(), "scn_loading") << "the screen the player has stays";
+    eng::GameObject* error = game.runtime().scene().find("LoadingUI/txt_loadError");
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->activeSelf());
+    const std::string message = driver.textAt("LoadingUI/txt_loadError");
+    EXPECT_NE(message.find("Data permainan tidak bisa dimuat"), std::string::npos) << message;
+    EXPECT_NE(message.find("scn_opening"), std::string::npos) << "the reason names the file: " << message;
+    EXPECT_FALSE(game.runtime().scene().find("LoadingUI/txt_loading")->activeSelf());
+    EXPECT_FALSE(game.runtime().scene().find("LoadingUI/LoadingBar")->activeSelf());
+    game.quit();
+    fs::remove_all(dir);
+}
