@@ -99,9 +99,13 @@ TEST_F(OnlineProcess, AnAddressThatIsNotAWebAddressIsRefused) {
 
 TEST_F(OnlineProcess, StopsAtOnceWhileTheServerKeepsSilent) {
     onlinetest::StandIn silent(true);
-    const pid_t pid = lptest::spawn(gameArgs(silent.url(), "network 100\n"), dir / "out.txt", dir / "err.txt");
-    // Started and waiting: the data folder's lock file shows the game is up.
-    for (int i = 0; i < 500 && !fs::exists(dir / "data" / "lintarparuvel.lock"); ++i) std::this_thread::sleep_for(10ms);
+    const pid_t pid =
+        lptest::spawn(gameArgs(silent.url(), "print scene\nnetwork 100\n"), dir / "out.txt", dir / "err.txt");
+    // Started and waiting: the script's first line is printed once the scene runs (a loaded
+    // machine can take seconds to load it, and a quit waits for the load to end).
+    for (int i = 0; i < 3000 && readFile(dir / "out.txt").find("scene=") == std::string::npos; ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_NE(readFile(dir / "out.txt").find("scene=MainScene"), std::string::npos) << readFile(dir / "err.txt");
     std::this_thread::sleep_for(300ms);
     const auto began = std::chrono::steady_clock::now();
     ::kill(pid, SIGTERM);

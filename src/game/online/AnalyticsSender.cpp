@@ -106,7 +106,8 @@ void AnalyticsSender::dropAll() {
 
 void AnalyticsSender::add(const platform::AnalyticsEvent& e) {
     if (!game::analyticsAllowed()) return;
-    queue_.push_back(analyticsEventJson(e, utcNow()).dump());
+    // A text that is not UTF-8 (a typed code) must not throw: its bad bytes become U+FFFD.
+    queue_.push_back(analyticsEventJson(e, utcNow()).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (queue_.size() > kAnalyticsKeptEvents) {
         // The oldest go whatever the server answers, also those of a batch on its way.
         const std::size_t n = std::min(kAnalyticsDroppedAtOnce, queue_.size());

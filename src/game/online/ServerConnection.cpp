@@ -160,7 +160,9 @@ void ServerConnection::sendApi(const std::string& method, const std::string& pat
 
 void ServerConnection::callApi(const std::string& method, const std::string& path, const nlohmann::json& body,
                                std::function<void(ApiResult)> onDone, std::size_t maxAnswerBytes) {
-    const std::string text = body.is_null() ? std::string() : body.dump();
+    // What the player typed may not be UTF-8; the server refuses what it gets then, nothing throws here.
+    const std::string text = body.is_null() ? std::string()
+                                            : body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     auto alive = alive_;
     ensureAccount([this, alive, method, path, text, maxAnswerBytes, onDone = std::move(onDone)](const Account* acc) {
         if (!*alive) return;

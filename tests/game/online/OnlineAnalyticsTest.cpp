@@ -174,6 +174,13 @@ TEST(AnalyticsSenderFile, TheKeptEventsAreBoundedAndTheOldestGo) {
         EXPECT_EQ(nlohmann::json::parse(lines.front())["value"], game::online::kAnalyticsDroppedAtOnce);
         EXPECT_EQ(nlohmann::json::parse(lines.back())["value"], game::online::kAnalyticsKeptEvents + over - 1);
         EXPECT_EQ(nlohmann::json::parse(lines.back())["at"], "2026-03-05T10:00:00Z");
+
+        // A typed text that is not UTF-8 is kept with its bad byte replaced; nothing throws.
+        EXPECT_NO_THROW(sender->add({"sukses_klaim_kupon", "kode", 0, "AB\xFF", true}));
+        std::ifstream again(game::online::analyticsQueueFile(dir));
+        std::string last;
+        for (std::string l; std::getline(again, l);) last = l;
+        EXPECT_EQ(nlohmann::json::parse(last)["param"], "kode=AB\xEF\xBF\xBD");
     }
     game::online::setOnlineSettings(before);
     fs::remove_all(dir);
