@@ -239,4 +239,21 @@ void registerStandardImages(Resources& res) {
     res.registerImage("tex/white", solid(4, 4, white));
 }
 
+void stroke(PixelImage& img, float x0, float y0, float x1, float y1, float width, Color c) {
+    const float dx = x1 - x0, dy = y1 - y0, len2 = std::max(dx * dx + dy * dy, 1e-6f);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+            const float t = std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f);
+            const float ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
+            const float a = std::clamp(width * 0.5f - std::sqrt(ex * ex + ey * ey) + 0.5f, 0.0f, 1.0f) * c.a;
+            if (a <= 0) continue;
+            auto& p = img.pixels[static_cast<std::size_t>(y) * img.width + x];
+            const Color d = unpackColor(p);
+            const float out = a + d.a * (1 - a);
+            p = packColor({(c.r * a + d.r * d.a * (1 - a)) / out, (c.g * a + d.g * d.a * (1 - a)) / out,
+                           (c.b * a + d.b * d.a * (1 - a)) / out, out});
+        }
+}
+
 }  // namespace eng::gen

@@ -40,6 +40,9 @@ PixelImage star(int size, int points, float innerRatio, Color fill);
 // Darkens the image towards its bottom edge by up to amount (0..1): the soft
 // bottom shade of buttons and panels.
 void shadeBottom(PixelImage& img, float amount);
+// A round-capped line from (x0, y0) to (x1, y1), width pixels wide, anti-aliased and
+// alpha-blended over img.
+void stroke(PixelImage& img, float x0, float y0, float x1, float y1, float width, Color c);
 // Draws src over dst at (x, y), alpha-blended.
 void drawOver(PixelImage& dst, const PixelImage& src, int x, int y);
 

@@ -19,31 +19,13 @@ constexpr int kSize = 96;  // pixels of each picture
 
 Color rgb(unsigned hex) { return Color::rgb(hex); }
 
-// A round-capped stroke from (x0, y0) to (x1, y1), anti-aliased, blended over img.
-void stroke(PixelImage& img, float x0, float y0, float x1, float y1, float width, Color c) {
-    const float dx = x1 - x0, dy = y1 - y0, len2 = std::max(dx * dx + dy * dy, 1e-6f);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float t = std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f);
-            const float ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
-            const float a = std::clamp(width * 0.5f - std::sqrt(ex * ex + ey * ey) + 0.5f, 0.0f, 1.0f) * c.a;
-            if (a <= 0) continue;
-            auto& p = img.pixels[static_cast<std::size_t>(y) * img.width + x];
-            const Color d = gen::unpackColor(p);
-            const float out = a + d.a * (1 - a);
-            p = gen::packColor({(c.r * a + d.r * d.a * (1 - a)) / out, (c.g * a + d.g * d.a * (1 - a)) / out,
-                                (c.b * a + d.b * d.a * (1 - a)) / out, out});
-        }
-}
-
 PixelImage blank() { return gen::solid(kSize, kSize, Color{0, 0, 0, 0}); }
 
 PixelImage television() {
     PixelImage img = blank();
     const Color ink = rgb(0x2b2340);
-    stroke(img, 48, 26, 30, 6, 5, ink);
-    stroke(img, 48, 26, 66, 8, 5, ink);
+    gen::stroke(img, 48, 26, 30, 6, 5, ink);
+    gen::stroke(img, 48, 26, 66, 8, 5, ink);
     gen::drawOver(img, gen::roundedRect(84, 62, 14, rgb(0xff8fab), 5, ink), 6, 24);
     PixelImage screen = gen::roundedRect(58, 44, 8, rgb(0x1b1b2f));
     static constexpr unsigned bars[] = {0xffffff, 0xffd60a, 0x4cc9f0, 0x06d6a0, 0xff4d9d, 0xe63946};
@@ -51,8 +33,8 @@ PixelImage television() {
     gen::drawOver(img, screen, 14, 33);
     gen::drawOver(img, gen::circle(10, rgb(0xffd166), 2, ink), 76, 40);
     gen::drawOver(img, gen::circle(10, rgb(0x7b6cf6), 2, ink), 76, 58);
-    stroke(img, 22, 88, 28, 92, 6, ink);
-    stroke(img, 74, 88, 68, 92, 6, ink);
+    gen::stroke(img, 22, 88, 28, 92, 6, ink);
+    gen::stroke(img, 74, 88, 68, 92, 6, ink);
     return img;
 }
 
@@ -61,7 +43,7 @@ PixelImage moneyBag() {
     const Color ink = rgb(0x5a3410);
     gen::drawOver(img, gen::circle(78, rgb(0xd9a441), 5, ink), 9, 16);
     gen::drawOver(img, gen::roundedRect(34, 18, 8, rgb(0xc98f2e), 4, ink), 31, 8);
-    stroke(img, 30, 20, 66, 20, 6, rgb(0xe63946));
+    gen::stroke(img, 30, 20, 66, 20, 6, rgb(0xe63946));
     PixelImage coin = gen::circle(40, rgb(0xffd95a), 4, rgb(0xd08a12));
     gen::drawOver(coin, gen::star(24, 5, 0.48f, rgb(0xe8a21c)), 8, 8);
     gen::drawOver(img, coin, 28, 40);
@@ -79,15 +61,15 @@ PixelImage performer() {
     gen::drawOver(img, gen::circle(9, hair), 54, 50);
     gen::drawOver(img, gen::softDot(16, rgb(0xff8fa3)), 24, 60);
     gen::drawOver(img, gen::softDot(16, rgb(0xff8fa3)), 57, 60);
-    stroke(img, 42, 72, 54, 72, 4, rgb(0xc2185b));
+    gen::stroke(img, 42, 72, 54, 72, 4, rgb(0xc2185b));
     gen::drawOver(img, gen::star(26, 5, 0.45f, rgb(0xff4d9d)), 64, 10);
     return img;
 }
 
 PixelImage claimedStamp() {
     PixelImage img = gen::circle(kSize, Color{0.18f, 0.8f, 0.44f, 0.92f}, 6, rgb(0x1e7a45));
-    stroke(img, 26, 50, 42, 66, 11, rgb(0xffffff));
-    stroke(img, 42, 66, 72, 32, 11, rgb(0xffffff));
+    gen::stroke(img, 26, 50, 42, 66, 11, rgb(0xffffff));
+    gen::stroke(img, 42, 66, 72, 32, 11, rgb(0xffffff));
     return img;
 }
 

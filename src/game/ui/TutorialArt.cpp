@@ -26,28 +26,10 @@ const Color kCap = rgb(0x1d4e89);
 
 PixelImage blank(int w, int h) { return gen::solid(w, h, Color{0, 0, 0, 0}); }
 
-// A round-capped line from (x0, y0) to (x1, y1), smoothed at its edge, blended over img.
-void stroke(PixelImage& img, float x0, float y0, float x1, float y1, float width, Color c) {
-    const float dx = x1 - x0, dy = y1 - y0, len2 = std::max(dx * dx + dy * dy, 1e-6f);
-    for (int y = 0; y < img.height; ++y)
-        for (int x = 0; x < img.width; ++x) {
-            const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float t = std::clamp(((px - x0) * dx + (py - y0) * dy) / len2, 0.0f, 1.0f);
-            const float ex = px - (x0 + t * dx), ey = py - (y0 + t * dy);
-            const float a = std::clamp(width * 0.5f - std::sqrt(ex * ex + ey * ey) + 0.5f, 0.0f, 1.0f) * c.a;
-            if (a <= 0) continue;
-            auto& p = img.pixels[static_cast<std::size_t>(y) * img.width + x];
-            const Color d = gen::unpackColor(p);
-            const float out = a + d.a * (1 - a);
-            p = gen::packColor({(c.r * a + d.r * d.a * (1 - a)) / out, (c.g * a + d.g * d.a * (1 - a)) / out,
-                                (c.b * a + d.b * d.a * (1 - a)) / out, out});
-        }
-}
-
 // An outlined stroke: the ink a little wider under the colour.
 void inkedStroke(PixelImage& img, float x0, float y0, float x1, float y1, float width, Color c) {
-    stroke(img, x0, y0, x1, y1, width + 8, kInk);
-    stroke(img, x0, y0, x1, y1, width, c);
+    gen::stroke(img, x0, y0, x1, y1, width + 8, kInk);
+    gen::stroke(img, x0, y0, x1, y1, width, c);
 }
 
 // A hand with the index finger up; the fingertip is at the top middle.
@@ -58,7 +40,7 @@ PixelImage pointingHand() {
     for (int i = 0; i < 3; ++i)                                                    // folded fingers
         gen::drawOver(img, gen::roundedRect(30, 20, 10, kSkinHand, 4, kInk), 58, 58 + i * 17);
     inkedStroke(img, 44, 14, 44, 70, 20, kSkinHand);  // the index finger
-    stroke(img, 40, 18, 40, 30, 4, Color{1, 1, 1, 0.7f});
+    gen::stroke(img, 40, 18, 40, 30, 4, Color{1, 1, 1, 0.7f});
     gen::drawOver(img, gen::roundedRect(60, 20, 8, rgb(0x7b6cf6), 4, kInk), 20, 110);  // sleeve cuff
     return img;
 }
@@ -82,7 +64,7 @@ PixelImage shakeMarks() {
             const float a0 = -0.5f, a1 = 0.5f;
             const float x0 = cx + s * (r + 16) * std::cos(a0), y0 = cy + (r + 16) * std::sin(a0);
             const float x1 = cx + s * (r + 16) * std::cos(a1), y1 = cy + (r + 16) * std::sin(a1);
-            stroke(img, x0, y0, x1, y1, 5, rgb(0xfff3b0));
+            gen::stroke(img, x0, y0, x1, y1, 5, rgb(0xfff3b0));
         }
     }
     return img;
@@ -102,9 +84,9 @@ PixelImage driverHead() {
     gen::drawOver(img, gen::circle(5, rgb(0xffffff)), 71, 68);
     gen::drawOver(img, gen::softDot(18, rgb(0xff8fa3)), 28, 80);  // cheeks
     gen::drawOver(img, gen::softDot(18, rgb(0xff8fa3)), 74, 80);
-    stroke(img, 44, 92, 58, 88, 8, rgb(0x2b1d14));  // moustache
-    stroke(img, 62, 88, 76, 92, 8, rgb(0x2b1d14));
-    stroke(img, 52, 102, 68, 102, 5, rgb(0xc2185b));  // smile
+    gen::stroke(img, 44, 92, 58, 88, 8, rgb(0x2b1d14));  // moustache
+    gen::stroke(img, 62, 88, 76, 92, 8, rgb(0x2b1d14));
+    gen::stroke(img, 52, 102, 68, 102, 5, rgb(0xc2185b));  // smile
     return img;
 }
 
@@ -112,10 +94,10 @@ PixelImage driverBody() {
     PixelImage img = blank(150, 110);
     gen::drawOver(img, gen::roundedRect(138, 104, 36, kUniform, 4, kInk), 6, 4);
     PixelImage collar = blank(60, 40);
-    stroke(collar, 8, 6, 30, 30, 12, rgb(0xffffff));
-    stroke(collar, 52, 6, 30, 30, 12, rgb(0xffffff));
+    gen::stroke(collar, 8, 6, 30, 30, 12, rgb(0xffffff));
+    gen::stroke(collar, 52, 6, 30, 30, 12, rgb(0xffffff));
     gen::drawOver(img, collar, 45, 2);
-    stroke(img, 75, 34, 75, 74, 10, rgb(0xe63946));  // tie
+    gen::stroke(img, 75, 34, 75, 74, 10, rgb(0xe63946));  // tie
     for (int i = 0; i < 2; ++i) gen::drawOver(img, gen::circle(9, rgb(0xffd166), 2, kInk), 100, 44 + i * 24);
     gen::drawOver(img, gen::roundedRect(26, 18, 5, rgb(0xffffff), 3, kInk), 24, 46);  // name tag
     return img;
@@ -126,7 +108,7 @@ PixelImage driverArm() {
     PixelImage img = blank(48, 110);
     inkedStroke(img, 24, 96, 24, 36, 22, kUniform);
     gen::drawOver(img, gen::circle(36, kSkinDriver, 4, kInk), 6, 4);
-    stroke(img, 16, 10, 16, 22, 4, Color{1, 1, 1, 0.5f});
+    gen::stroke(img, 16, 10, 16, 22, 4, Color{1, 1, 1, 0.5f});
     return img;
 }
 
