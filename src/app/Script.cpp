@@ -25,6 +25,17 @@ std::vector<std::string> splitWords(std::string_view s) {
     return out;
 }
 
+// The line after its first n words, split as splitWords splits them (spaces and tabs only),
+// trimmed; empty when the line has fewer words.
+std::string_view afterWords(std::string_view line, int n) {
+    std::size_t i = 0;
+    for (int k = 0; k < n; ++k) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    }
+    return trim(line.substr(i));
+}
+
 // A finite decimal number, read as stored number texts are.
 std::optional<double> parseNumber(std::string_view s) { return eng::num::parseDouble(s); }
 
@@ -233,11 +244,7 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         if (w.size() < 3) throw ScriptError(lineNo, "usage: store KEY \"TEXT\" | store KEY N");
         c.kind = CommandKind::Store;
         c.path = w[1];
-        std::string_view rest = trim(line);
-        for (int k = 0; k < 2; ++k) {
-            std::size_t sp = rest.find_first_of(" \t");
-            rest = trim(rest.substr(sp));
-        }
+        const std::string_view rest = afterWords(line, 2);
         if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
             c.textValue = true;
             c.value = std::string(rest.substr(1, rest.size() - 2));
@@ -273,8 +280,7 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
         if (w.size() < 3) throw ScriptError(lineNo, "usage: type PATH \"TEXT\"");
         c.kind = CommandKind::Type;
         c.path = w[1];
-        std::string_view rest = trim(line);
-        for (int k = 0; k < 2; ++k) rest = trim(rest.substr(rest.find_first_of(" \t")));
+        const std::string_view rest = afterWords(line, 2);
         if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"')
             throw ScriptError(lineNo, "type needs the text in double quotes, not " + std::string(rest));
         c.value = std::string(rest.substr(1, rest.size() - 2));
@@ -317,13 +323,7 @@ ScriptCommand parseCommand(std::string_view line, int lineNo, const ScriptContex
                 found = true;
             }
         if (!found) throw ScriptError(lineNo, "unknown comparison \"" + w[2] + "\" (use == != < <= > >=)");
-        std::string_view rest = line;
-        for (int k = 0; k < 3; ++k) {
-            rest = trim(rest);
-            std::size_t sp = rest.find_first_of(" \t");
-            rest = sp == std::string_view::npos ? std::string_view{} : rest.substr(sp);
-        }
-        rest = trim(rest);
+        std::string_view rest = afterWords(line, 3);
         if (rest.empty()) throw ScriptError(lineNo, "usage: expect NAME OP VALUE");
         if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
         c.value = std::string(rest);

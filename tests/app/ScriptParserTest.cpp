@@ -125,6 +125,15 @@ TEST(ScriptParse, StoreTakesAQuotedTextOrAWholeNumber) {
     EXPECT_TRUE(s[2].on);
     EXPECT_EQ(s[3].path, "Cats/EventCat");
     EXPECT_FALSE(s[3].on);
+
+    // Words part at spaces and tabs only: a form feed is a word (here the key), and the value
+    // is what follows the words, also for type and expect.
+    auto f = app::parseScript("store \f 7\ntype \f \"x\"\nexpect \f == 1\n");
+    ASSERT_EQ(f.size(), 3u);
+    EXPECT_EQ(f[0].path, "\f");
+    EXPECT_EQ(f[0].count, 7);
+    EXPECT_EQ(f[1].value, "x");
+    EXPECT_EQ(f[2].value, "1");
 }
 
 TEST(ScriptParse, AdvertTakesAModeOrWhatToDoWithTheOneShowing) {
