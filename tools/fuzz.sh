@@ -5,7 +5,8 @@
 # $build/artifacts/NAME/; the exit status is non-zero when any target failed.
 # Environment: LP_FUZZ_BUILD_DIR (./build-fuzz), LP_FUZZ_JOBS (targets run at
 # once, default 2), LP_FUZZ_BUILD_JOBS (compile jobs, default nproc),
-# LP_FUZZ_TARGETS (names to run, default all).
+# LP_FUZZ_TARGETS (names to run, default all), LP_FUZZ_SEED (libFuzzer's seed:
+# the same seed replays the same inputs, so a passing run passes again).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-10}
@@ -38,7 +39,7 @@ run_one() {
     dirs="$work $root/fuzz/corpus/$name"
     if [ -d "$root/fuzz/regressions/$name" ]; then dirs="$dirs $root/fuzz/regressions/$name"; fi
     # shellcheck disable=SC2086
-    if "$build/fuzz/lp_fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    if "$build/fuzz/lp_fuzz_$name" -max_total_time="$seconds" ${LP_FUZZ_SEED:+-seed=$LP_FUZZ_SEED} -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$art/" $dirs >"$build/$name.log" 2>&1; then
         status=ok
     else
